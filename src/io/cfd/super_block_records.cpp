@@ -170,35 +170,6 @@ super_block_coverage count_super_block_coverage(const run::saved_comments& store
   return c;
 }
 
-int32_t first_part_outside_super_blocks(const run::run_context& rc) {
-  const std::vector<super_block_bounds> blocks = read_sub_grid_records(rc.comments);
-  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-  // From the last part back: parts made before the format was chosen come
-  // first, so two parts of one size are told apart the way they are made.
-  // The parts split into a record a super block are the first records, each
-  // its own sub-grid: they and their blocks are accounted for.
-  const std::vector<int32_t>& split_ends = rc.comments.part_last_sub_grids;
-  const int32_t split = split_ends.empty() ? 0 : std::min(split_ends.back(), static_cast<int32_t>(blocks.size()));
-  std::size_t left = blocks.size();  // the blocks no later part has taken
-  int32_t outside = 0;
-  for (int32_t p = parts; p > split; --p) {
-    const std::span<const int32_t> record = run::part_range_record(rc.ws, p);
-    if (record.empty()) continue;
-    const auto word = [&record](int w) { return int64_t{record[static_cast<std::size_t>(w - 1)]}; };
-    const int64_t nodes = word(run::last_word(run::part_range::nodes)) - word(run::first_word(run::part_range::nodes)) + 1;
-    if (nodes <= 0) continue;
-    int64_t covered = 0;
-    std::size_t taken = left;
-    while (covered < nodes && taken > static_cast<std::size_t>(split)) covered += blocks[--taken].node_count();
-    if (covered == nodes) {
-      left = taken;
-    } else {
-      outside = p;
-    }
-  }
-  return outside > 0 ? rc.comments.user_part_of_record(outside).part : 0;
-}
-
 std::vector<int32_t> parts_not_cut(const run::run_context& rc) {
   const run::saved_comments& c = rc.comments;
   const auto is_cut = [&c](int32_t r) {

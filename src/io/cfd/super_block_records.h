@@ -134,9 +134,8 @@ struct super_block_coverage {
 [[nodiscard]] bool model_is_cut_into_super_blocks(const run::run_context& rc);
 // The parts (from 1, in order, each once) finished with nodes that were not
 // cut into super blocks: made under another output format, or of a kind
-// that is never cut. Unlike first_part_outside_super_blocks this reads the
-// record of the parts cut, so parts of one size are never mistaken for
-// each other.
+// that is never cut, read from the record of the parts cut, so parts of one
+// size are never mistaken for each other.
 [[nodiscard]] std::vector<int32_t> parts_not_cut(const run::run_context& rc);
 // The parts (from 1, in order, each once) with quadratic elements, which are
 // never cut: a super block's cells are linear.
@@ -145,9 +144,5 @@ struct super_block_coverage {
 // following numbers joined by "to"; past `room` characters the rest is
 // ", ...".
 [[nodiscard]] std::string part_list_text(const std::vector<int32_t>& parts, std::size_t room);
-// The first part (from 1) whose nodes no run of the super blocks accounts for,
-// the parts taking the blocks in order from the last part back, each exactly
-// its own node count; 0 when every part with nodes has its blocks.
-[[nodiscard]] int32_t first_part_outside_super_blocks(const run::run_context& rc);
 
 }  // namespace hf::io

@@ -61,7 +61,7 @@ TEST(PartGridSplit, EverySuperBlockBecomesAPart) {
     EXPECT_EQ(run.range_word(c.part, 8), c.last_brick);
   }
   EXPECT_TRUE(io::model_is_cut_into_super_blocks(run.r.rc()));
-  EXPECT_EQ(io::first_part_outside_super_blocks(run.r.rc()), 0);
+  EXPECT_TRUE(io::parts_not_cut(run.r.rc()).empty());
 }
 
 TEST(PartGridSplit, PartMadeBeforeTheFormatKeepsItsNumber) {
@@ -77,7 +77,7 @@ TEST(PartGridSplit, PartMadeBeforeTheFormatKeepsItsNumber) {
   // outside every super block, so the model is refused as a grid model.
   EXPECT_EQ(io::find_sub_grid_record(run.r.rc().comments, 1), (io::super_block_bounds{1, 3, 1, 3, 1, 3}));
   EXPECT_FALSE(io::model_is_cut_into_super_blocks(run.r.rc()));
-  EXPECT_EQ(io::first_part_outside_super_blocks(run.r.rc()), 1);
+  EXPECT_EQ(io::parts_not_cut(run.r.rc()), std::vector<int32_t>{1});
 }
 
 // The parts not cut are read from the record of the parts cut, not guessed

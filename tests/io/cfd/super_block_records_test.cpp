@@ -169,43 +169,5 @@ TEST(SuperBlockRecords, ModelIsCutOnlyWhenEveryNodeAndElementIsInABlock) {
   EXPECT_FALSE(model_is_cut_into_super_blocks(rc));
 }
 
-struct outside_case {
-  const char* what;
-  std::vector<int32_t> part_nodes;   // node count of each part, in order
-  std::vector<int32_t> block_sides;  // each super block a cube of this many nodes a side
-  int32_t outside;                   // the part named, 0 for none
-};
-
-TEST(SuperBlockRecords, FirstPartOutsideTheBlocksIsNamed) {
-  const outside_case cases[] = {
-      {"every part its blocks", {27, 35}, {3, 2, 3}, 0},
-      {"a part made before the format, of the size of the next", {8, 8}, {2}, 1},
-      {"the first of two parts before the format", {27, 8, 27}, {3}, 1},
-      {"a part made after the format was changed away", {27, 64, 8}, {3, 2}, 2},
-      {"no blocks at all", {8}, {}, 1},
-      {"a part of no nodes is passed over", {27, 0}, {3}, 0},
-  };
-  for (const outside_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    run::run_context rc;
-    ASSERT_TRUE(rc.ws.allocate(10'000, 100'000));
-    rc.ws.set_claim_limit(rc.ws.length());
-    const auto parts = static_cast<int32_t>(c.part_nodes.size());
-    ASSERT_TRUE(rc.ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{run::part_range_words} * parts));
-    rc.state.set_state_word(run::state_word::parts_started, parts);
-    int32_t node = 0;
-    for (int32_t p = 1; p <= parts; ++p) {
-      run::part_range_view range(run::part_range_record(rc.ws, p));
-      range.set_first(run::part_range::nodes, node + 1);
-      node += c.part_nodes[static_cast<std::size_t>(p - 1)];
-      range.set_last(run::part_range::nodes, node);
-    }
-    for (int32_t side : c.block_sides) {
-      ASSERT_EQ(save_super_block_record(rc.io, rc.comments, {1, side, 1, side, 1, side}), 0);
-    }
-    EXPECT_EQ(first_part_outside_super_blocks(rc), c.outside);
-  }
-}
-
 }  // namespace
 }  // namespace hf::io
