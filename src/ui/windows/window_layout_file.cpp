@@ -393,7 +393,6 @@ void save_window_layout(const window_layout& layout, const std::string& path, ru
     show_line("   " + run::status_reason(status));
     return;
   }
-  show_line("Saving window configuration");
   int write_error = 0;
   for (const std::string& line : window_layout_lines(layout)) {
     errno = 0;
@@ -402,7 +401,11 @@ void save_window_layout(const window_layout& layout, const std::string& path, ru
       break;
     }
   }
+  // The close puts the file in place (flushed to the disk first, which can
+  // take a while on a busy disk): the line is shown once the save is done, so
+  // whoever waits for it finds the new file.
   const int status = run::unit_files::close_replacement_stream(out, true, write_error);
+  show_line("Saving window configuration");
   if (status == run::io_ok) return;
   show_line(" Error : Write error on unit number    35");
   show_line(run::file_name_line(path));
