@@ -126,7 +126,9 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
   return static_cast<float>(det / 64.0);
 }
 
-// element_signed_volume over the first `nodes` nodes of the arrays.
+// The centre signed volume of a brick record over the first `nodes` nodes of
+// the coordinate arrays (node n at index n-1); false, volume unchanged, when a
+// node number is outside them.
 [[gnu::always_inline]] inline bool gathered_signed_volume(const element_record& r, std::span<const float> x,
                                                           std::span<const float> y, std::span<const float> z,
                                                           std::size_t nodes, float& volume) {
@@ -158,11 +160,6 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
 }
 
 }  // namespace
-
-bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
-                           std::span<const float> z, float& volume) {
-  return gathered_signed_volume(r, x, y, z, std::min({x.size(), y.size(), z.size()}), volume);
-}
 
 void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
                           std::span<const float> z, orientation_votes& votes) {

@@ -281,12 +281,6 @@ void reset_scratch_record_files(scratch_record_files& files);
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z);
 
-// The centre signed volume of a brick record over the coordinate arrays (node
-// n at index n-1), as the orientation of a marked brick is decided; false,
-// volume unchanged, when a node number is outside them.
-bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
-                           std::span<const float> z, float& volume);
-
 // Part snapshots, on their sequential unit. Each array is written from the start of the file as
 // ceil(L/512) records of 512 words (one record for a length of 0 or less); n 0
 // or less writes or reads nothing. An array shorter than its length given is
