@@ -156,8 +156,10 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
 bool handle_grid(second_pass_state& pass) {
   card_cursor& c = pass.cards;
   if (c.text(1) != "GRID") return handle_property_card(pass);
+  // A large-field GRID without its second line has no Z: the first pass
+  // has warned of it and not counted it.
   if (!c.is_integer(2) || c.integer(2) < 1 || c.integer(2) > 999'999 || !c.is_real_or_blank(4) ||
-      !c.is_real_or_blank(5) || !c.is_real_or_blank(6)) {
+      !c.is_real_or_blank(5) || !c.is_real_or_blank(6) || lacks_named_second_half(c.line())) {
     return true;
   }
   const nastran_import_counts& counts = pass.import.counts;
@@ -304,6 +306,11 @@ void write_summary(second_pass_state& pass, int32_t systems_before, const nastra
   if (pass.dropped_load_count > 0) {
     run::write_message(io, " There were " + run::format_integer(pass.dropped_load_count, 8) +
                                " load cards dropped from the NASTRAN deck");
+  }
+  // A deck read as nodes alone is most often one whose elements are of
+  // kinds not read, or in a file not read: it does not pass without a word.
+  if (made.beams + made.shells + made.quadratic_shells + made.bricks + made.quadratic_bricks == 0) {
+    run::write_message(io, " warning - no element made from the NASTRAN deck: the part holds its nodes only");
   }
 }
 
