@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/mesh_readers/part_mesh_reset.h"
+#include "io/nastran/card_reader.h"
 #include "io/nastran/nastran_elements.h"
 #include "io/nastran/nastran_loads.h"
 #include "io/nastran/nastran_properties.h"
@@ -406,7 +407,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
                                     ", which does not resolve");
     }
     run::write_message(rc.io, " error - NASTRAN Input file");
-    if (!import.deck_name.empty()) run::write_message(rc.io, "    NASTRAN input file " + import.deck_name);
+    if (!import.deck_name.empty()) write_message_naming(rc.io, "    NASTRAN input file ", import.deck_name, "");
     report_deck_error(rc.io, import);
     return nastran_part_failed;
   }
