@@ -15,9 +15,9 @@
 // wins.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <algorithm>
 #include <map>
 #include <span>
 #include <string>

@@ -368,17 +368,20 @@ namespace {
 int32_t report_unread_cards(run::command_io& io, const nastran_cards::unread_card_tally& unread,
                             const card_store_state& state) {
   int32_t written = 0;
+  const auto warn = [&](const std::string& text) {
+    run::write_message(io, text);
+    ++written;
+  };
   for (const auto& e : unread.names) {
     const std::string name = e.name.empty() ? std::string("(blank)") : e.name;
-    run::write_message(io, e.count == 1 ? " warning - 1 " + name + " card not read, at line " + std::to_string(e.first_line)
-                                        : " warning - " + std::to_string(e.count) + " " + name +
-                                              " cards not read, the first at line " + std::to_string(e.first_line));
-    ++written;
+    const std::string first = std::to_string(e.first_line);
+    warn(e.count == 1 ? " warning - 1 " + name + " card not read, at line " + first
+                      : " warning - " + std::to_string(e.count) + " " + name + " cards not read, the first at line " +
+                            first);
   }
-  if (unread.other_card_count > 0) {
-    run::write_message(io, " warning - " + std::to_string(unread.other_card_count) +
-                               " cards of further names not read");
-    ++written;
+  if (unread.other_card_count == 1) warn(" warning - 1 card of a further name not read");
+  if (unread.other_card_count > 1) {
+    warn(" warning - " + std::to_string(unread.other_card_count) + " cards of further names not read");
   }
   for (const card_store_state::include_line& include : state.include_lines) {
     const std::string head = " warning - INCLUDE at line " + std::to_string(include.line_number) + ": the cards of ";
@@ -386,10 +389,9 @@ int32_t report_unread_cards(run::command_io& io, const nastran_cards::unread_car
                          " are not read");
     ++written;
   }
-  if (state.include_count > static_cast<int32_t>(state.include_lines.size())) {
-    run::write_message(io, " warning - " + std::to_string(state.include_count - static_cast<int32_t>(state.include_lines.size())) +
-                               " further INCLUDE lines not read");
-    ++written;
+  const auto kept = static_cast<int32_t>(state.include_lines.size());
+  if (state.include_count > kept) {
+    warn(" warning - " + std::to_string(state.include_count - kept) + " further INCLUDE lines not read");
   }
   if (state.include_count > 0) {
     run::write_message(io, "           copy the cards of each INCLUDE file into the deck in its place");
