@@ -562,6 +562,38 @@ int convert_and_store(card_line& line, card_line& previous, card_record_store& s
 
 }  // namespace
 
+// An INCLUDE line: "INCLUDE" in columns 1 to 7 in either case, then a blank
+// or a quote. Its file name is the rest of the line without blanks around it
+// and without its quotes.
+bool is_include_line(const std::string& text) {
+  constexpr std::string_view word = "include";
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (run::lowercase_char(text[i]) != word[i]) return false;
+  }
+  return text.size() == word.size() || text[word.size()] == ' ' || text[word.size()] == '\'';
+}
+
+std::string include_file_name(const std::string& text) {
+  std::string_view rest = std::string_view(text).substr(7);
+  constexpr std::string_view blanks = " \t\r";
+  const auto first = rest.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  rest = rest.substr(first, rest.find_last_not_of(blanks) - first + 1);
+  if (rest.starts_with('\'')) {
+    rest.remove_prefix(1);
+    rest = rest.substr(0, rest.find('\''));
+  }
+  return std::string(rest);
+}
+
+void note_include_line(const std::string& text, card_store_state& state) {
+  if (state.include_count < INT32_MAX) ++state.include_count;
+  if (state.include_lines.size() < static_cast<std::size_t>(max_kept_include_lines)) {
+    state.include_lines.push_back({state.current_line_number, include_file_name(text)});
+  }
+}
+
 // ---- The frame ---------------------------------------------------------------
 
 int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_store& store) {
@@ -572,6 +604,8 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
   state.current_line_number = 0;
   state.spread_digit_count = 0;
   state.spread_digit_fields.clear();
+  state.include_count = 0;
+  state.include_lines.clear();
   std::string text;
   text.reserve(2 * card_image_columns);
   card_line line;           // the line at hand, reused
@@ -607,6 +641,12 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
     if (s < 0) return 0;
     if (s > 0) return read_failed(s);
     if (is_frame_line(image, end_data)) return 0;
+    // The reader does not follow an INCLUDE; the line is noted, so that the
+    // import can say which files' cards it has not read.
+    if (is_include_line(text)) {
+      note_include_line(text, state);
+      continue;
+    }
 
     // The kinds of the fields beyond a large-field line's six start blank,
     // as in a fresh line; the split sets everything else it uses.
@@ -697,6 +737,19 @@ void report_spread_digit_fields(run::command_io& io, const card_store_state& sta
   }
 }
 
+void write_message_naming(run::command_io& io, std::string_view head, std::string_view name, std::string_view tail) {
+  std::string whole = std::string(head) + std::string(name) + std::string(tail);
+  if (whole.size() <= static_cast<std::size_t>(run::message_columns)) {
+    run::write_message(io, whole);
+    return;
+  }
+  // The message without the name, and the whole name on a line of its own.
+  std::string_view lead = head;
+  while (lead.ends_with(' ')) lead.remove_suffix(1);
+  run::write_message(io, std::string(lead) + std::string(tail));
+  run::write_console_line(io, "    " + std::string(name));
+}
+
 void report_nastran_error(run::command_io& io, const card_store_state& state, std::string_view deck_name) {
   const auto row = std::find_if(std::begin(nastran_error_texts), std::end(nastran_error_texts),
                                 [&](const nastran_error_text_row& r) { return r.code == state.error_code; });
@@ -704,16 +757,25 @@ void report_nastran_error(run::command_io& io, const card_store_state& state, st
   std::string text = " error - ";
   text += row->message;
   run::write_message(io, text);
-  // The file named after "file", so that a deck read within another names itself.
-  const std::string file = deck_name.empty() ? std::string("file") : "file " + std::string(deck_name);
+  // The file named after "file", so that a deck read within another names
+  // itself; a name too long for the line gets a line of its own.
+  const auto name_file = [&](const std::string& head, std::string_view tail) {
+    if (deck_name.empty()) {
+      run::write_message(io, head + "file" + std::string(tail));
+    } else {
+      write_message_naming(io, head + "file ", deck_name, tail);
+    }
+  };
   const std::string line = std::to_string(state.current_line_number);
   if (state.error_code == nastran_error::read_failed) {
-    run::write_message(io, "    This error occurred after line " + line + " of the NASTRAN input " + file);
+    name_file("    This error occurred after line " + line + " of the NASTRAN input ", "");
   } else if (state.error_code == nastran_error::no_bulk_data) {
-    if (!deck_name.empty()) run::write_message(io, "    NASTRAN input " + file);
+    if (!deck_name.empty()) write_message_naming(io, "    NASTRAN input file ", deck_name, "");
+    // Decks written by other programs (Gmsh's) often hold the bulk data alone.
+    run::write_message(io, "    put a line BEGIN BULK before the first card");
   } else if (row->shows_line || state.error_code == nastran_error::no_previous_record) {
     // A replication without a card before it is a fault of its line too.
-    run::write_message(io, "    This error occurred on line " + line + " of the NASTRAN input " + file + ":");
+    name_file("    This error occurred on line " + line + " of the NASTRAN input ", ":");
     run::write_message(io, image_view(state.error_card_image));
   }
   if (row->shows_field) {

@@ -44,6 +44,11 @@ using bulk_data_line_source = std::function<int(std::string& line)>;
 // named when deck_name is not empty. Nothing for 0.
 void report_nastran_error(run::command_io& io, const card_store_state& state, std::string_view deck_name = {});
 
+// head, name and tail as one message when it fits the message line;
+// otherwise head and tail (head's trailing blanks dropped) and then the whole
+// name on a line of its own, so that a long file name is never cut.
+void write_message_naming(run::command_io& io, std::string_view head, std::string_view name, std::string_view tail);
+
 // Warns of the value fields whose digits stood apart with blanks between
 // them (see card_store_state), each with its line and the value read, and
 // tells the count when more than were kept.

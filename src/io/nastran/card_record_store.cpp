@@ -410,6 +410,7 @@ int card_record_store::store_continuation(const card_line& line) {
     // parent's fields 6 to 10, and the parent stays open under the new label.
     for (int k = 2; k <= large_field_line_fields; ++k) put_field(p, k + 4, line, k);
     record_word(p, card_record_word::field_count) = card_line_fields;
+    record_word(p, card_record_word::second_half_line) = state.current_line_number;
     if (const int s = write_record(parent.record, p); s != 0) return s;
     remove_open(parent_label, parent.head);
     current_label_ = open_label_of(p);
@@ -484,6 +485,7 @@ void unpack_text(uint64_t packed, card_field_text& t) {
 void unpack_record(const card_record& r, card_line& line) {
   const int count = std::clamp(record_word(r, card_record_word::field_count), 0, card_line_fields);
   line.field_count = count;
+  line.second_half_line_number = record_word(r, card_record_word::second_half_line);
   for (int k = 1; k <= count; ++k) {
     const std::size_t j = static_cast<std::size_t>(k - 1);
     const std::size_t v = field_value_index(k);

@@ -15,10 +15,12 @@
 // wins.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +86,9 @@ struct card_line {
   // Bit k - 1 set for a fixed-form field k whose digits stood apart, with
   // blanks between them, before the split closed them up.
   uint32_t spread_digit_fields = 0;
+  // Read back from the store: the line that gave fields 6 to 9 of a
+  // large-field card, 0 for a card read from one line.
+  int32_t second_half_line_number = 0;
 
   card_line() { clear_texts(); }
   void clear_texts() {
@@ -98,7 +103,9 @@ struct card_line {
 //   WORD    CONTENT
 //    1      parent: 0 for the first record of a card, else the record continued
 //    2      the record that continues this one, 0 while none
-//    3-4    0 (the open records are kept by the label index, not in the file)
+//    3      a large-field card: the line number of its second line (fields
+//           6 to 9), 0 while it has none
+//    4      0 (the open records are kept by the label index, not in the file)
 //    5      field count: 10, or 6 for the first line of a large-field card
 //           whose second line has not come yet
 //    6-25   field k in words 4+2k and 5+2k: an integer or a real (bit pattern)
@@ -113,6 +120,7 @@ using card_record = std::array<int32_t, card_record_words>;
 enum class card_record_word : int {
   parent = 1,
   continued_by = 2,
+  second_half_line = 3,
   field_count = 5,
   line_number = 36,
 };
@@ -124,6 +132,7 @@ constexpr std::size_t field_kind_index(int k) { return static_cast<std::size_t>(
 
 // The state shared by the card reader and the store.
 inline constexpr int32_t max_kept_spread_digit_fields = 10;
+inline constexpr int32_t max_kept_include_lines = 10;
 
 struct card_store_state {
   int32_t current_record = 0;        // the record that received the last stored line
@@ -146,6 +155,14 @@ struct card_store_state {
   };
   int32_t spread_digit_count = 0;
   std::vector<spread_digit_field> spread_digit_fields;
+  // INCLUDE lines of the bulk data, whose files are not read: all counted,
+  // the first ten kept with the file each names.
+  struct include_line {
+    int32_t line_number = 0;
+    std::string file_name;
+  };
+  int32_t include_count = 0;
+  std::vector<include_line> include_lines;
 };
 
 // What next_card_record delivered.
@@ -270,6 +287,14 @@ private:
   [[nodiscard]] int store_continuation(const card_line& line);
   void finish_store();
 };
+
+// A card read back as the first line of a large-field card whose label
+// names a second line that no line carries: its fields 6 to 9 are missing.
+inline bool lacks_named_second_half(const card_line& line) {
+  if (line.field_count != large_field_line_fields) return false;
+  const card_field_text& label = line.card_fields[large_field_line_fields - 1];
+  return std::any_of(label.begin(), label.end(), [](char c) { return c != ' '; });
+}
 
 // The first eight characters of a text packed as a field value (two words).
 uint64_t pack_card_label(std::string_view text);

@@ -7,8 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "io/mesh_readers/part_mesh_reset.h"
+#include "io/nastran/card_reader.h"
 #include "io/nastran/nastran_card_table.h"
 #include "io/nastran/nastran_first_pass.h"
 #include "run/messages/messages.h"
@@ -25,10 +28,39 @@ using C = continuation_form;
 
 constexpr std::string_view cord2_missing_message = " error - missing second card of CORD2? at line ";
 
+// The cards of names no pass reads, by name in the order first met: the
+// first names kept with their count and first line, the cards of later
+// names only counted, so that a deck of many names cannot grow the table.
+struct unread_card_tally {
+  struct name_entry {
+    std::string name;
+    int32_t count = 0;
+    int32_t first_line = 0;
+  };
+  std::vector<name_entry> names;
+  int32_t other_card_count = 0;
+
+  void add(std::string_view name, int32_t line_number) {
+    for (name_entry& e : names) {
+      if (e.name == name) {
+        if (e.count < INT32_MAX) ++e.count;
+        return;
+      }
+    }
+    if (names.size() < static_cast<std::size_t>(max_counted_messages)) {
+      names.push_back({std::string(name), 1, line_number});
+    } else if (other_card_count < INT32_MAX) {
+      ++other_card_count;
+    }
+  }
+};
+
 struct scan_context {
   run::run_context& rc;
   nastran_import& import;
   nastran_message_tally errors;
+  nastran_message_tally warnings;
+  unread_card_tally unread;
   card_line line;         // the record at hand
   int32_t line_number = 0;
 };
@@ -44,7 +76,11 @@ struct card_state {
   int beam_phase = 0;          // PBEAM: 0 a line of reals next, 1 a station or the last reals, ...
 };
 
-void report_card_error(scan_context& sc, const card_state& st, const field_rule* rule, int32_t line_number) {
+// The error of a failed rule names the line that holds the failing field
+// (the second line of a large-field card for fields 6 to 9), and tells why
+// an integer is no real.
+void report_card_error(scan_context& sc, const card_state& st, const field_rule* rule, const card_line& line,
+                       int32_t line_number) {
   std::string text;
   if (rule != nullptr && !rule->message.empty()) {
     text = std::string(rule->message);
@@ -52,7 +88,16 @@ void report_card_error(scan_context& sc, const card_state& st, const field_rule*
     text = " error - illegal field in " + std::string(st.row->message_name) +
            (st.row->says_on_line ? " card on line " : " card at line ");
   }
-  sc.errors.report(sc.rc.io, text + run::format_integer(line_number, 8));
+  const int field = rule != nullptr ? first_failing_field(line, *rule) : 0;
+  if (field >= large_field_line_fields && line.second_half_line_number != 0) line_number = line.second_half_line_number;
+  text += run::format_integer(line_number, 8);
+  if (rule != nullptr && refuses_integer_for_real(line, *rule, field)) {
+    sc.errors.report(sc.rc.io, text,
+                     "           field " + std::to_string(field) + " holds the integer " +
+                         std::to_string(integer_of(line, field)) + ": a real needs a decimal point");
+    return;
+  }
+  sc.errors.report(sc.rc.io, text);
 }
 
 // The effect of a row's early rules (see card_row::early_rules).
@@ -256,6 +301,19 @@ void accept_card(scan_context& sc, card_state& st) {
   }
 }
 
+// A large-field card whose first line names a second line that no line
+// carries has lost its fields 6 to 9. A GRID so cut has no Z (nor CD and
+// PS): it is not made, rather than made at Z = 0. Every other card is read
+// with those fields blank, and its checks decide.
+void warn_missing_second_half(scan_context& sc, const card_row& row, const card_line& first, int32_t line_number) {
+  const std::string_view label = first.text(large_field_line_fields);
+  sc.warnings.report(sc.rc.io,
+                     " warning - NASTRAN " + run::pad_right(std::string(row.name) + "*", 8) + " card at line " +
+                         run::format_integer(line_number, 8) + " names a second line " + std::string(label),
+                     row.action == A::grid ? "           that no line carries: no Z, CD and PS, the GRID is dropped"
+                                           : "           that no line carries: its fields 6 to 9 are read as blank");
+}
+
 // Checks the card whose first record is in sc.line. Returns the result of
 // the record that ended it when it read one that is not its own (a next
 // card's first record is then in sc.line), else nothing.
@@ -264,8 +322,12 @@ std::optional<card_read_result> check_card(scan_context& sc, const card_row& row
   st.row = &row;
   st.first = sc.line;
   st.first_line_number = sc.line_number;
+  if (lacks_named_second_half(st.first)) {
+    warn_missing_second_half(sc, row, st.first, st.first_line_number);
+    if (row.action == A::grid) return std::nullopt;
+  }
   if (const field_rule* failed = check_line(sc, st, st.first, row.first, row.early_rules)) {
-    report_card_error(sc, st, failed, st.first_line_number);
+    report_card_error(sc, st, failed, st.first, st.first_line_number);
     return std::nullopt;
   }
   accept_first_line(sc, st);
@@ -285,7 +347,7 @@ std::optional<card_read_result> check_card(scan_context& sc, const card_row& row
     const std::optional<line_rule> rules = continuation_rules(st, sc.line);
     if (!rules) break;
     if (const field_rule* failed = check_line(sc, st, sc.line, *rules, 0)) {
-      report_card_error(sc, st, failed, sc.line_number);
+      report_card_error(sc, st, failed, sc.line, sc.line_number);
       return std::nullopt;
     }
     ++st.continuation;
@@ -299,6 +361,43 @@ std::optional<card_read_result> check_card(scan_context& sc, const card_row& row
 }  // namespace nastran_cards
 
 namespace {
+
+// Warns of the cards that the import passes over: one warning a card name,
+// with its count and first line, and one an INCLUDE line, with the file
+// whose cards are not read. Returns the number of warnings written.
+int32_t report_unread_cards(run::command_io& io, const nastran_cards::unread_card_tally& unread,
+                            const card_store_state& state) {
+  int32_t written = 0;
+  const auto warn = [&](const std::string& text) {
+    run::write_message(io, text);
+    ++written;
+  };
+  for (const auto& e : unread.names) {
+    const std::string name = e.name.empty() ? std::string("(blank)") : e.name;
+    const std::string first = std::to_string(e.first_line);
+    warn(e.count == 1 ? " warning - 1 " + name + " card not read, at line " + first
+                      : " warning - " + std::to_string(e.count) + " " + name + " cards not read, the first at line " +
+                            first);
+  }
+  if (unread.other_card_count == 1) warn(" warning - 1 card of a further name not read");
+  if (unread.other_card_count > 1) {
+    warn(" warning - " + std::to_string(unread.other_card_count) + " cards of further names not read");
+  }
+  for (const card_store_state::include_line& include : state.include_lines) {
+    const std::string head = " warning - INCLUDE at line " + std::to_string(include.line_number) + ": the cards of ";
+    write_message_naming(io, head, include.file_name.empty() ? std::string("its file") : include.file_name,
+                         " are not read");
+    ++written;
+  }
+  const auto kept = static_cast<int32_t>(state.include_lines.size());
+  if (state.include_count > kept) {
+    warn(" warning - " + std::to_string(state.include_count - kept) + " further INCLUDE lines not read");
+  }
+  if (state.include_count > 0) {
+    run::write_message(io, "           copy the cards of each INCLUDE file into the deck in its place");
+  }
+  return written;
+}
 
 void report_read_back_error(run::command_io& io) {
   run::report_input_error(io, " error - read error on temporary file");
@@ -332,7 +431,7 @@ int scan_nastran_cards(run::run_context& rc, nastran_import& import, int32_t& er
   import.properties.clear();
   import.systems.clear();
   import.store.rewind();
-  nastran_cards::scan_context sc{rc, import, {}, {}, 0};
+  nastran_cards::scan_context sc{rc, import, {}, {}, {}, {}, 0};
   card_read_result result = import.store.next_card_record(sc.line, sc.line_number);
   for (;;) {
     if (result == card_read_result::store_failed) {
@@ -347,6 +446,8 @@ int scan_nastran_cards(run::run_context& rc, nastran_import& import, int32_t& er
           result = *ended;
           continue;
         }
+      } else {
+        sc.unread.add(sc.line.text(1), sc.line_number);
       }
     }
     result = import.store.next_card_record(sc.line, sc.line_number);
@@ -354,8 +455,16 @@ int scan_nastran_cards(run::run_context& rc, nastran_import& import, int32_t& er
   error_count = sc.errors.count;
   reserve_material_room(rc.ws, import.counts, import.properties.row_count());
   if (error_count > max_counted_messages) {
-    run::write_message(rc.io, " There were " + run::format_integer(error_count, 8) + " errors in the NASTRAN file");
+    // Only the first errors are written, and so counted with the run's.
+    run::write_message(rc.io, " There were " + run::format_integer(error_count, 8) +
+                                  " errors in the NASTRAN file, the first " + std::to_string(max_counted_messages) +
+                                  " of them written");
   }
+  if (sc.warnings.count > max_counted_messages) {
+    run::write_message(rc.io, " There were " + run::format_integer(sc.warnings.count, 8) +
+                                  " warning conditions in the NASTRAN file");
+  }
+  import.scan_warning_count = sc.warnings.count + report_unread_cards(rc.io, sc.unread, import.store.state);
   return nastran_first_pass_done;
 }
 

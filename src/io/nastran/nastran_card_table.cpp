@@ -285,6 +285,20 @@ bool rule_passes(const card_line& line, const field_rule& rule) {
   return true;
 }
 
+int first_failing_field(const card_line& line, const field_rule& rule) {
+  if ((rule.accepts & orientation) == 0) {
+    for (int k = rule.first; k <= rule.last; ++k) {
+      if (!field_passes(line, k, rule)) return k;
+    }
+  }
+  return rule.first;
+}
+
+bool refuses_integer_for_real(const card_line& line, const field_rule& rule, int k) {
+  constexpr uint16_t integer_forms = I | I_pos | I_nonneg | I_grid | I_choice | I_ps;
+  return is_integer(line, k) && (rule.accepts & R) != 0 && (rule.accepts & integer_forms) == 0;
+}
+
 line_rule pbeam_reals_line() { return reals_2_9; }
 line_rule pbeam_station_line() { return pbeam_station; }
 

@@ -98,6 +98,15 @@ struct card_row {
 // when_given field is blank).
 [[nodiscard]] bool rule_passes(const card_line& line, const field_rule& rule);
 
+// The first field of the rule's range that fails it on its own; the rule's
+// first field when the fault lies between fields (distinct integers, an
+// orientation).
+[[nodiscard]] int first_failing_field(const card_line& line, const field_rule& rule);
+
+// Whether field k holds an integer where the rule asks for a real (an exact
+// 0 written as "0"): a real field needs a decimal point.
+[[nodiscard]] bool refuses_integer_for_real(const card_line& line, const field_rule& rule, int k);
+
 // Field k (from 1) of a line: its kind and its values.
 inline bool is_blank(const card_line& line, int k) { return line.field_kinds[static_cast<std::size_t>(k - 1)] == field_kind::blank; }
 inline bool is_integer(const card_line& line, int k) {

@@ -481,7 +481,34 @@ void handle_line_element(second_pass_state& pass, const line_row& row) {
 
 }  // namespace
 
+namespace {
+
+int64_t element_records_held(const nastran_part_output& o) {
+  return static_cast<int64_t>(o.bricks.size() + o.quadratic_bricks.size() + o.shells.size() +
+                              o.quadratic_shells.size() + o.beams.size());
+}
+
+bool handle_element_card_of_its_kind(second_pass_state& pass);
+
+}  // namespace
+
+// An element card that makes no element is dropped: the handlers count the
+// drops they warn of, and a card refused by its field checks (the first
+// pass has told its error) is counted here, so that the summary's count of
+// dropped cards holds every element card that made nothing.
 bool handle_element_card(second_pass_state& pass) {
+  const int64_t held_before = element_records_held(pass.output);
+  const int32_t dropped_before = pass.dropped_element_count;
+  if (!handle_element_card_of_its_kind(pass)) return false;
+  if (element_records_held(pass.output) == held_before && pass.dropped_element_count == dropped_before) {
+    pass.dropped_element_count += 1;
+  }
+  return true;
+}
+
+namespace {
+
+bool handle_element_card_of_its_kind(second_pass_state& pass) {
   card_cursor& c = pass.cards;
   const std::string_view name = c.text(1);
   const auto accepted = [&] { return c.is_positive_integer(2); };
@@ -506,5 +533,7 @@ bool handle_element_card(second_pass_state& pass) {
   }
   return false;
 }
+
+}  // namespace
 
 }  // namespace hf::io

@@ -67,9 +67,10 @@ int fill_card_store(run::run_context& rc, nastran_import& import, Read read) {
 int scan_or_give_up(run::run_context& rc, nastran_import& import) {
   int32_t errors = 0;
   const int status = scan_nastran_cards(rc, import, errors);
-  // The card errors name their lines; the deck they are lines of is named once.
-  if (errors > 0 && !import.deck_name.empty()) {
-    run::write_message(rc.io, "    in NASTRAN input file " + import.deck_name);
+  // The card errors and warnings name their lines; the deck they are lines
+  // of is named once.
+  if ((errors > 0 || import.scan_warning_count > 0) && !import.deck_name.empty()) {
+    write_message_naming(rc.io, "    in NASTRAN input file ", import.deck_name, "");
   }
   return status == nastran_first_pass_done ? status : give_up(import, status);
 }
@@ -78,6 +79,7 @@ int scan_or_give_up(run::run_context& rc, nastran_import& import) {
 
 void nastran_import::clear_tables() {
   counts = {};
+  scan_warning_count = 0;
   properties.clear();
   systems.clear();
 }

@@ -32,6 +32,8 @@ struct nastran_import {
   std::string deck_name;
   std::optional<run::input_line> deck_name_line;
   nastran_import_counts counts;
+  // Warnings of the scan: cards cut short, cards and INCLUDE files not read.
+  int32_t scan_warning_count = 0;
   nastran_property_table properties;
   nastran_coordinate_systems systems;
 

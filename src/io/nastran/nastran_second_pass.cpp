@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/mesh_readers/part_mesh_reset.h"
+#include "io/nastran/card_reader.h"
 #include "io/nastran/nastran_elements.h"
 #include "io/nastran/nastran_loads.h"
 #include "io/nastran/nastran_properties.h"
@@ -156,8 +157,10 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
 bool handle_grid(second_pass_state& pass) {
   card_cursor& c = pass.cards;
   if (c.text(1) != "GRID") return handle_property_card(pass);
+  // A large-field GRID without its second line has no Z: the first pass
+  // has warned of it and not counted it.
   if (!c.is_integer(2) || c.integer(2) < 1 || c.integer(2) > 999'999 || !c.is_real_or_blank(4) ||
-      !c.is_real_or_blank(5) || !c.is_real_or_blank(6)) {
+      !c.is_real_or_blank(5) || !c.is_real_or_blank(6) || lacks_named_second_half(c.line())) {
     return true;
   }
   const nastran_import_counts& counts = pass.import.counts;
@@ -305,6 +308,11 @@ void write_summary(second_pass_state& pass, int32_t systems_before, const nastra
     run::write_message(io, " There were " + run::format_integer(pass.dropped_load_count, 8) +
                                " load cards dropped from the NASTRAN deck");
   }
+  // A deck read as nodes alone is most often one whose elements are of
+  // kinds not read, or in a file not read: it does not pass without a word.
+  if (made.beams + made.shells + made.quadratic_shells + made.bricks + made.quadratic_bricks == 0) {
+    run::write_message(io, " warning - no element made from the NASTRAN deck: the part holds its nodes only");
+  }
 }
 
 // The beam sections of this copy: all undefined but the release words 0 and
@@ -399,7 +407,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
                                     ", which does not resolve");
     }
     run::write_message(rc.io, " error - NASTRAN Input file");
-    if (!import.deck_name.empty()) run::write_message(rc.io, "    NASTRAN input file " + import.deck_name);
+    if (!import.deck_name.empty()) write_message_naming(rc.io, "    NASTRAN input file ", import.deck_name, "");
     report_deck_error(rc.io, import);
     return nastran_part_failed;
   }

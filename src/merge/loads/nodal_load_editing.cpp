@@ -5,6 +5,7 @@
 // records serves however many nodes were chosen.
 #include "merge/loads/nodal_load_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -251,6 +252,30 @@ bool handle_record(edit_operation op, const load_filter& filter, nodal_load_reco
   return false;
 }
 
+// The merged number of node n; a node outside the table keeps its own
+// number, as nothing was merged into it.
+int32_t merged_number_of(const node_table_view& nodes, int32_t n) {
+  return nodes.has_node(n) ? nodes.merged_number(n) : n;
+}
+
+// How many times each merged node stands in the set, by merged number. A set
+// keeps one node of a merged class (the first), while a load record may name
+// any node of it: the class is matched whole. Members of one class count as
+// often as the one that stands there most, so a node set holding two nodes
+// merged into one handles its records once, and a node that stands twice,
+// twice.
+std::unordered_map<int32_t, int32_t> times_of_merged_nodes(const node_table_view& nodes,
+                                                           const std::vector<int32_t>& members) {
+  std::unordered_map<int32_t, int32_t> times_of_node;
+  for (const int32_t n : members) ++times_of_node[n];
+  std::unordered_map<int32_t, int32_t> times;
+  for (const auto& [n, t] : times_of_node) {
+    int32_t& most = times[merged_number_of(nodes, n)];
+    most = std::max(most, t);
+  }
+  return times;
+}
+
 }  // namespace
 
 nodal_load_status edit_nodal_loads(nodal_load_context& ctx, nodal_load_edit op) {
@@ -272,15 +297,12 @@ nodal_load_status edit_nodal_loads(nodal_load_context& ctx, nodal_load_edit op) 
   load_filter filter;
   if (const nodal_load_status s = read_filter(ctx, filter); s != nodal_load_status::done) return s;
 
-  // How many times each node stands in the set.
-  std::unordered_map<int32_t, int32_t> times_in_set;
-  for (const int32_t n : node_set_nodes(rc.ws, set)) ++times_in_set[n];
-
   const node_table_view nodes = global_node_table(rc);
+  const std::unordered_map<int32_t, int32_t> times_in_set = times_of_merged_nodes(nodes, node_set_nodes(rc.ws, set));
   int32_t counted = 0;
   bool header_written = false;
   const int status = for_each_boundary_record(rc, [&](int32_t number, nodal_load_record& rec) {
-    const auto member = times_in_set.find(rec.node());
+    const auto member = times_in_set.find(merged_number_of(nodes, rec.node()));
     if (member == times_in_set.end()) return 0;
     if (filter.number != 0 && filter.number != rec.identifier()) return 0;
     const int32_t before = rec.kind();

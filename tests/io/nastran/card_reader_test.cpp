@@ -326,7 +326,8 @@ TEST(NastranCardReader, ErrorReport) {
   shown.clear();
   deck_reader s("GRID,1\n");
   report_nastran_error(io, s.store.state);
-  EXPECT_EQ(shown, lines{" error - File does not contain a BULK DATA section"});
+  EXPECT_EQ(shown, (lines{" error - File does not contain a BULK DATA section",
+                          "    put a line BEGIN BULK before the first card"}));
 
   // The line of a copy that fails is the count line.
   shown.clear();
@@ -389,7 +390,38 @@ TEST(NastranCardReader, ErrorReportNamesTheDeck) {
   shown.clear();
   deck_reader s("GRID,1\n");
   report_nastran_error(io, s.store.state, "wing.bdf");
-  EXPECT_EQ(shown, (lines{" error - File does not contain a BULK DATA section", "    NASTRAN input file wing.bdf"}));
+  EXPECT_EQ(shown, (lines{" error - File does not contain a BULK DATA section", "    NASTRAN input file wing.bdf",
+                          "    put a line BEGIN BULK before the first card"}));
+
+  // A name too long for the message line is given whole on a line of its own.
+  const std::string long_name = "decks/" + std::string(70, 'w') + "/continuation_name_mismatch.bdf";
+  shown.clear();
+  report_nastran_error(io, r.store.state, long_name);
+  EXPECT_EQ(shown, (lines{" error - Invalid NASTRAN record - too many fields",
+                          "    This error occurred on line 3 of the NASTRAN input file:", "    " + long_name,
+                          "GRID,2,,1.0,0.0,0.0,,,,,,,,,"}));
+  shown.clear();
+  report_nastran_error(io, s.store.state, long_name);
+  EXPECT_EQ(shown, (lines{" error - File does not contain a BULK DATA section", "    NASTRAN input file",
+                          "    " + long_name, "    put a line BEGIN BULK before the first card"}));
+}
+
+// INCLUDE lines are passed over, whatever their form, and noted with their
+// line and file; a card whose name only begins with INCLUDE is a card.
+TEST(NastranCardReader, IncludeLinesAreNotedAndPassedOver) {
+  deck_reader r(bulk("GRID,1\nINCLUDE 'rest.bdf'\ninclude   parts/wing, left.bdf  \nINCLUDE\n"
+                     "INCLUDED,2\nINCLUDE 'a b.dat' $ the rest\nGRID,3\n"));
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.records(), (lines{"GRID,1,_,_,_,_,_,_,_,", "INCLUDED,2,_,_,_,_,_,_,_,", "GRID,3,_,_,_,_,_,_,_,"}));
+  const card_store_state& state = r.store.state;
+  ASSERT_EQ(state.include_count, 4);
+  ASSERT_EQ(state.include_lines.size(), 4u);
+  const std::pair<int32_t, std::string> expected[] = {
+      {3, "rest.bdf"}, {4, "parts/wing, left.bdf"}, {5, ""}, {7, "a b.dat"}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(state.include_lines[k].line_number, expected[k].first);
+    EXPECT_EQ(state.include_lines[k].file_name, expected[k].second);
+  }
 }
 
 // ---- Real decks, read in place ------------------------------------------------

@@ -56,6 +56,7 @@ struct count_case {
   const char* name;
   const char* cards;
   std::vector<int32_t> counts;
+  const char* messages = "";
 };
 
 TEST(NastranFirstPass, CountsEveryCardFamily) {
@@ -88,14 +89,17 @@ TEST(NastranFirstPass, CountsEveryCardFamily) {
        "PCOMP,1\n,1,.1,0.,YES,2,.2,0.,no\n,,,,,3,.3\n,1\nPCOMP,2,,,,HILL\n",
        {0, 0, 0, 0, 0, 0, 0, 6}},
       {"unknown cards and CORD names are skipped with their continuations",
-       "CORD3G,1,2\n,1,2\nCORD2Q,1\nSPC1,1,123,1\n,5,6\nGRID,1\n", {1, 0, 0, 0, 0, 0, 0, 0}},
+       "CORD3G,1,2\n,1,2\nCORD2Q,1\nSPC1,1,123,1\n,5,6\nGRID,1\n", {1, 0, 0, 0, 0, 0, 0, 0},
+       " warning - 1 CORD3G card not read, at line 2\n"
+       " warning - 1 CORD2Q card not read, at line 4\n"
+       " warning - 1 SPC1 card not read, at line 5\n"},
   };
   for (const count_case& c : cases) {
     SCOPED_TRACE(c.name);
     first_pass_run r;
     EXPECT_EQ(r.read(c.cards), nastran_first_pass_done);
     EXPECT_EQ(counts_of(r.import.counts), c.counts);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, c.messages);
   }
 }
 
@@ -109,23 +113,56 @@ TEST(NastranFirstPass, CardErrorsNameTheCardAndTheLine) {
   const error_case cases[] = {
       {"GRID,1000000,,0.", " error - illegal GRID ID at line        2", {0, 0, 0, 0, 0, 0, 0, 0}},
       {"GRID,0", " error - illegal GRID ID at line        2", {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"GRID,5,,1,2.,3.", " error - illegal GRID coordinate at line        2", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"GRID,5,,1,2.,3.",
+       " error - illegal GRID coordinate at line        2\n"
+       "           field 4 holds the integer 1: a real needs a decimal point",
+       {0, 0, 0, 0, 0, 0, 0, 0}},
+      // Large field: a fault of fields 6 to 9 is on the second line.
+      {"GRID*   8               0               1.0             2.0             *G8\n"
+       "*G8     ABC",
+       " error - illegal GRID coordinate at line        3", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"GRID*   8               0               1.0             2.0             *G8\n"
+       "*G8     0",
+       " error - illegal GRID coordinate at line        3\n"
+       "           field 6 holds the integer 0: a real needs a decimal point",
+       {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"GRID*   8               0               1.5             2.0             *G8\n"
+       "*G8     3.0",
+       "", {1, 0, 0, 0, 0, 0, 0, 0}},
+      // A GRID whose second line is missing has no Z: dropped, not made at 0.
+      {"GRID*   8               0               1.5             2.0             *G8\n"
+       "GRID,9,,1.,2.,3.",
+       " warning - NASTRAN GRID*    card at line        2 names a second line G8\n"
+       "           that no line carries: no Z, CD and PS, the GRID is dropped",
+       {1, 0, 0, 0, 0, 0, 0, 0}},
+      {"PSHELL* 3               1               0.1                             *P3",
+       " warning - NASTRAN PSHELL*  card at line        2 names a second line P3\n"
+       "           that no line carries: its fields 6 to 9 are read as blank",
+       {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"CORD2R,1,,0.,0.,0.,0.,0.,1.\n,1.,0,0.",
+       " error - illegal CORD2? coordinates at line        3\n"
+       "           field 3 holds the integer 0: a real needs a decimal point",
+       {}},
       {"GRID,999999,,1.,2.,3.,,170", " error - illegal GRID PS at line        2", {1, 0, 0, 0, 0, 0, 0, 0}},
       {"GRDSET,,-1", " error - illegal GRDSET CP at line        2", {0, 0, 0, 0, 0, 0, 0, 0}},
       {"CORD1R,0,1,2,3", " error - illegal CORD?? CID at line        2", {0, 0, 0, 0, 0, 0, 0, 0}},
       {"CORD1S,1,1,2,3,2,1,2,1000000", " error - illegal CORD1? GRID ID's at line        2", {0, 0, 0, 0, 0, 0, 0, 0}},
       {"CORD2R,1,,0.,0.,0.,0.,0.\n,1.,0.,0.", " error - illegal CORD2? coordinates at line        2", {}},
       {"CORD2C,1,1.5,0.,0.,0.,0.,0.,1.\n,1.,0.,0.", " error - illegal CORD2? RID at line        2", {}},
-      {"CORD2S,1,,0.,0.,0.,0.,0.,1.\n,1.,0,0.", " error - illegal CORD2? coordinates at line        3", {}},
+      {"CORD2S,1,,0.,0.,0.,0.,0.,1.\n,1.,X,0.", " error - illegal CORD2? coordinates at line        3", {}},
       {"CORD2R,1,,0.,0.,0.,0.,0.,1.\nGRID,1", " error - missing second card of CORD2? at line        3",
        {1, 0, 0, 0, 0, 0, 0, 0}},
       {"CORD2R,1,,0.,0.,0.,0.,0.,1.", " error - missing second card of CORD2? at line        2", {}},
       {"CBEAM,1,2,3,4,1.,X", " error - illegal field in CBEAM  card at line        2", {}},
-      {"CBAR,1,2,3,4,1\n,,,,1", " error - illegal field in CBAR   card at line        3",
+      {"CBAR,1,2,3,4,1\n,,,,1",
+       " error - illegal field in CBAR   card at line        3\n"
+       "           field 5 holds the integer 1: a real needs a decimal point",
        {0, 1, 0, 0, 0, 0, 0, 0}},  // counted at the first line
       {"CROD,1,-2,3,4", " error - illegal field in CROD   card at line        2", {}},
       {"CSHEAR,1,1,1,2,3,1", " error - illegal field in CSHEAR card at line        2", {}},
-      {"CQUAD4,1,1,1,2,3,4\n,,,1", " error - illegal field in CQUAD4 card at line        3",
+      {"CQUAD4,1,1,1,2,3,4\n,,,1",
+       " error - illegal field in CQUAD4 card at line        3\n"
+       "           field 4 holds the integer 1: a real needs a decimal point",
        {0, 0, 1, 0, 0, 0, 0, 0}},
       {"CTRIA3,1,1,1,2,0", " error - illegal field in CTRIA3 card at line        2", {}},
       {"CPENTA,1,1,1,2,3,4,5,6\n,0", " error - illegal field in CPENTA card at line        3", {}},
@@ -142,7 +179,10 @@ TEST(NastranFirstPass, CardErrorsNameTheCardAndTheLine) {
       {"MAT1,1,E", " error - illegal field in MAT1  card on line        2", {}},
       {"MAT10,1,1.,2.,3.\nMAT9,2\n,1.\n,2.\n,3.,4.,5.,6.,7.,8.,X,9.",
        " error - illegal field in MAT9  card on line        6", {}},
-      {"FORCE,1,2,,1.,0.,0.,1", " error - illegal field in FORCE  card at line        2", {}},
+      {"FORCE,1,2,,1.,0.,0.,1",
+       " error - illegal field in FORCE  card at line        2\n"
+       "           field 8 holds the integer 1: a real needs a decimal point",
+       {}},
       {"FORCE2,1,2,5.,3,4,5,6", "", {}},
       {"MOMENT,,2,,1.", " error - illegal field in MOMENT  card at line        2", {}},
       {"MOMENT1,1,2,3.,4", " error - illegal field in MOMENT1 card at line        2", {}},
@@ -166,10 +206,61 @@ TEST(NastranFirstPass, WritesTenErrorsAndCountsThemAll) {
   EXPECT_EQ(r.read(cards), nastran_first_pass_done);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 11) << r.out;
   EXPECT_NE(r.out.find(" error - illegal field in CROD   card at line       11\n"
-                       " There were       12 errors in the NASTRAN file\n"),
+                       " There were       12 errors in the NASTRAN file, the first 10 of them written\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.import.counts.line_element_count, 1);
+}
+
+// Cards of names no pass reads are told once a name, with their count and
+// first line; INCLUDE lines with their file. The cards read are counted as
+// ever.
+TEST(NastranFirstPass, CardsNotReadAreToldByName) {
+  struct unread_case {
+    const char* name;
+    std::string cards;
+    const char* messages;
+    int32_t grids;
+  };
+  std::string pyramids;
+  for (int k = 1; k <= 24; ++k) pyramids += "CPYRA," + std::to_string(k) + ",1,1,2,3,4,5\n";
+  std::string many_names;
+  for (int k = 1; k <= 12; ++k) many_names += "XCARD" + std::to_string(k) + ",1\n";
+  const unread_case cases[] = {
+      {"pyramids, springs and constraints",
+       "GRID,1,,0.,0.,0.\n" + pyramids + "CELAS1,30,2,1,3\nSPC,1,1,123\nCPYRAM,31,1,1,2,3,4,5\nSPC,2,1,123\n",
+       " warning - 24 CPYRA cards not read, the first at line 3\n"
+       " warning - 1 CELAS1 card not read, at line 27\n"
+       " warning - 2 SPC cards not read, the first at line 28\n"
+       " warning - 1 CPYRAM card not read, at line 29\n",
+       1},
+      {"an INCLUDE file", "GRID,1,,0.,0.,0.\nINCLUDE 'rest.bdf'\nCHEXA,1,1,1,2,3,4,5,6\n,7,8\n",
+       " warning - INCLUDE at line 3: the cards of rest.bdf are not read\n"
+       "           copy the cards of each INCLUDE file into the deck in its place\n",
+       1},
+      {"more names than are listed", many_names,
+       " warning - 1 XCARD1 card not read, at line 2\n"
+       " warning - 1 XCARD2 card not read, at line 3\n"
+       " warning - 1 XCARD3 card not read, at line 4\n"
+       " warning - 1 XCARD4 card not read, at line 5\n"
+       " warning - 1 XCARD5 card not read, at line 6\n"
+       " warning - 1 XCARD6 card not read, at line 7\n"
+       " warning - 1 XCARD7 card not read, at line 8\n"
+       " warning - 1 XCARD8 card not read, at line 9\n"
+       " warning - 1 XCARD9 card not read, at line 10\n"
+       " warning - 1 XCARD10 card not read, at line 11\n"
+       " warning - 2 cards of further names not read\n",
+       0},
+      {"a coordinate system of a kind not read", "CORD3G,1,EQN\n", " warning - 1 CORD3G card not read, at line 2\n",
+       0},
+  };
+  for (const unread_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    first_pass_run r;
+    EXPECT_EQ(r.read(c.cards), nastran_first_pass_done);
+    EXPECT_EQ(r.out, c.messages);
+    EXPECT_EQ(r.import.counts.grid_count, c.grids);
+  }
 }
 
 TEST(NastranFirstPass, MissingContinuationsEndTheCardAndTheNextIsTakenUp) {
@@ -298,7 +389,7 @@ struct deck_case {
   const char* file;
   std::vector<int32_t> counts;
   int32_t property_rows;
-  const char* messages;
+  const char* messages;  // the deck's name follows them
 };
 
 TEST(NastranFirstPass, RealDecks) {
@@ -306,12 +397,24 @@ TEST(NastranFirstPass, RealDecks) {
       // Gmsh: 279 GRID, 68 CQUAD4 of properties 6 to 8, 120 eight-node CHEXA of property 9.
       {"gmsh_MeshHexaLin.bdf", {279, 0, 68, 0, 120, 0, 0, 0}, 4, ""},
       // The element zoo: one of nearly every kind, properties, materials and
-      // many cards the import does not know; its PTUBE leaves the thickness
-      // blank, a solid rod.
-      {"pynastran_thermal_elements2.bdf", {40, 5, 7, 2, 5, 0, 5, 11}, 9, ""},
+      // many cards the import does not know, each name told once; its PTUBE
+      // leaves the thickness blank, a solid rod.
+      {"pynastran_thermal_elements2.bdf", {40, 5, 7, 2, 5, 0, 5, 11}, 9,
+       " warning - 2 PARAM cards not read, the first at line 22\n"
+       " warning - 1 SPOINT card not read, at line 26\n"
+       " warning - 1 EPOINT card not read, at line 28\n"
+       " warning - 1 CONROD card not read, at line 122\n"
+       " warning - 4 CELAS1 cards not read, the first at line 125\n"
+       " warning - 2 CELAS2 cards not read, the first at line 129\n"
+       " warning - 4 CDAMP1 cards not read, the first at line 130\n"
+       " warning - 1 CDAMP2 card not read, at line 134\n"
+       " warning - 1 CDAMP3 card not read, at line 135\n"
+       " warning - 1 CELAS3 card not read, at line 136\n"
+       " warning - 30 cards of further names not read\n"},
       // Free-field cards with replication. PSHELL names MAT 100 as MID1 and
       // MID2: the second becomes a material row of its own.
-      {"nastran95_t01301a.inp", {6, 0, 2, 0, 0, 0, 0, 0}, 2, ""},
+      {"nastran95_t01301a.inp", {6, 0, 2, 0, 0, 0, 0, 0}, 2,
+       " warning - 2 SPC1 cards not read, the first at line 35\n"},
   };
   for (const deck_case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -323,7 +426,7 @@ TEST(NastranFirstPass, RealDecks) {
     hf::testing_support::command_text_source input(r.rc->io, typed, hf::testing_support::text_input::typed, ";");
     captured_output out;
     EXPECT_EQ(nastran_import_first_pass(*r.rc, r.import), nastran_first_pass_done);
-    EXPECT_EQ(out.text(), c.messages);
+    EXPECT_EQ(out.text(), *c.messages ? c.messages + ("    in NASTRAN input file " + link.name() + "\n") : "");
     EXPECT_EQ(counts_of(r.import.counts), c.counts);
     EXPECT_EQ(r.import.properties.row_count(), c.property_rows);
   }

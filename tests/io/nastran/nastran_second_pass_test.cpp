@@ -106,6 +106,49 @@ TEST_F(NastranSecondPass, ElementsWithoutTheirCornersArePassedOver) {
   EXPECT_NE(transcript_.find(" warning - node       99 in CTRIA3  card does not exist"), std::string::npos);
 }
 
+// Every element card that makes no element is counted in the summary's
+// dropped cards: refused by its field checks (told by the first pass) as
+// well as dropped for a grid that does not exist or a missing continuation.
+TEST_F(NastranSecondPass, EveryElementCardThatMakesNothingIsCountedDropped) {
+  const std::string refused = card({"CHEXA", "1", "5", "1", "2", "3", "X", "1", "2", "+H1"}) +  // a text corner
+                              card({"+H1", "3", "4"}) +
+                              card({"CHEXA", "2", "5", "1", "2", "3", "4", "0", "2", "+H2"}) +  // a zero corner
+                              card({"+H2", "3", "4"}) +
+                              card({"CHEXA", "3", "5", "1", "2", "3", "4", "1", "2"}) +  // no continuation
+                              card({"CQUAD8", "4", "5", "1", "2", "3.0", "4"}) +          // a real corner
+                              card({"CTRIA3", "5", "-5", "1", "2", "3"}) +                 // a negative property
+                              card({"CBAR", "", "6", "1", "2", "0.0", "0.0", "1.0"}) +     // no element id
+                              card({"CROD", "7", "6", "1", "99"});                         // no grid 99
+  ASSERT_EQ(import(unit_square + card({"PSHELL", "5", "7", "0.1"}) + card({"PROD", "6", "7", "0.1"}) + refused +
+                   card({"CQUAD4", "8", "5", "1", "2", "3", "4"})),
+            nastran_part_made);
+  EXPECT_EQ(output_.shells.size(), 1u);
+  EXPECT_TRUE(output_.bricks.empty());
+  EXPECT_TRUE(output_.beams.empty());
+  EXPECT_NE(transcript_.find(" There were        7 element cards dropped from the NASTRAN deck"), std::string::npos)
+      << transcript_;
+}
+
+// A large-field GRID whose second line is missing makes no node (rather than
+// one at Z = 0); the element on it is dropped. A deck of nodes alone says so.
+TEST_F(NastranSecondPass, LargeFieldGridWithoutItsSecondLineMakesNoNode) {
+  const std::string grids = "GRID*   1               0               0.0             0.0             *G1\n"
+                            "*G1     0.5\n"
+                            "GRID*   2               0               1.0             0.0             *G2\n";
+  ASSERT_EQ(import(grids + card({"CROD", "1", "6", "1", "2"}) + card({"PROD", "6", "7", "0.1"})), nastran_part_made);
+  EXPECT_EQ(deck_.counts.grid_count, 1);
+  const auto points = run_.points();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_FLOAT_EQ(points[0].xyz[2], 0.5f);
+  EXPECT_NE(transcript_.find(" warning - NASTRAN GRID*    card at line        4 names a second line G2\n"),
+            std::string::npos)
+      << transcript_;
+  EXPECT_NE(transcript_.find(" warning - node        2 in CROD    card does not exist"), std::string::npos);
+  EXPECT_NE(transcript_.find(" warning - no element made from the NASTRAN deck: the part holds its nodes only\n"),
+            std::string::npos)
+      << transcript_;
+}
+
 // A grid in a system whose references form a cycle fails the pass; the roll
 // back leaves the counts, the point file and the tables as they were.
 TEST_F(NastranSecondPass, FailedPassRollsTheModelBack) {

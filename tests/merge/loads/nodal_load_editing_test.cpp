@@ -180,6 +180,42 @@ TEST(NodalLoadEditing, NodeTwiceInASetIsListedTwice) {
   EXPECT_EQ(run.kinds(), (std::vector<int32_t>{-10030}));
 }
 
+// A set keeps one node of a merged class while the load records may name
+// another node of it (the later part's): the set stands for the whole class.
+TEST(NodalLoadEditing, NamedSetStandsForEveryNodeMergedWithItsMembers) {
+  struct set_case {
+    const char* name;
+    std::vector<int32_t> members;
+    std::size_t listed;  // record lines of infol
+  };
+  const set_case cases[] = {
+      {"first node of the class", {7}, 2},
+      {"the other node of the class", {9}, 2},
+      {"both nodes, each once", {7, 9}, 2},
+      {"first node twice", {7, 7}, 4},
+  };
+  for (const set_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nodal_load_run run("infol nset f all 0\nrml nset f all 0\ninfol n 8 all 0\n");
+    set_nine_node_model(run);
+    int32_t set = 0;
+    int32_t first = 0;
+    ASSERT_TRUE(find_or_add_node_set(run.rc().ws, "f", set, first));
+    rewind_node_set(run.rc().ws, set);
+    for (const int32_t n : c.members) ASSERT_TRUE(append_node_to_set(run.rc().ws, set, n));
+    run.add_record(9, 1, 0, {0, 0, 1, 10});
+    run.add_record(7, 1, 30);
+    run.add_record(8, 1, 0);
+    captured_output out;
+    ASSERT_EQ(run.edit_next(), nodal_load_status::done);
+    const std::vector<std::string> listed = lines_of(out.text());
+    ASSERT_EQ(listed.size(), 2 + c.listed);
+    EXPECT_EQ(listed[2], row(7, "on ", "fc   ", "      1", {real(0), real(0), real(1), real(10)}));
+    ASSERT_EQ(run.edit_next(), nodal_load_status::done);
+    EXPECT_EQ(run.kinds(), (std::vector<int32_t>{-10000, -10030, 0}));
+  }
+}
+
 TEST(NodalLoadEditing, SlideFilterAndRemovedSlideRecordsClearTheBuiltLists) {
   struct slide_case {
     const char* command;
