@@ -130,9 +130,8 @@ void refuse_model_outside_super_blocks(run::run_context& rc, int32_t format_code
     run::write_message(rc.io, "   give " + format + " as a command before the first part");
   }
   if (!plates.empty()) {
-    run::write_message(rc.io, "   " + io::part_list_text(plates, 14) +
-                                  (plates.size() == 1 ? " is a plate or disk part, which is"
-                                                      : " are plate or disk parts, which are") +
+    run::write_message(rc.io, "   " + io::part_list_text(plates, 18) +
+                                  (plates.size() == 1 ? " is a plate or disk part," : " are plate or disk parts,") +
                                   " never cut into super blocks;");
     run::write_message(rc.io, "   make a flat part as a block part with one k index");
   }

@@ -14,9 +14,11 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "io/cfd/collapsed_corner_edges.h"
@@ -145,6 +147,63 @@ bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& b
 }  // namespace
 
 namespace {
+
+// After a tolerance merge: warns, once for each pair of parts, of merged
+// nodes shared by two blocks where a vertex lies on no face that pairs up
+// (a contact along an edge, or one that is no rectangle): the file holds
+// those blocks unjoined there.
+void warn_of_unjoined_contacts(run::run_context& rc, const std::vector<block_bounds>& blocks,
+                               const std::vector<std::size_t>& starts, const std::vector<table_entry>& table,
+                               const interface_faces& faces, std::span<const int32_t> numbers, int32_t merged_count) {
+  if (merged_count <= 0) return;
+  std::vector<bool> on_interface(numbers.size(), false);
+  const auto mark = [&](const table_entry& t) {
+    const auto s = static_cast<std::size_t>(t[1] - 1);
+    const block_bounds& b = blocks[s];
+    for (int32_t k = t[6]; k <= t[7]; ++k)
+      for (int32_t j = t[4]; j <= t[5]; ++j)
+        for (int32_t i = t[2]; i <= t[3]; ++i) {
+          const std::size_t v =
+              starts[s] + static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((j - 1) + int64_t{b.nj} * (k - 1)));
+          if (v < on_interface.size()) on_interface[v] = true;
+        }
+  };
+  // The partner search looks forward: a pair is found from its first half.
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    float d = 0.0f;
+    const int32_t p = faces.partner(e, d);
+    if (!(p > 0 && d < 0.01f)) continue;
+    mark(table[e]);
+    mark(table[static_cast<std::size_t>(p - 1)]);
+  }
+  // The first vertex and block of every merged node.
+  std::vector<std::pair<int64_t, int32_t>> first(static_cast<std::size_t>(merged_count) + 1, {-1, 0});
+  std::vector<std::pair<int32_t, int32_t>> part_pairs;
+  std::size_t s = 0;
+  for (std::size_t v = 0; v < numbers.size(); ++v) {
+    while (s + 1 < blocks.size() && v >= starts[s + 1]) ++s;
+    const int32_t m = numbers[v];
+    if (m < 1 || m > merged_count) continue;
+    auto& [f, fb] = first[static_cast<std::size_t>(m)];
+    const auto block = static_cast<int32_t>(s + 1);
+    if (f < 0) {
+      f = static_cast<int64_t>(v);
+      fb = block;
+      continue;
+    }
+    if (block == fb || (on_interface[v] && on_interface[static_cast<std::size_t>(f)])) continue;
+    const int32_t p = rc.comments.user_part_of_record(fb).part, q = rc.comments.user_part_of_record(block).part;
+    const std::pair<int32_t, int32_t> pair{std::min(p, q), std::max(p, q)};
+    if (std::find(part_pairs.begin(), part_pairs.end(), pair) == part_pairs.end()) part_pairs.push_back(pair);
+  }
+  std::sort(part_pairs.begin(), part_pairs.end());
+  for (const auto& [p, q] : part_pairs) {
+    const std::string parts = p == q ? "part " + std::to_string(p) + " shares"
+                                     : "parts " + std::to_string(p) + " and " + std::to_string(q) + " share";
+    run::write_message(rc.io, " warning - " + parts + " merged nodes that no interface joins:");
+    run::write_message(rc.io, "   the TASCflow file holds the blocks unjoined there");
+  }
+}
 
 // The pass between the declaration of the subgrids and the final step.
 // Returns false when it stops (ierr set; reported tells whether the library
@@ -312,6 +371,12 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     }
   }
   for (std::size_t e = 0; e < table.size(); ++e) faces.set_key(e, table[e][20]);
+  if (!merged_contacts.empty() || merged_count != nodes.count()) {
+    warn_of_unjoined_contacts(rc, blocks, starts, table, faces,
+                              nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(),
+                                                                  static_cast<std::size_t>(model_nodes))),
+                              merged_count);
+  }
   const int64_t integer_words = 2 * std::max({8 * pairs + 8 + 13 * pair_nodes + 12 * pair_cells, 2 * total, total + 300});
   if (integer_words > static_cast<int64_t>(work.integers.size())) {
     integer_need = integer_words;

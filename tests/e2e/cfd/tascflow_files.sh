@@ -177,6 +177,14 @@ padding, interfaces = grd["topology"]
 assert interfaces["$$$INT"]["counts"] == [1, 52], interfaces
 assert interfaces["$$$FAC"]["counts"] == [1, 12], interfaces
 '
+lacks_line "$work/joined/out" " warning - parts 1 and 2 share merged nodes that no interface joins:"
+# Parts that touch along an edge only share merged nodes no interface can
+# join: said, with the parts.
+run edge tascflow "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart \
+  "block 1 2 ; 1 2 ; 1 2 ; 1 2 ; 1 2 ; 0 1 ;" endpart merge "tp 0.01" write
+has_line "$work/edge/out" " warning - parts 1 and 2 share merged nodes that no interface joins:"
+has_line "$work/edge/out" "   the TASCflow file holds the blocks unjoined there"
+has_line "$work/edge/out" "       1 WARNING(S)"
 run cut_there tascflow "block 1 3 4 ; 1 2 ; 1 2 ; 0 2 3 ; 0 1 ; 0 1 ;" "supblk 1 1 1 2 2 2" endpart merge write
 cmp -s "$work/joined/b.grd" "$work/cut_there/b.grd" || fail "joined: b.grd differs from the part cut at x = 2"
 
