@@ -371,7 +371,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     }
   }
   for (std::size_t e = 0; e < table.size(); ++e) faces.set_key(e, table[e][20]);
-  if (!merged_contacts.empty() || merged_count != nodes.count()) {
+  if (merged_count != nodes.count()) {
     warn_of_unjoined_contacts(rc, blocks, starts, table, faces,
                               nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(),
                                                                   static_cast<std::size_t>(model_nodes))),
