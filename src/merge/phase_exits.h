@@ -28,7 +28,9 @@ void end_run_from_merge_phase(merge_context& mc);
 // by "o=" or after the command file, and counts each complete file among the
 // run's output files; a model with parts that were not cut into super blocks
 // is refused with " error - cannot write grid files: not every part is cut
-// into super blocks", the first such part and the remedy. Under an output
+// into super blocks", the parts and the remedy of each kind (made before the
+// format, plate or disk, quadratic), and one from whose super blocks delem
+// deleted elements with that reason. Under an output
 // format that has no writer the first write of the run says " warning - no
 // output file is written for this output format", the format in force and
 // the formats that write grid files. Leaves with return_to_control_flag 1.

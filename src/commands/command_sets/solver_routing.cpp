@@ -3,6 +3,9 @@
 // set that offer a keyword to them.
 #include "commands/command_sets/solver_routing.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "commands/command_context.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
 #include "io/cfd/super_block_records.h"
@@ -92,13 +95,18 @@ constexpr coded_reader option_readers[] = {
 
 // The output-format command. A grid-file format given after parts that it
 // does not cut into super blocks (made under another format) says so and
-// names them: write refuses such a model.
+// names them: write refuses such a model. Plates are left to write.
 bool choose_output_format(run::run_context& rc, const std::string& keyword) {
   if (!solver::read_output_format(rc, keyword)) return false;
   if (rc.io.run_ended || !merge::writes_grid_files(rc.state.get_state_word(run::state_word::output_format))) {
     return true;
   }
-  const std::vector<int32_t> uncut = io::parts_not_cut(rc);
+  // Plate and disk parts are never cut, whatever came first: write names them.
+  const std::vector<int32_t> plates = io::plate_parts(rc);
+  std::vector<int32_t> uncut;
+  for (const int32_t part : io::parts_not_cut(rc)) {
+    if (!std::binary_search(plates.begin(), plates.end(), part)) uncut.push_back(part);
+  }
   if (uncut.empty()) return true;
   const std::string format = keyword.substr(0, static_cast<std::size_t>(run::trimmed_length(keyword)));
   run::write_message(rc.io, " warning - " + format + " does not cut the parts made before it into super blocks:");

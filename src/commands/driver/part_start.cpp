@@ -440,6 +440,7 @@ void make_plate_part(command_context& cc, const std::string& keyword, int32_t p,
   st.lists.region_skip_threshold = 0;
   release_block_arrays(rc, st);
   rc.io.phase_word = 1;
+  rc.comments.plate_part_records.push_back(p);
   fill_part_range_ends(rc, p);
 }
 

@@ -9,6 +9,7 @@
 #include "part/completion/node_numbering.h"
 #include "part/region_commands/region_name_words.h"
 #include "run/messages/messages.h"
+#include "run/text/number_text.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::io {
@@ -192,6 +193,15 @@ std::vector<int32_t> parts_not_cut(const run::run_context& rc) {
   return parts;
 }
 
+std::vector<int32_t> plate_parts(const run::run_context& rc) {
+  std::vector<int32_t> parts;
+  for (const int32_t r : rc.comments.plate_part_records) {
+    const int32_t part = rc.comments.user_part_of_record(r).part;
+    if (parts.empty() || parts.back() != part) parts.push_back(part);
+  }
+  return parts;
+}
+
 std::vector<int32_t> parts_with_quadratic_elements(const run::run_context& rc) {
   std::vector<int32_t> parts;
   const int32_t records = rc.state.get_state_word(run::state_word::parts_started);
@@ -207,6 +217,19 @@ std::vector<int32_t> parts_with_quadratic_elements(const run::run_context& rc) {
     if (parts.empty() || parts.back() != part) parts.push_back(part);
   }
   return parts;
+}
+
+std::string part_record_label(const run::saved_comments& store, int32_t r, int width) {
+  std::string label = run::format_integer(store.user_part_of_record(r).part, width);
+  for (std::size_t j = 0; j < store.part_first_sub_grids.size() && j < store.part_last_sub_grids.size(); ++j) {
+    const int32_t first = store.part_first_sub_grids[j], last = store.part_last_sub_grids[j];
+    if (r >= first && r <= last && last > first) return label + " (grid " + std::to_string(r) + ")";
+  }
+  return label;
+}
+
+int32_t user_part_count(const run::saved_comments& store, int32_t records) {
+  return records <= 0 ? 0 : store.user_part_of_record(records).part;
 }
 
 std::string part_list_text(const std::vector<int32_t>& parts, std::size_t room) {

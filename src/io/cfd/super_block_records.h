@@ -137,9 +137,19 @@ struct super_block_coverage {
 // that is never cut, read from the record of the parts cut, so parts of one
 // size are never mistaken for each other.
 [[nodiscard]] std::vector<int32_t> parts_not_cut(const run::run_context& rc);
+// The plate and disk parts among them (from 1, in order, each once): their
+// shells are never cut, whatever the format.
+[[nodiscard]] std::vector<int32_t> plate_parts(const run::run_context& rc);
 // The parts (from 1, in order, each once) with quadratic elements, which are
 // never cut: a super block's cells are linear.
 [[nodiscard]] std::vector<int32_t> parts_with_quadratic_elements(const run::run_context& rc);
+// Part record r (from 1) as the merge phase names it: the number of the
+// part the user made, right-justified in `width` columns, and for one of
+// the grids of a part cut into several super blocks " (grid r)" after it,
+// r being the number the merge-phase commands take.
+[[nodiscard]] std::string part_record_label(const run::saved_comments& store, int32_t r, int width);
+// The parts the user made among the first `records` part records.
+[[nodiscard]] int32_t user_part_count(const run::saved_comments& store, int32_t records);
 // "part 1", "parts 1 and 2", "parts 1 to 3, 5 and 7": runs of three or more
 // following numbers joined by "to"; past `room` characters the rest is
 // ", ...".

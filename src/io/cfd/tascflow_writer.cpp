@@ -14,13 +14,16 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "io/cfd/collapsed_corner_edges.h"
 #include "io/cfd/face_corner_glue.h"
+#include "io/cfd/shared_node_glue.h"
 #include "io/cfd/super_block_records.h"
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
@@ -145,6 +148,63 @@ bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& b
 
 namespace {
 
+// After a tolerance merge: warns, once for each pair of parts, of merged
+// nodes shared by two blocks where a vertex lies on no face that pairs up
+// (a contact along an edge, or one that is no rectangle): the file holds
+// those blocks unjoined there.
+void warn_of_unjoined_contacts(run::run_context& rc, const std::vector<block_bounds>& blocks,
+                               const std::vector<std::size_t>& starts, const std::vector<table_entry>& table,
+                               const interface_faces& faces, std::span<const int32_t> numbers, int32_t merged_count) {
+  if (merged_count <= 0) return;
+  std::vector<bool> on_interface(numbers.size(), false);
+  const auto mark = [&](const table_entry& t) {
+    const auto s = static_cast<std::size_t>(t[1] - 1);
+    const block_bounds& b = blocks[s];
+    for (int32_t k = t[6]; k <= t[7]; ++k)
+      for (int32_t j = t[4]; j <= t[5]; ++j)
+        for (int32_t i = t[2]; i <= t[3]; ++i) {
+          const std::size_t v =
+              starts[s] + static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((j - 1) + int64_t{b.nj} * (k - 1)));
+          if (v < on_interface.size()) on_interface[v] = true;
+        }
+  };
+  // The partner search looks forward: a pair is found from its first half.
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    float d = 0.0f;
+    const int32_t p = faces.partner(e, d);
+    if (!(p > 0 && d < 0.01f)) continue;
+    mark(table[e]);
+    mark(table[static_cast<std::size_t>(p - 1)]);
+  }
+  // The first vertex and block of every merged node.
+  std::vector<std::pair<int64_t, int32_t>> first(static_cast<std::size_t>(merged_count) + 1, {-1, 0});
+  std::vector<std::pair<int32_t, int32_t>> part_pairs;
+  std::size_t s = 0;
+  for (std::size_t v = 0; v < numbers.size(); ++v) {
+    while (s + 1 < blocks.size() && v >= starts[s + 1]) ++s;
+    const int32_t m = numbers[v];
+    if (m < 1 || m > merged_count) continue;
+    auto& [f, fb] = first[static_cast<std::size_t>(m)];
+    const auto block = static_cast<int32_t>(s + 1);
+    if (f < 0) {
+      f = static_cast<int64_t>(v);
+      fb = block;
+      continue;
+    }
+    if (block == fb || (on_interface[v] && on_interface[static_cast<std::size_t>(f)])) continue;
+    const int32_t p = rc.comments.user_part_of_record(fb).part, q = rc.comments.user_part_of_record(block).part;
+    const std::pair<int32_t, int32_t> pair{std::min(p, q), std::max(p, q)};
+    if (std::find(part_pairs.begin(), part_pairs.end(), pair) == part_pairs.end()) part_pairs.push_back(pair);
+  }
+  std::sort(part_pairs.begin(), part_pairs.end());
+  for (const auto& [p, q] : part_pairs) {
+    const std::string parts = p == q ? "part " + std::to_string(p) + " shares"
+                                     : "parts " + std::to_string(p) + " and " + std::to_string(q) + " share";
+    run::write_message(rc.io, " warning - " + parts + " merged nodes that no interface joins:");
+    run::write_message(rc.io, "   the TASCflow file holds the blocks unjoined there");
+  }
+}
+
 // The pass between the declaration of the subgrids and the final step.
 // Returns false when it stops (ierr set; reported tells whether the library
 // has reported it already).
@@ -178,6 +238,31 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     xs[static_cast<std::size_t>(n)] = nodes.x(n);
     ys[static_cast<std::size_t>(n)] = nodes.y(n);
     zs[static_cast<std::size_t>(n)] = nodes.z(n);
+  }
+  // After a tolerance merge the blocks also meet where they share merged
+  // nodes, parts among them: every vertex of one merged node takes the
+  // coordinates of its first, so that the two sides of a contact coincide.
+  std::vector<glue_pair_record> merged_contacts;
+  const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
+  if (merged_count != nodes.count() && merged_count > 0) {
+    std::vector<block_size> sizes;
+    for (const block_bounds& b : blocks) sizes.push_back({b.ni, b.nj, b.nk});
+    const std::span<const int32_t> numbers =
+        nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(), static_cast<std::size_t>(model_nodes)));
+    merged_contacts = find_shared_node_glues(sizes, numbers, merged_count);
+    std::vector<int64_t> first(static_cast<std::size_t>(merged_count) + 1, -1);
+    for (std::size_t v = 0; v < numbers.size(); ++v) {
+      const int32_t m = numbers[v];
+      if (m < 1 || m > merged_count) continue;
+      int64_t& f = first[static_cast<std::size_t>(m)];
+      if (f < 0) {
+        f = static_cast<int64_t>(v);
+        continue;
+      }
+      xs[v] = xs[static_cast<std::size_t>(f)];
+      ys[v] = ys[static_cast<std::size_t>(f)];
+      zs[v] = zs[static_cast<std::size_t>(f)];
+    }
   }
   std::vector<std::size_t> starts(blocks.size() + 1, 0);
   for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + static_cast<std::size_t>(blocks[s].nodes());
@@ -236,6 +321,42 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     table.push_back(e);
     faces.halves.push_back(h);
   }
+  // The merge's contacts that no glue or interface record holds already
+  // become pairs of their own, keyed past the highest glue number.
+  int32_t next_key = 0;
+  for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
+  const auto is_recorded = [&faces](int32_t block, const face_range& r) {
+    return std::any_of(faces.halves.begin(), faces.halves.end(), [&](const glue_half& h) {
+      return h.block == block && h.range.i1 == r.i1 && h.range.i2 == r.i2 && h.range.j1 == r.j1 &&
+             h.range.j2 == r.j2 && h.range.k1 == r.k1 && h.range.k2 == r.k2;
+    });
+  };
+  for (const glue_pair_record& c : merged_contacts) {
+    const std::array<std::pair<int32_t, face_range>, 2> sides{
+        std::pair{c.first_block(), face_range{c.first_low(0), c.first_high(0), c.first_low(1), c.first_high(1),
+                                              c.first_low(2), c.first_high(2)}},
+        std::pair{c.second_block(), face_range{c.second_low(0), c.second_high(0), c.second_low(1),
+                                               c.second_high(1), c.second_low(2), c.second_high(2)}}};
+    if (is_recorded(sides[0].first, sides[0].second) && is_recorded(sides[1].first, sides[1].second)) continue;
+    if (next_key == INT32_MAX) break;
+    ++next_key;
+    for (const auto& [block, range] : sides) {
+      if (block < 1 || block > static_cast<int32_t>(blocks.size())) continue;
+      const block_bounds& b = blocks[static_cast<std::size_t>(block - 1)];
+      glue_half h{next_key, block, range, {}};
+      if (!h.range.is_within(b.ni, b.nj, b.nk)) continue;
+      (void)gather_face_corners(h.range, block_of(static_cast<std::size_t>(block - 1)), h.corners);
+      table_entry e{};
+      e[0] = next_key;
+      e[1] = block;
+      const std::array<int32_t, 6> bounds{range.i1, range.i2, range.j1, range.j2, range.k1, range.k2};
+      std::copy(bounds.begin(), bounds.end(), e.begin() + 2);
+      for (std::size_t w = 0; w < 12; ++w) e[8 + w] = std::bit_cast<int32_t>(h.corners[w]);
+      e[20] = next_key;
+      table.push_back(e);
+      faces.halves.push_back(h);
+    }
+  }
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
@@ -250,6 +371,12 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     }
   }
   for (std::size_t e = 0; e < table.size(); ++e) faces.set_key(e, table[e][20]);
+  if (merged_count != nodes.count()) {
+    warn_of_unjoined_contacts(rc, blocks, starts, table, faces,
+                              nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(),
+                                                                  static_cast<std::size_t>(model_nodes))),
+                              merged_count);
+  }
   const int64_t integer_words = 2 * std::max({8 * pairs + 8 + 13 * pair_nodes + 12 * pair_cells, 2 * total, total + 300});
   if (integer_words > static_cast<int64_t>(work.integers.size())) {
     integer_need = integer_words;

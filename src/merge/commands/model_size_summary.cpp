@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "io/cfd/super_block_records.h"
 #include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
 #include "part/surface_candidates/surface_curve_tables.h"
@@ -46,7 +47,10 @@ void report_model_counts(run::run_context& rc, std::string_view model_title, int
     std::string title(model_title.substr(0, title_columns));
     title.resize(title_columns, ' ');
     run::write_message(io, title);
-    write_count_line(io, part_count, " parts");
+    // Parts cut into super blocks are counted as made, their grids beside.
+    const int32_t made = io::user_part_count(rc.comments, part_count);
+    write_count_line(io, made, made == part_count ? std::string(" parts")
+                                                  : " parts (" + std::to_string(part_count) + " grids)");
     write_count_line(io, c.node_count, " nodes");
     write_count_line(io, c.beam_count, " linear beams");
     write_count_line(io, c.shell_count, " linear shells");
@@ -67,7 +71,7 @@ void report_part_contents(run::run_context& rc) {
         if (!complete) return;
 
         run::write_message(io, " ");
-        run::write_message(io, "  part number " + run::format_integer(p, 5) + " contains a total of");
+        run::write_message(io, "  part number " + io::part_record_label(rc.comments, p, 5) + " contains a total of");
         if (w[10] >= w[9]) write_range_line(io, w[9], w[10], " nodes   from ");
         if (w[4] >= w[3]) write_range_line(io, w[3], w[4], " linear beams   from ");
         if (w[27] >= w[26]) {

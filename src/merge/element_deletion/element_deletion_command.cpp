@@ -133,6 +133,10 @@ merge_command_result delete_merged_elements(merge_context& mc) {
   const bool readable = row->kind != deleted_kind::beam || mc.phase.services.beam_records.is_set();
   list.resize(run::keep_items_in_range(list, 1, readable ? bound : 0));
   if (!delete_kind(mc, row->kind, list)) return merge_command_result::taken;
+  // Only linear bricks and shells are written through super blocks.
+  if (row->kind == deleted_kind::brick || row->kind == deleted_kind::shell) {
+    mc.phase.elements_deleted += static_cast<int64_t>(list.size());
+  }
   (void)rebuild_after_deletion(mc);
   return merge_command_result::taken;
 }

@@ -28,6 +28,7 @@
 #include <limits>
 #include <vector>
 
+#include "io/cfd/super_block_records.h"
 #include "merge/interfaces/slide_node_lists.h"
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/merge_state.h"
@@ -319,9 +320,11 @@ int64_t count_bucket_points(std::span<int32_t> ends, const bucket_grid& grid, co
 }
 
 // The per-part line: count, then the two parts.
-void write_part_pair_line(run::command_io& io, int32_t count, int32_t first, int32_t second) {
-  run::write_message(io, run::format_integer(count, 5) + " nodes merged between parts " +
-                             run::format_integer(first, 3) + " and " + run::format_integer(second, 3));
+// A part cut into super blocks is named with its grid.
+void write_part_pair_line(run::run_context& rc, int32_t count, int32_t first, int32_t second) {
+  run::write_message(rc.io, run::format_integer(count, 5) + " nodes merged between parts " +
+                                io::part_record_label(rc.comments, first, 3) + " and " +
+                                io::part_record_label(rc.comments, second, 3));
 }
 
 }  // namespace
@@ -568,9 +571,9 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
       if (count == 0) continue;
       const int32_t gq = group[static_cast<std::size_t>(q)];
       if (e.at(gp, gq) < 0.0f) {
-        write_part_pair_line(io, count, p, q);
+        write_part_pair_line(rc, count, p, q);
       } else {
-        write_part_pair_line(io, count, q, p);
+        write_part_pair_line(rc, count, q, p);
       }
     }
   }

@@ -411,7 +411,6 @@ bool part_end::write_box(const region_bound_block& box, bool super_blocks_number
                                         .properties = properties,
                                         .transitions = transitions,
                                         .mean_element_size = pass_.mean_element_size,
-                                        .output_format = format_,
                                         .super_blocks_numbered = super_blocks_numbered};
         return write_flat_box_shells(out, writer_, request, nb);
     }

@@ -78,7 +78,9 @@ bool write_flat_box_shells(element_output_context& ctx, element_writer_state& st
     direction_word[static_cast<std::size_t>(flat - 1)] = normal_face_word;
 
     bool ok = true;
-    if (quadratic || !is_super_block_output_format(request.output_format)) {
+    // The super-block pass wrote the linear shells of a part it cut; a part
+    // it never saw (a plate or disk) writes them here under every format.
+    if (quadratic || !request.super_blocks_numbered) {
         normal_orientation orientation;
         const bool has_normal = find_normal_orientation(ctx.lists, box, orientation);
         if (!quadratic && sv.write_vhg_records) sv.write_vhg_records(box, order, rc.counts.shell_count, shell_vhg_kind);

@@ -30,14 +30,13 @@ namespace hf::part {
 
 // What the shell writer needs besides the context: the box (full indices),
 // its looked-up properties, its transition face flags, the part's mean
-// element size (length scale of the ssf thickness), the output format
-// (state word 1) and whether the super-block writer numbered the part.
+// element size (length scale of the ssf thickness) and whether the
+// super-block writer numbered the part (and so wrote its shells already).
 struct shell_box_request {
     region_bound_block box{};
     element_properties properties;
     transition_face_flags transitions{};
     float mean_element_size = 0.0f;
-    int32_t output_format = 0;
     bool super_blocks_numbered = false;
 };
 

@@ -149,8 +149,7 @@ bool generate_plate_copy(run::run_context& rc, part_phase_state& st, int32_t cop
     const shell_box_request shells{.box = box,
                                    .properties = element_properties{.material = st.options.part_material_number,
                                                                     .third = st.options.default_tn_value,
-                                                                    .thickness = st.options.part_thickness},
-                                   .output_format = rc.state.get_state_word(run::state_word::output_format)};
+                                                                    .thickness = st.options.part_thickness}};
     rc.counts.highest_material = std::max(rc.counts.highest_material, st.options.part_material_number);
     int32_t faces = 0;
     return write_flat_box_shells(out, writer, shells, faces);

@@ -57,6 +57,9 @@ struct saved_comments {
     std::vector<int32_t> cut_part_records;
     // Those of them made by a cylinder part, whose remedies differ.
     std::vector<int32_t> cut_cylinder_part_records;
+    // The part records made by a plate or disk part: its shells are written
+    // as under any format, never cut into super blocks.
+    std::vector<int32_t> plate_part_records;
 
     int32_t comment_count() const { return static_cast<int32_t>(entries.size()); }
     void reset_for_run() {
@@ -68,6 +71,7 @@ struct saved_comments {
         part_last_sub_grids.clear();
         cut_part_records.clear();
         cut_cylinder_part_records.clear();
+        plate_part_records.clear();
     }
 
     // The part the user made (from 1) that part record r (from 1) belongs to,

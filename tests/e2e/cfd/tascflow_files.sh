@@ -166,6 +166,49 @@ has_line "$out" "       1 ERROR(S)"
 [ -e "$work/flat/b.grd" ] && fail "flat: b.grd written"
 [ -e "$work/flat/b.bcf" ] && fail "flat: b.bcf written"
 
+# Two parts joined by a tolerance merge meet in an interface, as the two
+# blocks of one part cut there do: the GRD file is that part's, byte for byte.
+run joined tascflow "block 1 3 ; 1 2 ; 1 2 ; 0 2 ; 0 1 ; 0 1 ;" endpart \
+  "block 1 2 ; 1 2 ; 1 2 ; 2 3 ; 0 1 ; 0 1 ;" endpart merge "tp 0.01" write
+has_line "$work/joined/out" "    4 nodes merged between parts   1 and   2"
+has_line "$work/joined/out" "       2 OUTPUT FILE(S) WRITTEN"
+check joined '
+padding, interfaces = grd["topology"]
+assert interfaces["$$$INT"]["counts"] == [1, 52], interfaces
+assert interfaces["$$$FAC"]["counts"] == [1, 12], interfaces
+'
+lacks_line "$work/joined/out" " warning - parts 1 and 2 share merged nodes that no interface joins:"
+# Parts that touch along an edge only share merged nodes no interface can
+# join: said, with the parts.
+run edge tascflow "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart \
+  "block 1 2 ; 1 2 ; 1 2 ; 1 2 ; 1 2 ; 0 1 ;" endpart merge "tp 0.01" write
+has_line "$work/edge/out" " warning - parts 1 and 2 share merged nodes that no interface joins:"
+has_line "$work/edge/out" "   the TASCflow file holds the blocks unjoined there"
+has_line "$work/edge/out" "       1 WARNING(S)"
+run cut_there tascflow "block 1 3 4 ; 1 2 ; 1 2 ; 0 2 3 ; 0 1 ; 0 1 ;" "supblk 1 1 1 2 2 2" endpart merge write
+cmp -s "$work/joined/b.grd" "$work/cut_there/b.grd" || fail "joined: b.grd differs from the part cut at x = 2"
+
+# Elements deleted by delem after the parts were cut: refused, with that reason.
+run delem tascflow "$two_blocks" endpart merge "delem lb 1 ;" write
+out=$work/delem/out
+has_line "$out" " error - cannot write grid files: delem deleted elements of the super blocks"
+has_line "$out" "   1 element was deleted after the parts were cut;"
+[ -e "$work/delem/b.grd" ] && fail "delem: b.grd written"
+
+# A FIFO as the base name cannot take the pair: refused before anything is
+# opened (a reader of the FIFO would wait), the FIFO left as it was.
+mkdir -p "$work/fifo"
+mkfifo "$work/fifo/pipe"
+printf '%s\n' tascflow "$one_block" endpart merge write > "$work/fifo/case.hf"
+(cd "$work/fifo" && env -u DISPLAY HOME="$work/fifo" timeout 60 "$hexforge" -nogui i=case.hf o=pipe > out 2>&1)
+echo "[exit $?]" >> "$work/fifo/out"
+out=$work/fifo/out
+has_line "$out" " error - cannot write grid file pipe"
+has_line "$out" "   it names a device or a descriptor: the GRD and BCF files cannot go"
+has_line "$out" "       0 OUTPUT FILE(S) WRITTEN"
+[ -p "$work/fifo/pipe" ] || fail "fifo: pipe is no longer a FIFO"
+[ "$(ls "$work/fifo" | sort | tr '\n' ' ')" = "case.hf out pipe " ] || fail "fifo: files made beside the pipe: $(ls "$work/fifo")"
+
 # The unformatted form through the reader: the framing of every record.
 python3 - "$reader_dir" <<'PY' || fail "unformatted: reader check failed"
 import struct, sys, tempfile, os

@@ -150,6 +150,28 @@ TEST(SuperBlockRecords, PartListsJoinRunsOfThreeOrMore) {
   }
 }
 
+// Records 1-3 are part 1 cut into three grids, record 4 part 2 (one grid
+// of its own), records 5-6 part 3 in two grids, record 7 part 4 made whole.
+TEST(SuperBlockRecords, GridsOfACutPartAreNamedWithTheirPart) {
+  run::saved_comments store;
+  store.part_first_sub_grids = {1, 4, 5};
+  store.part_last_sub_grids = {3, 4, 6};
+  struct label_case {
+    int32_t record;
+    const char* label;
+  };
+  const label_case cases[] = {
+      {1, "  1 (grid 1)"}, {3, "  1 (grid 3)"}, {4, "  2"}, {5, "  3 (grid 5)"}, {6, "  3 (grid 6)"}, {7, "  4"},
+  };
+  for (const label_case& c : cases) {
+    SCOPED_TRACE(c.record);
+    EXPECT_EQ(part_record_label(store, c.record, 3), c.label);
+  }
+  EXPECT_EQ(user_part_count(store, 7), 4);
+  EXPECT_EQ(user_part_count(store, 3), 1);
+  EXPECT_EQ(user_part_count(store, 0), 0);
+}
+
 TEST(SuperBlockRecords, ModelIsCutOnlyWhenEveryNodeAndElementIsInABlock) {
   run::run_context rc;
   EXPECT_FALSE(model_is_cut_into_super_blocks(rc));

@@ -243,15 +243,20 @@ TEST_F(TascflowWriter, ABaseNameNamingAStreamIsRefused) {
     SCOPED_TRACE(base_name);
     lines.clear();
     rc.io.messages.error_count = 0;
+    // What the machine holds beside a device is its own: the call must only
+    // leave it as it found it.
+    const bool grd_was_there = std::filesystem::exists(base_name + ".grd");
+    const bool bcf_was_there = std::filesystem::exists(base_name + ".bcf");
     EXPECT_EQ(write_tascflow_files(rc, nodes, base_name, 0), 0);
     const std::string said = (" error - cannot write grid file " + base_name).substr(0, 80);
     EXPECT_EQ(lines, (std::vector<std::string>{said,
                                                "   it names a device or a descriptor: the GRD and BCF files cannot go",
                                                "   into one stream; give the base name of two files"}));
     EXPECT_EQ(rc.io.messages.error_count, 1);
-    EXPECT_FALSE(std::filesystem::exists(base_name + ".grd"));
-    EXPECT_FALSE(std::filesystem::exists(base_name + ".bcf"));
+    EXPECT_EQ(std::filesystem::exists(base_name + ".grd"), grd_was_there);
+    EXPECT_EQ(std::filesystem::exists(base_name + ".bcf"), bcf_was_there);
   }
+  // In the test's own folder nothing was made beside the FIFO and the link.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
 }
 

@@ -16,13 +16,11 @@ namespace {
 
 class FlatBoxShells : public testing_support::element_output_test {
 protected:
-    bool write(const region_bound_block& box, orientation_case c, int32_t& total, int32_t format = 0,
-               bool super_blocks = false) {
+    bool write(const region_bound_block& box, orientation_case c, int32_t& total, bool super_blocks = false) {
         state.orientation = c;
         fill_element_corner_offsets(box, c, rc->settings.element_order, state.offsets);
         state.block_start_flag = 1;
         request.box = box;
-        request.output_format = format;
         request.super_blocks_numbered = super_blocks;
         element_output_context ctx = context();
         return write_flat_box_shells(ctx, state, request, total);
@@ -215,11 +213,11 @@ TEST_F(FlatBoxShells, ClosingCallsRunAlsoWhenTheSuperBlockWriterCarriesTheMesh) 
         ++vhg_calls;
     };
     int32_t total = 5;
-    ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total, 24, true));
+    ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total, true));
     EXPECT_TRUE(shell_records().empty());
     EXPECT_EQ(vhg_calls, 0);
     EXPECT_EQ(total, 5);  // the super-block writer collects the face nodes
-    ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total, 0, false));
+    ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total, false));
     EXPECT_EQ(shell_records().size(), 4u);
     EXPECT_EQ(vhg_calls, 1);
     EXPECT_EQ(epb_codes, (std::vector<int32_t>{3, 3}));
