@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "geometry/surfaces/data_file_source.h"
@@ -90,14 +93,24 @@ bool frame_is_good(const polygon_corners& corners, const polygon_frame& f, std::
 }
 
 // Triangles of node list positions (from 1) of a polygon of more than four
-// nodes; empty when it was dropped (its warning written).
+// nodes; empty when it was dropped: its warning and its line are written for
+// the first ten of the file, and dropped counts every one.
+constexpr int32_t max_told_polygons = 10;
 std::vector<std::array<int32_t, 3>> triangulate_nodes(run::command_io& io, const viewpoint_nodes& nodes,
-                                                      const std::vector<int32_t>& list) {
+                                                      const std::vector<int32_t>& list, int64_t line,
+                                                      int32_t& dropped) {
   std::vector<std::array<int32_t, 3>> triangles;
+  const auto fault = [&](std::string_view warning) {
+    if (dropped < INT32_MAX) ++dropped;
+    if (dropped > max_told_polygons) return;
+    run::write_message(io, warning);
+    run::write_message(io, "          the polygon of " + std::to_string(list.size()) + " nodes at line " +
+                               std::to_string(line));
+  };
   const polygon_corners corners{nodes.x, nodes.y, nodes.z, list};
   polygon_frame frame;
   if (!polygon_plane_frame(corners, frame)) {
-    run::write_message(io, "Warning - polygon too distorted");
+    fault("Warning - polygon too distorted");
     return triangles;
   }
   std::vector<uv_point> uv;
@@ -106,11 +119,11 @@ std::vector<std::array<int32_t, 3>> triangulate_nodes(run::command_io& io, const
     if (polygon_corner_frame(j, corners, frame)) good = frame_is_good(corners, frame, uv);
   }
   if (!good) {
-    run::write_message(io, "Warning - polygon probably self-intersecting");
+    fault("Warning - polygon probably self-intersecting");
     return triangles;
   }
   if (!triangulate_polygon_2d(uv, triangles)) {
-    run::write_message(io, "Warning - polygon cannot be triangulated");
+    fault("Warning - polygon cannot be triangulated");
     triangles.clear();
   }
   return triangles;
@@ -193,6 +206,7 @@ bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, cons
   split_line f;
   std::vector<int32_t> list;  // node numbers, one per merged point
   line_read got = line_read::line;
+  int32_t not_cut = 0;  // polygons dropped by the triangulation
   for (int64_t line = 1; (got = next_line(in, text, f)) != line_read::end; ++line) {
     const std::string where = line_text(line);
     if (got == line_read::unreadable) {
@@ -258,9 +272,13 @@ bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, cons
       out.polygons.push_back(p);
       continue;
     }
-    for (const std::array<int32_t, 3>& t : triangulate_nodes(io, nodes, list)) {
+    for (const std::array<int32_t, 3>& t : triangulate_nodes(io, nodes, list, line, not_cut)) {
       out.polygons.push_back({group, {point(t[0]), point(t[1]), point(t[2]), point(t[2])}});
     }
+  }
+  if (not_cut > 0) {
+    run::write_message(io, " warning - Viewpoint polygons not cut into triangles dropped:" +
+                               run::format_integer(not_cut, 8));
   }
   return true;
 }

@@ -138,6 +138,23 @@ TEST(ViewpointElementFile, HexagonAndNothingMade) {
   EXPECT_NE(out.text().find(" Found surface      5 to surface      4 in Viewpoint data"), std::string::npos);
 }
 
+TEST(ViewpointElementFile, PolygonNotCutNamesItsLine) {
+  viewpoint_session s;
+  captured_output out;
+  int32_t last = 0;
+  // A pentagon of collinear nodes on line 2, after a hexagon that is cut.
+  ASSERT_EQ(s.read(1, "1 0 0 0\n2 2 0 0\n3 3 1 0\n4 2 2 0\n5 0 2 0\n6 -1 1 0\n7 4 0 0\n8 6 0 0\n9 8 0 0\n",
+                   "hex 1 2 3 4 5 6\nflat 1 2 7 8 9\n", last),
+            0);
+  EXPECT_EQ(last, 1);
+  EXPECT_NE(out.text().find("Warning - polygon too distorted\n          the polygon of 5 nodes at line 2\n"),
+            std::string::npos)
+      << out.text();
+  EXPECT_NE(out.text().find(" warning - Viewpoint polygons not cut into triangles dropped:       1\n"),
+            std::string::npos)
+      << out.text();
+}
+
 TEST(ViewpointWriter, LineForms) {
   const std::string quad = viewpoint_element_line("cubeabcdefgh", {1, 2, 3, 4});
   const std::string tri = viewpoint_element_line("ab", {12, 2, 345, 345});
