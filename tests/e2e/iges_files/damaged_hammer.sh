@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# OCCT's hammer.iges damaged six ways, each read in turn by one command file
+# OCCT's hammer.iges damaged seven ways, each read in turn by one command file
 # in a scratch folder: a digit of a NURBS parameter line made "X", the file cut
 # in half, a directory line cut to 60 columns, a parameter data pointer past
-# the parameter section, a group member not an integer and a parameter record
-# ended early by its record delimiter. Each refusal names the file's line and, in
+# the parameter section and one inside a record, a group member not an integer
+# and a parameter record ended early by its record delimiter. Each refusal names the file's line and, in
 # the parameter section, the entity's DE number and type.
 #
 #   damaged_hammer.sh HEXFORGE HAMMER_IGES [--update]
@@ -46,6 +46,8 @@ write("premature_record.iges", changed(1314, "-2.93838206E-003,", "-2.93838206E-
 # Line 46: the parameter data pointer of DE 41 (a type 126 curve) made to
 # point past the parameter section.
 write("pointer_past_section.iges", changed(46, "     126     370", "     12699999999"))
+# The same pointer made to name the second line of its record.
+write("pointer_inside_record.iges", changed(46, "     126     370", "     126     371"))
 # Line 1308: a member of the group of DE 1 that is not an integer.
 write("group_member_bad.iges", changed(1308, "402,45,3,29,", "402,45,3,2X,"))
 PY
