@@ -165,11 +165,14 @@ facet_mesh group_mesh(const facet_mesh& points, const std::vector<viewpoint_poly
 
 }  // namespace
 
+constexpr std::size_t max_told_repeats = 10;
+
 node_file_error read_viewpoint_node_file(run::line_source& in, int64_t max_nodes, viewpoint_nodes& nodes,
                                          int64_t& line) {
   std::string text;
   split_line f;
   line = 0;
+  std::vector<int64_t> line_of;  // the line each node was last given on, 0: not given
   for (line_read got; (got = next_line(in, text, f)) != line_read::end;) {
     ++line;
     if (got == line_read::unreadable) return node_file_error::invalid;
@@ -190,6 +193,12 @@ node_file_error read_viewpoint_node_file(run::line_source& in, int64_t max_nodes
       nodes.y.resize(k, viewpoint_undefined_node);
       nodes.z.resize(k, viewpoint_undefined_node);
     }
+    if (line_of.size() < k) line_of.resize(k, 0);
+    if (line_of[k - 1] != 0) {
+      if (nodes.repeats.size() < max_told_repeats) nodes.repeats.push_back({number.integer, line, line_of[k - 1]});
+      ++nodes.repeat_count;
+    }
+    line_of[k - 1] = line;
     nodes.x[k - 1] = x.real;
     nodes.y[k - 1] = y.real;
     nodes.z[k - 1] = z.real;
@@ -322,6 +331,14 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
     case node_file_error::too_large:
       return run::report_input_error(io, " error - node number too large for the work space in line " + line_text(line) +
                             " in node file");
+  }
+  for (const viewpoint_nodes::repeat& r : nodes.repeats) {
+    run::write_message(io, " warning - node " + std::to_string(r.number) + " given again at " + line_text(r.line) +
+                               " in node file");
+    run::write_message(io, "           its line replaces line " + std::to_string(r.earlier_line));
+  }
+  if (nodes.repeat_count > static_cast<int64_t>(max_told_repeats)) {
+    run::write_message(io, " warning - node numbers given again in node file:" + run::format_integer(nodes.repeat_count, 8));
   }
 
   // Coincident nodes become one merged point; undefined nodes never merge.

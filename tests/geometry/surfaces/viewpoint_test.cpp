@@ -46,7 +46,12 @@ TEST(ViewpointNodeFile, GapsRepeatsAndErrors) {
   ASSERT_EQ(nodes.x.size(), 5u);
   EXPECT_FALSE(nodes.defined(2));
   EXPECT_FALSE(nodes.defined(3));
-  EXPECT_EQ(nodes.x[1], 3.0f);  // the later line of node 2
+  EXPECT_EQ(nodes.x[1], 3.0f);  // the later line of node 2, told
+  ASSERT_EQ(nodes.repeats.size(), 1u);
+  EXPECT_EQ(nodes.repeats[0].number, 2);
+  EXPECT_EQ(nodes.repeats[0].line, 4);
+  EXPECT_EQ(nodes.repeats[0].earlier_line, 3);
+  EXPECT_EQ(nodes.repeat_count, 1);
   EXPECT_EQ(nodes.x[4], 1.0f);
 
   struct row {
