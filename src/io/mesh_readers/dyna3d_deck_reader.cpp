@@ -190,7 +190,7 @@ class deck_reader {
   // Fields whose digits stood apart are read closed up, as the layout reads
   // them, and told with their card's line (the first ten; all counted).
   void note_spread_fields() {
-    for (spread_field& f : spread_) {
+    for (const spread_field& f : spread_) {
       if (spread_count_ < INT32_MAX) ++spread_count_;
       if (spread_count_ > max_told_spread_fields) continue;
       run::write_message(rc_.io, " warning - DYNA3D card at line " + std::to_string(cards_.line()) + ", columns " +
