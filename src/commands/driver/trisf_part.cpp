@@ -79,7 +79,32 @@ int32_t trimmed_nurbs_entity(run::work_space& ws, int32_t n) {
 // The triangulated surface of the first copy, kept for the later copies.
 struct trisf_mesh {
   tr::triangulation_result mesh;
+  // Why the surface was not triangulated, a line for the message (empty when
+  // it was, or when the refusal has been said).
+  std::string failure;
+  // The model-space length of each trimming loop, in the order built.
+  std::vector<double> loop_lengths;
 };
+
+// What the triangulation met when it ended without a mesh.
+std::string triangulation_failure(tr::triangulation_code code, int attempts) {
+  switch (code) {
+    case tr::triangulation_code::node_limit:
+      return "it reached its node limit: raise the element area or side";
+    case tr::triangulation_code::piece_too_short:
+      return "a boundary piece is shorter than the triangulation can resolve";
+    case tr::triangulation_code::empty_grid:
+      return "the surface grid has fewer than two lines a direction";
+    case tr::triangulation_code::bad_loops:
+      return "its trimming loops are too small to enclose anything";
+    case tr::triangulation_code::list_full:
+    case tr::triangulation_code::retry:
+      return "no triangulation found in " + std::to_string(attempts) + " attempts";
+    case tr::triangulation_code::done:
+      break;
+  }
+  return {};
+}
 
 // The placed grid as reals in a block of its own at the end of
 // ws_slot::surface_index: 34 reserved words, then the x, y and z components.
@@ -163,15 +188,21 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
   ctx.state = &cc.surface_definitions;
   iges_evaluation_context ic = iges_context_of(ctx);
   trimmed_surface_boundaries b;
-  if (!resolve_nurbs_surface_entity(ic, entity, b)) return mesh_outcome::failed;
+  const auto fail = [&](std::string why) {
+    out.failure = std::move(why);
+    return mesh_outcome::failed;
+  };
+  if (!resolve_nurbs_surface_entity(ic, entity, b)) return fail("its IGES entities do not resolve");
   loaded_nurbs_surface s;
-  if (load_nurbs_surface(ic, ctx.io.units, entity, s) != nurbs_load_status::loaded) return mesh_outcome::failed;
+  if (load_nurbs_surface(ic, ctx.io.units, entity, s) != nurbs_load_status::loaded) {
+    return fail("its NURBS data could not be loaded");
+  }
   const nurbs_surface_sizes& z = s.sizes;
   iges_evaluation_state& state = ctx.state->iges_evaluation;
-  if (!enter_nurbs_evaluation(ctx.ws, state.sizes, z.nu, z.nv)) return mesh_outcome::failed;
+  if (!enter_nurbs_evaluation(ctx.ws, state.sizes, z.nu, z.nv)) return fail("no room in the work space to evaluate it");
   ic = iges_context_of(ctx);  // the cache's growth can move the tables
   iges_transform m{};
-  if (!get_nurbs_surface_transform(ic, entity, m)) return mesh_outcome::failed;
+  if (!get_nurbs_surface_transform(ic, entity, m)) return fail("its transformation matrix is not valid");
   const trimmed_detail::loop_placement place = trimmed_detail::loop_transform(m, ic.matrix_option);
   const iges_transform entity_transform = trimmed_detail::placed_transform(m, ic.matrix_option);
   const std::vector<int32_t> curves = trimmed_detail::trim_curve_list(b);
@@ -225,10 +256,19 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
         return true;
       };
     }
+    double length = 0.0;
+    for (std::size_t k = 1; k < dense.x.size(); ++k) {
+      length += std::hypot(dense.x[k] - dense.x[k - 1], dense.y[k] - dense.y[k - 1], dense.z[k] - dense.z[k - 1]);
+    }
+    out.loop_lengths.push_back(length);
     const trimmed::boundary_placement_result placed = trimmed::place_boundary_points(dense, spacing, on_curve, loop);
     if (placed.status == trimmed::boundary_placement_status::too_many_points) {
+      // A need beyond what the placement counts is told as a bound.
+      const std::string need = placed.points_needed_is_bound
+                                   ? "more than 1E+12"
+                                   : std::to_string(placed.points_needed);
       run::write_message(ctx.io, " error - boundary of surface " + run::format_integer(p.surface, 6) + " needs " +
-                                     std::to_string(placed.points_needed) + " points in one loop");
+                                     need + " points in one loop");
       run::write_message(ctx.io, "   at most " + std::to_string(trimmed::max_boundary_points_per_loop) +
                                      ": raise the boundary element size or curvature limit");
       run::report_input_error(ctx.io);
@@ -244,13 +284,13 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
     return status;
   };
   if (!trimmed_detail::assemble_trim_loops(ctx, call, p.surface, curves, range, build, true, loops, box)) {
-    return refused ? mesh_outcome::refused : mesh_outcome::failed;
+    return refused ? mesh_outcome::refused : fail("its trimming loops could not be built");
   }
   bspline_point_grid g;
   if (!evaluate_loaded_nurbs_grid(ic, s, box.umin, box.umax, box.vmin, box.vmax, 7, state.nurbs_limits, g)) {
-    return mesh_outcome::failed;
+    return fail("its grid of points could not be evaluated");
   }
-  if (!keep_surface_grid(ctx, g, entity_transform)) return mesh_outcome::failed;
+  if (!keep_surface_grid(ctx, g, entity_transform)) return fail("no room in the work space for its grid");
   ic = iges_context_of(ctx);
   const tr::unit_surface_point surface = [&](double s1, double t1) {
     const std::array<double, 3> q = trimmed_detail::nurbs_point_in_box(ic, s, box, entity_transform, s1, t1);
@@ -279,7 +319,20 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
     if (out.mesh.code != tr::triangulation_code::retry && out.mesh.code != tr::triangulation_code::list_full) break;
     ++attempt;
   }
-  return out.mesh.code == tr::triangulation_code::done ? mesh_outcome::made : mesh_outcome::failed;
+  if (out.mesh.code == tr::triangulation_code::done) return mesh_outcome::made;
+  // A boundary element longer than a loop leaves that loop too few points to
+  // enclose anything: the likeliest cause, said with the loop's length.
+  const auto real = [](double v) {
+    const std::string t = run::format_e13_5(static_cast<float>(v));
+    return t.substr(std::min(t.find_first_not_of(' '), t.size()));
+  };
+  for (std::size_t k = 0; k < out.loop_lengths.size(); ++k) {
+    if (p.boundary_size >= out.loop_lengths[k]) {
+      return fail("boundary element size " + real(p.boundary_size) + " >= length " + real(out.loop_lengths[k]) +
+                  " of loop " + std::to_string(k + 1));
+    }
+  }
+  return fail(triangulation_failure(out.mesh.code, max_attempts));
 }
 
 // One copy: nodes through the point buffer, the shells, the boundary block.
@@ -356,6 +409,7 @@ void make_trisf_part(command_context& cc, int32_t p, int& leave) {
       if (outcome == mesh_outcome::refused) return false;
       if (outcome != mesh_outcome::made) {
         run::write_message(io, " error - triangulation of surface " + run::format_integer(params.surface, 6) + " failed");
+        if (!mesh.failure.empty()) run::write_message(io, "   " + mesh.failure);
         return false;
       }
       made = true;

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "geometry/surfaces/data_file_source.h"
@@ -90,14 +93,24 @@ bool frame_is_good(const polygon_corners& corners, const polygon_frame& f, std::
 }
 
 // Triangles of node list positions (from 1) of a polygon of more than four
-// nodes; empty when it was dropped (its warning written).
+// nodes; empty when it was dropped: its warning and its line are written for
+// the first ten of the file, and dropped counts every one.
+constexpr int32_t max_told_polygons = 10;
 std::vector<std::array<int32_t, 3>> triangulate_nodes(run::command_io& io, const viewpoint_nodes& nodes,
-                                                      const std::vector<int32_t>& list) {
+                                                      const std::vector<int32_t>& list, int64_t line,
+                                                      int32_t& dropped) {
   std::vector<std::array<int32_t, 3>> triangles;
+  const auto fault = [&](std::string_view warning) {
+    if (dropped < INT32_MAX) ++dropped;
+    if (dropped > max_told_polygons) return;
+    run::write_message(io, warning);
+    run::write_message(io, "          the polygon of " + std::to_string(list.size()) + " nodes at line " +
+                               std::to_string(line));
+  };
   const polygon_corners corners{nodes.x, nodes.y, nodes.z, list};
   polygon_frame frame;
   if (!polygon_plane_frame(corners, frame)) {
-    run::write_message(io, "Warning - polygon too distorted");
+    fault("Warning - polygon too distorted");
     return triangles;
   }
   std::vector<uv_point> uv;
@@ -106,11 +119,11 @@ std::vector<std::array<int32_t, 3>> triangulate_nodes(run::command_io& io, const
     if (polygon_corner_frame(j, corners, frame)) good = frame_is_good(corners, frame, uv);
   }
   if (!good) {
-    run::write_message(io, "Warning - polygon probably self-intersecting");
+    fault("Warning - polygon probably self-intersecting");
     return triangles;
   }
   if (!triangulate_polygon_2d(uv, triangles)) {
-    run::write_message(io, "Warning - polygon cannot be triangulated");
+    fault("Warning - polygon cannot be triangulated");
     triangles.clear();
   }
   return triangles;
@@ -152,11 +165,14 @@ facet_mesh group_mesh(const facet_mesh& points, const std::vector<viewpoint_poly
 
 }  // namespace
 
+constexpr std::size_t max_told_repeats = 10;
+
 node_file_error read_viewpoint_node_file(run::line_source& in, int64_t max_nodes, viewpoint_nodes& nodes,
                                          int64_t& line) {
   std::string text;
   split_line f;
   line = 0;
+  std::vector<int64_t> line_of;  // the line each node was last given on, 0: not given
   for (line_read got; (got = next_line(in, text, f)) != line_read::end;) {
     ++line;
     if (got == line_read::unreadable) return node_file_error::invalid;
@@ -177,6 +193,12 @@ node_file_error read_viewpoint_node_file(run::line_source& in, int64_t max_nodes
       nodes.y.resize(k, viewpoint_undefined_node);
       nodes.z.resize(k, viewpoint_undefined_node);
     }
+    if (line_of.size() < k) line_of.resize(k, 0);
+    if (line_of[k - 1] != 0) {
+      if (nodes.repeats.size() < max_told_repeats) nodes.repeats.push_back({number.integer, line, line_of[k - 1]});
+      ++nodes.repeat_count;
+    }
+    line_of[k - 1] = line;
     nodes.x[k - 1] = x.real;
     nodes.y[k - 1] = y.real;
     nodes.z[k - 1] = z.real;
@@ -193,6 +215,7 @@ bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, cons
   split_line f;
   std::vector<int32_t> list;  // node numbers, one per merged point
   line_read got = line_read::line;
+  int32_t not_cut = 0;  // polygons dropped by the triangulation
   for (int64_t line = 1; (got = next_line(in, text, f)) != line_read::end; ++line) {
     const std::string where = line_text(line);
     if (got == line_read::unreadable) {
@@ -258,9 +281,13 @@ bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, cons
       out.polygons.push_back(p);
       continue;
     }
-    for (const std::array<int32_t, 3>& t : triangulate_nodes(io, nodes, list)) {
+    for (const std::array<int32_t, 3>& t : triangulate_nodes(io, nodes, list, line, not_cut)) {
       out.polygons.push_back({group, {point(t[0]), point(t[1]), point(t[2]), point(t[2])}});
     }
+  }
+  if (not_cut > 0) {
+    run::write_message(io, " warning - Viewpoint polygons not cut into triangles dropped:" +
+                               run::format_integer(not_cut, 8));
   }
   return true;
 }
@@ -304,6 +331,14 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
     case node_file_error::too_large:
       return run::report_input_error(io, " error - node number too large for the work space in line " + line_text(line) +
                             " in node file");
+  }
+  for (const viewpoint_nodes::repeat& r : nodes.repeats) {
+    run::write_message(io, " warning - node " + std::to_string(r.number) + " given again at " + line_text(r.line) +
+                               " in node file");
+    run::write_message(io, "           its line replaces line " + std::to_string(r.earlier_line));
+  }
+  if (nodes.repeat_count > static_cast<int64_t>(max_told_repeats)) {
+    run::write_message(io, " warning - node numbers given again in node file:" + run::format_integer(nodes.repeat_count, 8));
   }
 
   // Coincident nodes become one merged point; undefined nodes never merge.

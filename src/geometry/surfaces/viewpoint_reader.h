@@ -17,6 +17,13 @@ namespace hf::geometry {
 inline constexpr float viewpoint_undefined_node = -3.16e18f;
 struct viewpoint_nodes {
   std::vector<float> x, y, z;
+  // A node number given again (the later line is kept): the first ten as
+  // (number, line, earlier line), and the count of all.
+  struct repeat {
+    int64_t number = 0, line = 0, earlier_line = 0;
+  };
+  std::vector<repeat> repeats;
+  int64_t repeat_count = 0;
   bool defined(std::size_t k) const { return x[k] != viewpoint_undefined_node; }
 };
 

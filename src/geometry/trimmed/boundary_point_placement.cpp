@@ -80,6 +80,7 @@ struct stretch {
   std::size_t first = 0, last = 0;
   std::vector<double> cumulative;  // the measure at each point from first
   int64_t steps = 1;
+  bool is_capped = false;  // the measure asks for more than max_counted_stretch_steps
 };
 
 // A point's turn counts half to the span on either side, except at a
@@ -97,7 +98,9 @@ stretch measure_stretch(const dense_loop& dl, std::size_t first, std::size_t las
   }
   // A measure a thousandth over a whole number of steps takes no step more.
   const double total = st.cumulative.back();
-  st.steps = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::min(total, 1.0e12) - 1.0e-3)));
+  constexpr auto counted = static_cast<double>(max_counted_stretch_steps);
+  st.is_capped = total > counted;
+  st.steps = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::min(total, counted) - 1.0e-3)));
   return st;
 }
 
@@ -228,6 +231,7 @@ boundary_placement_result place_boundary_points(const trim_loop_samples& dense, 
       stretches.push_back(measure_stretch(dl, from, i, spacing, turns, corners));
       starts_piece.push_back(first ? 1 : 0);
       needed += stretches.back().steps;
+      r.points_needed_is_bound = r.points_needed_is_bound || stretches.back().is_capped;
       first = false;
       from = i;
     }

@@ -36,6 +36,8 @@ struct boundary_curve {
 
 // At most this many points a loop.
 inline constexpr int64_t max_boundary_points_per_loop = 200'000;
+// The most steps a stretch is counted with (1E+12).
+inline constexpr int64_t max_counted_stretch_steps = 1'000'000'000'000;
 
 enum class boundary_placement_status : int32_t {
   placed = 0,
@@ -46,6 +48,9 @@ enum class boundary_placement_status : int32_t {
 struct boundary_placement_result {
   boundary_placement_status status = boundary_placement_status::not_evaluated;
   int64_t points_needed = 0;     // with too_many_points: the count asked for
+  // With too_many_points: a stretch asked for more than max_counted_stretch_steps
+  // steps, so the real need is beyond points_needed, which counts it as that.
+  bool points_needed_is_bound = false;
   int32_t turns_over_limit = 0;  // points away from corners still turning by more than max_turn
 };
 

@@ -301,6 +301,8 @@ int read_iges_numbers(iges_scanner& sc, iges_number_kind kind, std::span<double>
                                 : kind == iges_number_kind::double_real
                                     ? " error - Error in double precsion field of an IGES parameter record"
                                     : " error - Error in real field of an IGES parameter record");
+      // Located at once, before anything its caller writes on the way out.
+      write_iges_location(sc);
       sc.fail();
       return static_cast<int>(taken);
     }

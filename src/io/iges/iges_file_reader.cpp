@@ -4,7 +4,10 @@
 // anything fails.
 #include "io/iges/iges_file_reader.h"
 
+#include <algorithm>
+#include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "io/iges/iges_record_reader.h"
 #include "io/iges/iges_table_room.h"
@@ -96,7 +99,36 @@ bool read_back_pointers(run::run_context& run, iges_reader_state& st, iges_scann
   return true;
 }
 
-bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_scanner& sc, int32_t before) {
+// An entity of the file whose parameter data pointer names no record's first
+// line (past the parameter section, inside a record, or a record another entry
+// took) would be dropped without its data: the file fails at the entry's first
+// directory line. first_directory_line: the file line of the file's first
+// entry; last_parameter_line: the sequence number of the last P line.
+bool check_parameter_pointers(run::run_context& run, iges_reader_state& st, iges_scanner& sc, int32_t before,
+                              const std::vector<char>& found, int64_t first_directory_line,
+                              int64_t last_parameter_line) {
+  auto& p = st.model.positions;
+  geometry::refresh_iges_pointers(run.ws, p);
+  for (std::size_t k = 1; k < found.size(); ++k) {
+    const int32_t e = before / iges_directory_words + static_cast<int32_t>(k);
+    if (found[k] != 0 || run.ws.word(geometry::iges_directory_word(p, e, 1)) == 0) continue;
+    const int32_t pointer = run.ws.word(geometry::iges_directory_word(p, e, 10));
+    run::write_message(sc.io, pointer > last_parameter_line
+                                  ? " error - PARAMETER DATA POINTER past the parameter section"
+                                  : " error - PARAMETER DATA POINTER names no parameter record of its own");
+    const int64_t line = first_directory_line + 2 * (static_cast<int64_t>(k) - 1);
+    run::write_message(sc.io, "       - line " + std::to_string(line) + " of the IGES file");
+    run::write_message(sc.io, "         pointer " + std::to_string(pointer) + "; the parameter section has " +
+                                  std::to_string(last_parameter_line) + " lines");
+    sc.location_told_line = sc.file_line;
+    sc.fail();
+    return false;
+  }
+  return true;
+}
+
+bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_scanner& sc, int32_t before,
+                            int64_t first_directory_line) {
   auto& p = st.model.positions;
   sc.last_column = 64;
   sc.expected_letter = 'p';
@@ -109,6 +141,8 @@ bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_s
     const int32_t e = before / iges_directory_words + k;
     by_pointer.emplace(run.ws.word(geometry::iges_directory_word(p, e, 10)), e);
   }
+  // The entities (from 1 in the file) whose record has been met.
+  std::vector<char> found(static_cast<std::size_t>(count) + 1, 0);
   while (sc.letter == 'p') {
     int32_t de = 0;
     if (!parameter_de_pointer(sc, de)) {
@@ -116,10 +150,11 @@ bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_s
       sc.fail();
       return false;
     }
-    const auto found = by_pointer.find(static_cast<int32_t>(sc.line_count));
+    const auto found_entity = by_pointer.find(static_cast<int32_t>(sc.line_count));
     int32_t entity = 0, type = 0, form = 0;
-    if (found != by_pointer.end()) {
-      entity = found->second;
+    if (found_entity != by_pointer.end()) {
+      entity = found_entity->second;
+      found[static_cast<std::size_t>(entity - before / iges_directory_words)] = 1;
       geometry::refresh_iges_pointers(run.ws, p);
       run.ws.word(geometry::iges_directory_word(p, entity, 2)) = p.used_parameter_words;
       type = run.ws.word(geometry::iges_directory_word(p, entity, 1));
@@ -138,6 +173,7 @@ bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_s
     if (sc.failed) return false;
     if (r.skipped) {
       if (entity > 0) run.ws.word(geometry::iges_directory_word(p, entity, 4)) = 0;
+      if (type != 0) ++st.passed_over[type];
     } else {
       if (!r.ended && !read_back_pointers(run, st, sc)) return false;
       if (sc.failed || sc.stopped()) return false;
@@ -155,7 +191,7 @@ bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_s
       if (sc.letter != 'p' || !parameter_de_pointer(sc, next) || next != de) break;
     }
   }
-  return true;
+  return check_parameter_pointers(run, st, sc, before, found, first_directory_line, sc.line_count - 1);
 }
 
 // The section walk; the outcome is sc.failed.
@@ -193,11 +229,12 @@ void read_iges_sections(run::run_context& run, iges_reader_state& st, iges_scann
   }
   sc.last_column = 72;
   sc.expected_letter = 'd';
+  const int64_t first_directory_line = sc.file_line;
   while (sc.letter == 'd') {
     if (!read_iges_directory_entry(run, st, sc)) return;
     if (!next_line_or(sc, no_entities)) return;
   }
-  if (sc.letter == 'p' && !read_parameter_section(run, st, sc, before)) {
+  if (sc.letter == 'p' && !read_parameter_section(run, st, sc, before, first_directory_line)) {
     sc.fail();
     return;
   }
@@ -232,6 +269,30 @@ void report_kind(run::command_io& io, std::string_view what, int32_t before, int
   run::write_message(io, " IGES file contained " + run::format_integer(after - before, 5) + std::string(what) +
                              run::format_integer(before + 1, 5) + " to " + run::format_integer(after, 5));
   if (trimmed > 0) run::write_message(io, std::string(21, ' ') + run::format_integer(trimmed, 5) + " of them trimmed");
+}
+
+// The entities stepped over, by type, four types a line; B-rep topology
+// among them is warned of, its faces' surfaces coming in without their loops.
+void report_passed_over(run::command_io& io, const std::map<int32_t, int32_t>& passed_over) {
+  if (passed_over.empty()) return;
+  int64_t total = 0;
+  for (const auto& [type, n] : passed_over) total += n;
+  run::write_message(io, " IGES file passed over " + run::format_integer(total, 5) + " entities of types not read:");
+  std::string line;
+  int in_line = 0;
+  for (const auto& [type, n] : passed_over) {
+    line += "  type " + run::format_integer(type, 4) + ":" + run::format_integer(n, 6);
+    if (++in_line == 4) {
+      run::write_message(io, line);
+      line.clear();
+      in_line = 0;
+    }
+  }
+  if (in_line > 0) run::write_message(io, line);
+  constexpr int32_t brep_types[] = {186, 502, 504, 508, 510, 514};
+  if (std::any_of(std::begin(brep_types), std::end(brep_types), [&](int32_t t) { return passed_over.contains(t); })) {
+    run::write_message(io, " warning - IGES B-rep faces not read: their surfaces come in untrimmed");
+  }
 }
 
 }  // namespace
@@ -283,6 +344,7 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
   st.running_number = 0;
   st.trimmed_nurbs_surfaces = 0;
   st.trimmed_surfaces = 0;
+  st.passed_over.clear();
   auto& p = st.model.positions;
   const int32_t saved_directory = p.used_directory_words;
   const int32_t saved_parameters = p.used_parameter_words;
@@ -323,6 +385,7 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
       s.curves == saved.curves) {
     run::write_message(run.io, " IGES file contained no surfaces or curves");
   }
+  report_passed_over(run.io, st.passed_over);
   ranges = {saved.nurbs_surfaces + 1, s.nurbs_surfaces, saved.surfaces + 1, s.surfaces,
             saved.planes + 1,         s.planes,         saved.curves + 1,   s.curves};
   return 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 
@@ -59,6 +60,9 @@ struct iges_reader_state {
   // surfaces, for the census after the read.
   int32_t trimmed_nurbs_surfaces = 0;
   int32_t trimmed_surfaces = 0;
+  // Entities of the file whose type the reader does not store, by type:
+  // their records are stepped over and said after the census.
+  std::map<int32_t, int32_t> passed_over;
 };
 
 // The number ranges a read added (first = count before + 1, last = count

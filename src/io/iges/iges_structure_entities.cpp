@@ -156,9 +156,9 @@ void group(iges_record_reader& r) {
     return;
   }
   r.clear(5, static_cast<int32_t>(length));
-  if (n > 0 && r.ended) {
-    run::write_message(r.scanner().io, " warning - Premature termination of an IGES parameter record");
-  } else if (n > 0 && r.read_integers(5, static_cast<int32_t>(n), true) > 0) {
+  // A member that failed to read has said its error; the warning is only for
+  // a record that ends before its count of members.
+  if (n > 0 && r.ok() && (r.ended || r.read_integers(5, static_cast<int32_t>(n), true) > 0) && r.ok()) {
     run::write_message(r.scanner().io, " warning - Premature termination of an IGES parameter record");
   }
   finish(r, length);

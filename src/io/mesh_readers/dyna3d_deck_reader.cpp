@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/mesh_readers/fixed_field_cards.h"
 #include "io/mesh_readers/part_mesh_reset.h"
@@ -37,11 +40,21 @@ struct card_field {
   std::string text;
 };
 
+// A field whose digits stood apart with blanks between them: its columns
+// (from 1) and the number as read.
+struct spread_field {
+  int32_t first_column = 0, last_column = 0;
+  std::string text;
+};
+
 // Decodes a card in a layout written as its fields separated by blanks, each
 // an optional repeat count, a letter (I, G, E, A or X) and a width:
-// "I5 6I10 G10 E5". False when a field does not decode.
-bool decode_card(std::string_view card, std::string_view layout, std::vector<card_field>& fields) {
+// "I5 6I10 G10 E5". False when a field does not decode. The number fields
+// whose digits stood apart are added to spread.
+bool decode_card(std::string_view card, std::string_view layout, std::vector<card_field>& fields,
+                 std::vector<spread_field>& spread) {
   fields.clear();
+  spread.clear();
   std::size_t column = 0;
   std::size_t at = 0;
   while (at < layout.size()) {
@@ -68,6 +81,9 @@ bool decode_card(std::string_view card, std::string_view layout, std::vector<car
         // A G (or E) field has no implied decimals: a mantissa without a point is whole.
         const std::string text = packed_field_text(card, column + 1, width);
         if (kind == 'I' ? !decode_integer_field(text, f.integer) : !decode_real_field(text, 0, f.real)) return false;
+        if (has_blanks_between_digits(card, column + 1, width)) {
+          spread.push_back({static_cast<int32_t>(column + 1), static_cast<int32_t>(column) + width, text});
+        }
       }
       fields.push_back(std::move(f));
     }
@@ -127,6 +143,7 @@ constexpr int32_t blank_card_set = 7;
 constexpr int32_t refused_card_set = 10;
 constexpr int32_t counted_card_set = 11;
 constexpr int32_t tabulated_material_type = 23;
+constexpr int32_t max_told_spread_fields = 10;
 
 // The constraint flags a code sets (x, y, z); a code outside 0 to 7 keeps them.
 constexpr std::array<std::array<int32_t, 3>, 8> constraint_code_flags{{
@@ -163,9 +180,24 @@ class deck_reader {
   // The next card decoded in its layout; false on a read or decode fault.
   bool need(std::string_view layout) {
     if (!need()) return false;
-    if (decode_card(card_, layout, fields_)) return true;
+    if (decode_card(card_, layout, fields_, spread_)) {
+      note_spread_fields();
+      return true;
+    }
     status_ = dyna3d_card_refused;
     return false;
+  }
+  // Fields whose digits stood apart are read closed up, as the layout reads
+  // them, and told with their card's line (the first ten; all counted).
+  void note_spread_fields() {
+    for (const spread_field& f : spread_) {
+      if (spread_count_ < INT32_MAX) ++spread_count_;
+      if (spread_count_ > max_told_spread_fields) continue;
+      run::write_message(rc_.io, " warning - DYNA3D card at line " + std::to_string(cards_.line()) + ", columns " +
+                                     std::to_string(f.first_column) + "-" + std::to_string(f.last_column) +
+                                     ": blanks between digits");
+      run::write_message(rc_.io, "           read as " + f.text);
+    }
   }
   bool skip(int64_t count, std::string_view layout = "") {
     for (int64_t c = 0; c < count; ++c) {
@@ -212,6 +244,7 @@ class deck_reader {
   bool bricks(int32_t n, std::vector<dyna3d_deck::brick>& out);
   bool beams();
   bool shells();
+  void tell_cards_left();
 
   run::run_context& rc_;
   deck_cards cards_;
@@ -219,6 +252,8 @@ class deck_reader {
   dyna3d_deck& deck_;
   std::string card_;
   std::vector<card_field> fields_;
+  std::vector<spread_field> spread_;
+  int32_t spread_count_ = 0;
   int status_ = run::io_ok;
   int32_t fault_card_ = 0;   // 0: the card read last
   int32_t counts_card_ = 0;  // control card 1
@@ -410,6 +445,22 @@ bool deck_reader::shells() {
   return true;
 }
 
+// The cards after the last element group are not read: their count and the
+// line of the first are said, since a count on the control cards that is too
+// small leaves them out without another sign.
+void deck_reader::tell_cards_left() {
+  int64_t left = 0;
+  int32_t first_line = 0;
+  std::string card;
+  while (cards_.next(card) == run::io_ok) {
+    if (left++ == 0) first_line = cards_.line();
+  }
+  if (left == 0) return;
+  run::write_message(rc_.io, " warning - DYNA3D cards after the last element group not read:" +
+                                 run::format_integer(left, 8));
+  run::write_message(rc_.io, "           the first at line " + std::to_string(first_line));
+}
+
 int deck_reader::read() {
   const bool whole = control_cards() && [&] {
     for (int32_t m = 0; m < count(2); ++m) {
@@ -418,7 +469,14 @@ int deck_reader::read() {
     return true;
   }() && groups() && nodes() && bricks(count(4), deck_.first_bricks) && beams() && shells() &&
                      bricks(count(7), deck_.second_bricks);
-  if (whole) return run::io_ok;
+  if (spread_count_ > max_told_spread_fields) {
+    run::write_message(rc_.io, " warning - DYNA3D fields with blanks between digits:" +
+                                   run::format_integer(spread_count_, 8));
+  }
+  if (whole) {
+    tell_cards_left();
+    return run::io_ok;
+  }
   const int32_t card = fault_card_ != 0 ? fault_card_ : cards_.line();
   run::report_input_error(rc_.io, " error - cannot read DYNA3D deck at card " + run::format_integer(card, 8));
   return status_ == run::io_ok ? dyna3d_card_refused : status_;

@@ -26,6 +26,24 @@ std::string packed_field_text(std::string_view card, std::size_t first_column, i
   return text;
 }
 
+bool has_blanks_between_digits(std::string_view card, std::size_t first_column, int width) {
+  if (first_column < 1 || width < 1 || first_column > card.size()) return false;
+  const std::string_view field = card.substr(first_column - 1, static_cast<std::size_t>(width));
+  const auto is_digit_or_point = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+  bool after_digit = false, blank_after_digit = false;
+  for (const char c : field) {
+    if (c == ' ') {
+      blank_after_digit = blank_after_digit || after_digit;
+      after_digit = false;
+      continue;
+    }
+    if (is_digit_or_point(c) && blank_after_digit) return true;
+    after_digit = is_digit_or_point(c);
+    blank_after_digit = false;
+  }
+  return false;
+}
+
 bool decode_integer_field(std::string_view text, int32_t& value) {
   if (text.empty()) {
     value = 0;

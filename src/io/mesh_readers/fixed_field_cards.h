@@ -15,6 +15,11 @@ namespace hf::io {
 // blanks, so a short card gives the part it has.
 [[nodiscard]] std::string packed_field_text(std::string_view card, std::size_t first_column, int width);
 
+// Whether columns first_column to first_column + width - 1 (from 1) of card
+// hold a digit or point, blanks, then a digit or point: digits that stood
+// apart, which packed_field_text closes up into one number.
+[[nodiscard]] bool has_blanks_between_digits(std::string_view card, std::size_t first_column, int width);
+
 // An integer field text (blanks removed): empty reads as 0; otherwise an
 // optional sign and one digit or more. False for any other text or a value
 // beyond 32 bits.

@@ -19,7 +19,6 @@
 namespace hf::io {
 namespace {
 
-constexpr std::size_t max_polygon_nodes = max_viewpoint_tokens - 1;
 constexpr int32_t max_integer_digits = 9;
 bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
@@ -36,16 +35,49 @@ void project(const geometry::polygon_corners& corners, const geometry::polygon_f
   }
 }
 
+// The lines of a file a reader skips or reads with a fault: each told with
+// its line number while there have been at most ten, all counted.
+constexpr int32_t max_told_lines = 10;
+struct told_lines {
+  int32_t count = 0;
+
+  // True while the line is to be told.
+  bool count_one() {
+    if (count < INT32_MAX) ++count;
+    return count <= max_told_lines;
+  }
+  void tell(run::command_io& io, int64_t line_number, std::string_view what, std::string_view line) {
+    if (!count_one()) return;
+    run::write_message(io, " warning - Viewpoint " + std::string(what) + " line" + run::format_integer(line_number, 8) +
+                               " skipped:");
+    show_line(io, line);
+  }
+  // The line as the file has it, cut to the width of a message line.
+  static void show_line(run::command_io& io, std::string_view line) {
+    constexpr std::size_t shown_columns = 66;
+    std::string_view text = line.substr(0, line.find_last_not_of(' ') + 1);
+    std::string shown(text.substr(0, shown_columns));
+    if (text.size() > shown_columns) shown += " ...";
+    run::write_message(io, "           " + shown);
+  }
+};
+
 // The triangles (positions in the polygon, from 1) of a polygon of three or
 // five and more corners given by node positions; empty after the warning of
-// its fault.
+// its fault, which names the polygon's line (the first ten of the file).
 std::vector<triangle> triangulate(run::command_io& io, const viewpoint_nodes& nodes,
-                                  const std::vector<int32_t>& positions) {
+                                  const std::vector<int32_t>& positions, int64_t line_number, told_lines& faults) {
   std::vector<triangle> triangles;
+  const auto fault = [&](std::string_view warning) {
+    if (!faults.count_one()) return;
+    run::write_message(io, warning);
+    run::write_message(io, "          the polygon of " + std::to_string(positions.size()) + " nodes at line " +
+                               std::to_string(line_number));
+  };
   const geometry::polygon_corners corners{nodes.x, nodes.y, nodes.z, positions};
   geometry::polygon_frame frame;
   if (!geometry::polygon_plane_frame(corners, frame)) {
-    run::write_message(io, "Warning - polygon too distorted");
+    fault("Warning - polygon too distorted");
     return triangles;
   }
   std::vector<geometry::uv_point> uv;
@@ -59,11 +91,11 @@ std::vector<triangle> triangulate(run::command_io& io, const viewpoint_nodes& no
     (void)geometry::polygon_turning_angle(uv, winds_once);
   }
   if (!winds_once) {
-    run::write_message(io, "Warning - polygon probably self-intersecting");
+    fault("Warning - polygon probably self-intersecting");
     return triangles;
   }
   if (!geometry::triangulate_polygon_2d(uv, triangles)) {
-    run::write_message(io, "Warning - polygon cannot be triangulated");
+    fault("Warning - polygon cannot be triangulated");
     triangles.clear();
   }
   return triangles;
@@ -95,21 +127,6 @@ bool next_line(run::run_context& rc, run::line_source& in, std::string& line, bo
   return true;
 }
 
-// The lines of a file a reader skips: each told with its line number while
-// there have been at most ten, all counted.
-constexpr int32_t max_told_lines = 10;
-struct skipped_lines {
-  int32_t count = 0;
-
-  void tell(run::command_io& io, int64_t line_number, std::string_view what, std::string_view line) {
-    if (count < INT32_MAX) ++count;
-    if (count > max_told_lines) return;
-    run::write_message(io, " warning - Viewpoint " + std::string(what) + " line" + run::format_integer(line_number, 8) +
-                               " skipped:");
-    run::write_message(io, "           " + std::string(line.substr(0, line.find_last_not_of(' ') + 1)));
-  }
-};
-
 bool is_blank_line(std::string_view line) { return split_tokens(line).empty(); }
 
 }  // namespace
@@ -117,7 +134,7 @@ bool is_blank_line(std::string_view line) { return split_tokens(line).empty(); }
 std::vector<std::string_view> split_tokens(std::string_view line) {
   std::vector<std::string_view> tokens;
   std::size_t at = 0;
-  while (tokens.size() < max_viewpoint_tokens) {
+  while (true) {
     while (at < line.size() && is_separator(line[at])) ++at;
     if (at >= line.size()) break;
     const std::size_t start = at;
@@ -164,16 +181,17 @@ bool parse_viewpoint_node_line(std::string_view line, viewpoint_node_line& node)
       !token_to_real(t[2], read.y) || !token_to_real(t[3], read.z)) {
     return false;
   }
+  read.tokens = t.size();
   node = read;
   return true;
 }
 
 bool parse_viewpoint_element_line(std::string_view line, viewpoint_element_line& element) {
   const std::vector<std::string_view> t = split_tokens(line);
-  if (t.size() < 4) return false;
+  if (t.size() < 4 || t.size() - 1 > max_viewpoint_polygon_nodes) return false;
   viewpoint_element_line read;
   read.group = std::string(t[0].substr(0, viewpoint_group_name_columns));
-  for (std::size_t k = 1; k < t.size() && read.identifiers.size() < max_polygon_nodes; ++k) {
+  for (std::size_t k = 1; k < t.size(); ++k) {
     int32_t id = 0;
     if (!token_to_integer(t[k], id)) return false;
     read.identifiers.push_back(id);
@@ -193,7 +211,8 @@ bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_
   std::string line;
   bool failed = false;
   int64_t line_number = 0;
-  skipped_lines skipped;
+  told_lines skipped, overlong, repeated;
+  std::vector<int64_t> line_of_position;  // the file line of each stored node
   while (next_line(rc, in, line, failed)) {
     ++line_number;
     viewpoint_node_line node;
@@ -201,10 +220,25 @@ bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_
       if (!is_blank_line(line)) skipped.tell(rc.io, line_number, "node", line);
       continue;
     }
+    if (node.tokens > 4 && overlong.count_one()) {
+      run::write_message(rc.io, " warning - Viewpoint node line" + run::format_integer(line_number, 8) +
+                                    ": values past the fourth not read:");
+      told_lines::show_line(rc.io, line);
+    }
     nodes.x.push_back(node.x);
     nodes.y.push_back(node.y);
     nodes.z.push_back(node.z);
-    nodes.position_of[node.identifier] = static_cast<int32_t>(nodes.x.size());
+    line_of_position.push_back(line_number);
+    const auto [named, added] = nodes.position_of.try_emplace(node.identifier, static_cast<int32_t>(nodes.x.size()));
+    if (!added) {
+      if (repeated.count_one()) {
+        run::write_message(rc.io, " warning - Viewpoint node " + std::to_string(node.identifier) +
+                                      " given again at line " + std::to_string(line_number) + ":");
+        run::write_message(rc.io, "           its polygons use this line, not line " +
+                                      std::to_string(line_of_position[static_cast<std::size_t>(named->second - 1)]));
+      }
+      named->second = static_cast<int32_t>(nodes.x.size());
+    }
     rc.counts.node_count += 1;
     if (run::append_buffered_point(rc, node.x, node.y, node.z, 0, rc.ws.array(run::ws_slot::part_values), part) !=
         run::io_ok) {
@@ -213,6 +247,14 @@ bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_
   }
   if (skipped.count > max_told_lines) {
     run::write_message(rc.io, " warning - Viewpoint node lines skipped:" + run::format_integer(skipped.count, 8));
+  }
+  if (overlong.count > max_told_lines) {
+    run::write_message(rc.io, " warning - Viewpoint node lines with values past the fourth:" +
+                                  run::format_integer(overlong.count, 8));
+  }
+  if (repeated.count > max_told_lines) {
+    run::write_message(rc.io, " warning - Viewpoint node identifiers given again:" +
+                                  run::format_integer(repeated.count, 8));
   }
   return !failed;
 }
@@ -223,7 +265,7 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
   bool failed = false;
   std::vector<int32_t> positions;
   int64_t line_number = 0;
-  skipped_lines skipped;
+  told_lines skipped, not_cut;
   int32_t undefined = 0;
   while (next_line(rc, in, line, failed)) {
     ++line_number;
@@ -259,7 +301,7 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
       if (write_shell(rc, {node(1), node(2), node(3), node(4)}, material, numbering) != run::io_ok) return false;
       continue;
     }
-    for (const triangle& t : triangulate(rc.io, nodes, positions)) {
+    for (const triangle& t : triangulate(rc.io, nodes, positions, line_number, not_cut)) {
       if (write_shell(rc, {node(t[0]), node(t[1]), node(t[2]), node(t[2])}, material, numbering) != run::io_ok) {
         return false;
       }
@@ -271,6 +313,10 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
   if (undefined > 0) {
     run::write_message(rc.io, " warning - Viewpoint polygons on undefined nodes skipped:" +
                                   run::format_integer(undefined, 8));
+  }
+  if (not_cut.count > 0) {
+    run::write_message(rc.io, " warning - Viewpoint polygons not cut into triangles skipped:" +
+                                  run::format_integer(not_cut.count, 8));
   }
   return !failed;
 }
@@ -288,7 +334,7 @@ viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::strin
       run::report_input_error(io);
       return viewpoint_read_status::node_file_missing;
     }
-    run::unit_lines in(io.units, geometry::data_file_source::unit, viewpoint_line_columns);
+    run::unit_lines in(io.units, geometry::data_file_source::unit, run::max_formatted_line_bytes);
     if (!read_viewpoint_nodes(rc, in, nodes)) return viewpoint_read_status::failed;
   }
   viewpoint_groups groups;
@@ -300,7 +346,7 @@ viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::strin
       run::report_input_error(io);
       return viewpoint_read_status::element_file_missing;
     }
-    run::unit_lines in(io.units, geometry::data_file_source::unit, viewpoint_line_columns);
+    run::unit_lines in(io.units, geometry::data_file_source::unit, run::max_formatted_line_bytes);
     if (!read_viewpoint_polygons(rc, in, nodes, groups, numbering)) return viewpoint_read_status::failed;
   }
   rc.counts.highest_material += static_cast<int32_t>(groups.names.size());

@@ -6,12 +6,15 @@
 // material, numbered after the materials of the run.
 //
 // Node file: one node a line, an identifier (integer) and x, y, z (reals);
-// further tokens are ignored. Element file: one polygon a line, a group name
-// (its first 8 characters count) and the identifiers of its nodes in order
-// round it. Tokens are separated by blanks, tabs and commas; a line of fewer
-// than four tokens, or one whose numbers do not read, is skipped: a blank line
-// in silence, any other with a warning that names its line and shows it (the
-// first ten of a file; past ten, the count at the end of the file).
+// further tokens are not read, with a warning. An identifier given again
+// names its later line, with a warning. Element file: one polygon a line, a
+// group name (its first 8 characters count) and the identifiers of its 3 to
+// 99 nodes in order round it. Tokens are separated by blanks, tabs and
+// commas; a line of fewer than four tokens, or one whose numbers do not read,
+// is skipped: a blank line in silence, any other with a warning that names its
+// line and shows it (the first ten of a file; past ten, the count at the end
+// of the file). A polygon that cannot be cut into triangles is skipped with
+// the warning of its fault and its line, counted at the end of the file.
 #pragma once
 
 #include <array>
@@ -26,12 +29,11 @@
 
 namespace hf::io {
 
-inline constexpr int viewpoint_line_columns = 128;
-inline constexpr std::size_t max_viewpoint_tokens = 15;
+inline constexpr std::size_t max_viewpoint_polygon_nodes = 99;
 inline constexpr std::size_t viewpoint_group_name_columns = 8;
 
-// The tokens of a line: at most the first 15 runs of characters other than
-// blanks, tabs and commas.
+// The tokens of a line: the runs of characters other than blanks, tabs and
+// commas.
 [[nodiscard]] std::vector<std::string_view> split_tokens(std::string_view line);
 // An optional sign and 1 to 9 digits; false for anything else.
 [[nodiscard]] bool token_to_integer(std::string_view token, int32_t& value);
@@ -42,16 +44,17 @@ inline constexpr std::size_t viewpoint_group_name_columns = 8;
 struct viewpoint_node_line {
   int32_t identifier = 0;
   float x = 0.0f, y = 0.0f, z = 0.0f;
+  std::size_t tokens = 0;  // of the line; those past the fourth are not read
 };
 // False when the line is skipped.
 [[nodiscard]] bool parse_viewpoint_node_line(std::string_view line, viewpoint_node_line& node);
 
 struct viewpoint_element_line {
   std::string group;                 // at most 8 characters
-  std::vector<int32_t> identifiers;  // 3 to 14
+  std::vector<int32_t> identifiers;  // 3 to 99
 };
-// False when the line is skipped; node identifiers past the fourteenth are
-// not read.
+// False when the line is skipped: fewer than three or more than 99 nodes, or
+// a node identifier that does not read.
 [[nodiscard]] bool parse_viewpoint_element_line(std::string_view line, viewpoint_element_line& element);
 
 // The nodes of the part read so far: coordinates by position (the node's

@@ -77,7 +77,10 @@ void end_run(command_io& io, int code) {
     if (io.messages.warning_count > 0) {
         print_summary_line(io, "  " + format_integer(io.messages.warning_count, 6) + " WARNING(S)");
     }
-    if (code == end_error) {
+    // The closing line agrees with the count: a run that went to its end
+    // after counting an error ends with an error termination too, as its
+    // exit status says.
+    if (code == end_error || (code == end_normal && io.messages.error_count > 0)) {
         print_summary_line(io, "  ERROR TERMINATION");
     } else if (code == end_normal) {
         print_summary_line(io, "  NORMAL TERMINATION");

@@ -293,6 +293,19 @@ TEST(TrisfPart, BoundaryTurnsStayWithinTheCurvatureLimit) {
   }
 }
 
+// The hammer's disc with a boundary element size beyond its outer loop's
+// length: the failure says so, with the length, and the part is dropped.
+TEST(TrisfPart, AFailedTriangulationSaysWhy) {
+  if (!std::ifstream(hammer_iges)) GTEST_SKIP() << hammer_iges << " is missing (Debian occt-misc)";
+  trisf_run run("trisf 1 2912.2 76.3178 4.0 1.4561 1e4 2 0.5 180 0.0381589\nmerge\nend\n", hammer_iges, 79);
+  EXPECT_NE(run.text.find(" error - triangulation of surface      1 failed\n"
+                          "   boundary element size 1.00000E+04 >= length 8.13339E+03 of loop 1\n"),
+            std::string::npos)
+      << run.text;
+  EXPECT_EQ(run.r.word(run::state_word::parts_started), 0);
+  EXPECT_EQ(run.r.rc().counts.shell_record_count, 0);
+}
+
 // The first copy sets the mesh colours, leaves the placed surface grid in a
 // block of its own at the end of the surface index, sizes the evaluation
 // cache and keeps the values and counts for the program.
@@ -351,6 +364,10 @@ TEST(TrisfPart, RefusalsMakeNoPart) {
       // 40 of outer loop at 1e-5 a point.
       {"trisf 1 1.0 1.0 3.0 0.001 0.00001 2 0.5 30 0.001\nmerge\nend\n",
        " error - boundary of surface      1 needs 4000005 points in one loop\n"
+       "   at most 200000: raise the boundary element size or curvature limit\n"},
+      // Past the count a stretch is measured with, the need is told as a bound.
+      {"trisf 1 1.0 1.0 3.0 0.001 1e-12 2 0.5 30 0.001\nmerge\nend\n",
+       " error - boundary of surface      1 needs more than 1E+12 points in one loop\n"
        "   at most 200000: raise the boundary element size or curvature limit\n"},
   };
   for (const row& c : rows) {

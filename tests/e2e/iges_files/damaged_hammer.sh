@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# OCCT's hammer.iges damaged four ways, each read in turn by one command file
+# OCCT's hammer.iges damaged seven ways, each read in turn by one command file
 # in a scratch folder: a digit of a NURBS parameter line made "X", the file cut
-# in half, a directory line cut to 60 columns and a parameter record ended
-# early by its record delimiter. Each refusal names the file's line and, in
+# in half, a directory line cut to 60 columns, a parameter data pointer past
+# the parameter section and one inside a record, a group member not an integer
+# and a parameter record ended early by its record delimiter. Each refusal names the file's line and, in
 # the parameter section, the entity's DE number and type.
 #
 #   damaged_hammer.sh HEXFORGE HAMMER_IGES [--update]
@@ -42,6 +43,13 @@ cut[799] = cut[799][:60]  # a directory line: its section letter is lost
 write("short_directory_line.iges", cut)
 # Line 1314: the B-spline surface (type 128) of DE 5 ends after one value.
 write("premature_record.iges", changed(1314, "-2.93838206E-003,", "-2.93838206E-003;"))
+# Line 46: the parameter data pointer of DE 41 (a type 126 curve) made to
+# point past the parameter section.
+write("pointer_past_section.iges", changed(46, "     126     370", "     12699999999"))
+# The same pointer made to name the second line of its record.
+write("pointer_inside_record.iges", changed(46, "     126     370", "     126     371"))
+# Line 1308: a member of the group of DE 1 that is not an integer.
+write("group_member_bad.iges", changed(1308, "402,45,3,29,", "402,45,3,2X,"))
 PY
 cp "$here/damaged_hammer.cmds" "$work/damaged_hammer.hf"
 [ -f "$here/damaged_hammer.expected" ] && cp "$here/damaged_hammer.expected" "$work/"

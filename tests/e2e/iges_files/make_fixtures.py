@@ -121,3 +121,16 @@ side_patch = ("128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
               "0.,0.,0.,{s},0.,0.,0.,{s},0.,{s},{s},0.,0.,1.,0.,1.;")
 write_iges("flat_patch_side_1e-6.igs", [(128, side_patch.format(s="1.E-6"), 0, 0, 0)])
 write_iges("flat_patch_side_1e10.igs", [(128, side_patch.format(s="1.E10"), 0, 0, 0)])
+
+# A B-rep solid over the flat patch: a vertex list, a line, an edge list, a
+# loop, a face, a shell and the solid. Only the patch and the line are read.
+write_iges("brep_face.igs", [
+    (128, patch.format("0.,0.,1.,1."), 0, 0, 0),                            # 1 the face's surface
+    (502, "502,2,0.,0.,0.,10.,0.,0.;", 1, 0, 0),                             # 3 vertex list
+    (110, "110,0.,0.,0.,10.,0.,0.;", 0, 0, 0),                               # 5 the edge's curve
+    (504, "504,1,5,3,1,3,2;", 1, 0, 0),                                      # 7 edge list
+    (508, "508,1,0,7,1,1,0;", 1, 0, 0),                                      # 9 loop
+    (510, "510,1,1,1,9;", 1, 0, 0),                                          # 11 face
+    (514, "514,1,11,1;", 1, 0, 0),                                           # 13 shell
+    (186, "186,13,1,0;", 0, 0, 0),                                           # 15 solid
+])

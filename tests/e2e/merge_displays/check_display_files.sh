@@ -45,7 +45,7 @@ grep -q '(Hello world) show' "$work/hidden/hid001" && fail "raad: caption still 
 # in the control and in the merge phase; the picture ends empty.
 run_case curves "postscri cw" "lcv 0" "$cube" merge "lcv 0" end
 grep -q "cannot open curve window" "$work/curves/out" && fail "lcv asked for a window"
-has_line "$work/curves/out" "  NORMAL TERMINATION"
+has_line "$work/curves/out" "  ERROR TERMINATION"
 for f in cw001 cw002; do
   passes_gs "$work/curves/$f"
   [ "$(tail -1 "$work/curves/$f")" = "%%EOF" ] || fail "$f ends with %%EOF"

@@ -22,7 +22,7 @@ block="block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;"
 printf '%s\n' "$block" "set thick 12" "postscri pf" "rx 30 ry 20" poor comp poor phys rest disp \
   endpart merge end > "$work/case.hf"
 (cd "$work" && env -u DISPLAY HOME="$work" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1)
-grep -qxF "  NORMAL TERMINATION" "$work/out" || fail "the run did not end normally"
+grep -qxF "  ERROR TERMINATION" "$work/out" || fail "the run did not go on to its end, closing on its one error"
 grep -qxF " error - line thickness cannot exceed 10.0" "$work/out" || fail "set thick 12 was not refused"
 
 files=$(cd "$work" && ls pf0* 2> /dev/null | tr '\n' ' ')

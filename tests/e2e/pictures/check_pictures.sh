@@ -79,7 +79,7 @@ check_files() {
   [ "$(grep -c '^ error - cannot open a postrcript file in family$' "$work/missing/out")" = 1 ] || fail "missing: message once"
   has_line "$work/missing/out" "   nofolder/fam001: No such file or directory"
   has_line "$work/missing/out" "         choose another family name"
-  has_line "$work/missing/out" "  NORMAL TERMINATION"
+  has_line "$work/missing/out" "  ERROR TERMINATION"
   grep -q "^ *1 ERROR(S)" "$work/missing/out" || fail "missing: 1 ERROR(S)"
 
   for z in "zf 0" "zb -1"; do

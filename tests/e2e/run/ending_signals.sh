@@ -261,7 +261,7 @@ printf 'cfx4\nblock 1 150 ; 1 150 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwri
 (ulimit -f 1000 && exec timeout 30 "$hexforge" -nogui i=over_limit.hf o=g.hf < /dev/null) > out.txt 2>&1
 check "a grid past the file size limit is a write error" out.txt $? 1 \
   '^ error - cannot write grid file g\.hf' '^       0 OUTPUT FILE\(S\) WRITTEN$' '^       1 ERROR\(S\)$' \
-  '^  NORMAL TERMINATION$'
+  '^  ERROR TERMINATION$'
 no_hidden_left "a grid past the file size limit"
 unchanged g.hf g.copy "a grid past the file size limit"
 

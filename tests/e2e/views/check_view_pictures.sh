@@ -11,14 +11,17 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-# run NAME LINES...: the command file of the lines run in its own folder.
+# run NAME LINES...: the command file of the lines run in its own folder; it
+# must go on to its end, closing with $ending (a run that counts an error
+# closes with the error termination).
 run() {
   local name=$1
   shift
   mkdir -p "$work/$name"
   printf '%s\n' "$@" > "$work/$name/case.hf"
   (cd "$work/$name" && env -u DISPLAY HOME="$work/$name" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1)
-  grep -qxF "  NORMAL TERMINATION" "$work/$name/out" || fail "$name did not end normally: $(cat "$work/$name/out")"
+  grep -qxF "${ending:-  NORMAL TERMINATION}" "$work/$name/out" ||
+    fail "$name did not end as expected: $(cat "$work/$name/out")"
 }
 # files NAME COUNT: the family pic of the case has exactly COUNT files.
 files() {
@@ -57,7 +60,7 @@ files pending 6
 
 # Each view command asks for one default picture when its line is used up;
 # fix and unfix ask for none, and a refused scale factor neither.
-run defaults "$shells" endpart merge "postscri pic" "rx 30" "scale 2 ry 10" "fix" "unfix" "scale 0" \
+ending="  ERROR TERMINATION" run defaults "$shells" endpart merge "postscri pic" "rx 30" "scale 2 ry 10" "fix" "unfix" "scale 0" \
     "trans 1 2 0" "center" "restore" end
 files defaults 5
 

@@ -88,7 +88,7 @@ read_all merged mm
 # (its line across the middle of the plot).
 run_case flat "postscri zz" "lcv 0" "lcd 2 0 1 3 1 ;" "lcv 2"
 has_line "$work/flat/out" " error - load curve number        0 out of range"
-has_line "$work/flat/out" "  NORMAL TERMINATION"
+has_line "$work/flat/out" "  ERROR TERMINATION"
 check "$work/flat/zz002" polyline 130.54 430.56 573.62 430.56
 grep -q nan "$work/flat/zz002" && fail "zz002 holds nan"
 read_all flat zz

@@ -46,7 +46,12 @@ TEST(ViewpointNodeFile, GapsRepeatsAndErrors) {
   ASSERT_EQ(nodes.x.size(), 5u);
   EXPECT_FALSE(nodes.defined(2));
   EXPECT_FALSE(nodes.defined(3));
-  EXPECT_EQ(nodes.x[1], 3.0f);  // the later line of node 2
+  EXPECT_EQ(nodes.x[1], 3.0f);  // the later line of node 2, told
+  ASSERT_EQ(nodes.repeats.size(), 1u);
+  EXPECT_EQ(nodes.repeats[0].number, 2);
+  EXPECT_EQ(nodes.repeats[0].line, 4);
+  EXPECT_EQ(nodes.repeats[0].earlier_line, 3);
+  EXPECT_EQ(nodes.repeat_count, 1);
   EXPECT_EQ(nodes.x[4], 1.0f);
 
   struct row {
@@ -136,6 +141,23 @@ TEST(ViewpointElementFile, HexagonAndNothingMade) {
   ASSERT_EQ(s.read(5, "1 0 0 0\n2 1 0 0\n", "a 1 2 2\n", last), 0);
   EXPECT_EQ(last, 4);  // none made: the number before the first
   EXPECT_NE(out.text().find(" Found surface      5 to surface      4 in Viewpoint data"), std::string::npos);
+}
+
+TEST(ViewpointElementFile, PolygonNotCutNamesItsLine) {
+  viewpoint_session s;
+  captured_output out;
+  int32_t last = 0;
+  // A pentagon of collinear nodes on line 2, after a hexagon that is cut.
+  ASSERT_EQ(s.read(1, "1 0 0 0\n2 2 0 0\n3 3 1 0\n4 2 2 0\n5 0 2 0\n6 -1 1 0\n7 4 0 0\n8 6 0 0\n9 8 0 0\n",
+                   "hex 1 2 3 4 5 6\nflat 1 2 7 8 9\n", last),
+            0);
+  EXPECT_EQ(last, 1);
+  EXPECT_NE(out.text().find("Warning - polygon too distorted\n          the polygon of 5 nodes at line 2\n"),
+            std::string::npos)
+      << out.text();
+  EXPECT_NE(out.text().find(" warning - Viewpoint polygons not cut into triangles dropped:       1\n"),
+            std::string::npos)
+      << out.text();
 }
 
 TEST(ViewpointWriter, LineForms) {

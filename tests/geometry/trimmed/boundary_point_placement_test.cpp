@@ -186,7 +186,12 @@ TEST(BoundaryPointPlacement, RefusesWhatItCannotPlace) {
   const boundary_placement_result fine = place_boundary_points(c.dense(24, {0}), {1.0e-4, 0.5}, c.curve(), out);
   EXPECT_EQ(fine.status, boundary_placement_status::too_many_points);
   EXPECT_GT(fine.points_needed, max_boundary_points_per_loop);
+  EXPECT_FALSE(fine.points_needed_is_bound);  // its steps are counted exactly
   EXPECT_TRUE(out.u.empty());
+  // A circumference of 63 at 1e-12 a step: more steps than are counted.
+  const boundary_placement_result finest = place_boundary_points(c.dense(24, {0}), {1.0e-12, 0.5}, c.curve(), out);
+  EXPECT_EQ(finest.status, boundary_placement_status::too_many_points);
+  EXPECT_TRUE(finest.points_needed_is_bound);
 
   boundary_curve broken = c.curve();
   broken.at_parameter = [](double, double&, double&, point3d&) { return false; };

@@ -131,7 +131,7 @@ TEST_F(Dyna3dReader, NumbersTheNodesByTheirPositionAfterTheModel) {
   rc.state.set_state_word(run::state_word::first_axis, 2);  // exch 2 1
   rc.state.set_state_word(run::state_word::second_axis, 1);
   deck_text d = one_brick_deck();
-  d.element_cards += "* cards after the last element group are not read\nnot a card\n";
+  d.element_cards += "* cards after the last element group are not read, but said\nnot a card\n";
   ASSERT_EQ(read(d.text()), dyna3d_read) << output;
   const std::vector<testing_support::written_point> points = run.points();
   ASSERT_EQ(points.size(), 8u);
@@ -144,7 +144,9 @@ TEST_F(Dyna3dReader, NumbersTheNodesByTheirPositionAfterTheModel) {
   EXPECT_EQ(rc.counts.highest_material, 3);
   EXPECT_EQ(rc.counts.brick_count, 1);
   EXPECT_EQ(rc.counts.face_count, 6);
-  EXPECT_TRUE(output.empty()) << output;
+  EXPECT_EQ(output,
+            " warning - DYNA3D cards after the last element group not read:       1\n"
+            "           the first at line 22\n");
 }
 
 TEST_F(Dyna3dReader, WritesBeamsShellsAndBothBrickGroupsInTheirFiles) {

@@ -32,6 +32,29 @@ TEST(FixedFieldCards, CutsAFieldAtItsColumnsAndDropsItsBlanks) {
   }
 }
 
+TEST(FixedFieldCards, TellsDigitsThatStandApart) {
+  struct row {
+    const char* field;
+    bool spread;
+  };
+  const row rows[] = {
+      {"    0    1    2    3", true},  // a brick card's nodes read as one coordinate
+      {"  1.5  ", false},              // blanks around the number only
+      {"1. 5", true},                  // a point, then a digit
+      {"-  5", false},                 // a sign apart from its digits
+      {"1.5 E+3", false},              // an exponent apart from its mantissa
+      {"1.5E 03", false},
+      {"", false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.field);
+    const std::string card = std::string("xx") + r.field;
+    EXPECT_EQ(has_blanks_between_digits(card, 3, static_cast<int>(card.size()) - 2), r.spread);
+  }
+  EXPECT_FALSE(has_blanks_between_digits("12 34", 3, 3));  // only the field's own columns count
+  EXPECT_TRUE(has_blanks_between_digits("12 34", 1, 4));
+}
+
 TEST(FixedFieldCards, ReadsIntegerFieldsOrRefusesThem) {
   struct row {
     const char* card;

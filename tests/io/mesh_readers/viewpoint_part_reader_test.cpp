@@ -24,7 +24,7 @@ constexpr node_line_case node_line_cases[] = {
     {"12, 1.0, 2.0, 3.0", true, 12, 1, 2, 3},
     {"12 1.0 2.0 3.0", true, 12, 1, 2, 3},
     {"   ,12,1.0 ,\t2.0,3.0", true, 12, 1, 2, 3},     // leading blanks and commas, a tab
-    {"12 1.0 2.0 3.0 extra 99", true, 12, 1, 2, 3},  // tokens after the fourth ignored
+    {"12 1.0 2.0 3.0 extra 99", true, 12, 1, 2, 3},  // tokens after the fourth not read (warned of)
     {"-4 1 -2.5e1 3D2", true, -4, 1, -25, 300},
     {"12 1.0 2.0", false, 0, 0, 0, 0},                // three tokens
     {"12 1.0 . 3.0", false, 0, 0, 0, 0},              // no digit
@@ -52,16 +52,27 @@ TEST(ViewpointLines, ReadNodeLinesOfBlanksOrCommas) {
   }
 }
 
-TEST(ViewpointLines, ReadElementLinesUpToFourteenNodes) {
+std::string polygon_line(const std::string& group, int nodes) {
+  std::string line = group;
+  for (int k = 1; k <= nodes; ++k) line += "," + std::to_string(k);
+  return line;
+}
+
+TEST(ViewpointLines, ReadElementLinesOfUpToNinetyNineNodesWhole) {
   viewpoint_element_line e;
   ASSERT_TRUE(parse_viewpoint_element_line("PLATE 1 2 3 4", e));
   EXPECT_EQ(e.group, "PLATE");
   EXPECT_EQ(e.identifiers, (std::vector<int32_t>{1, 2, 3, 4}));
-  ASSERT_TRUE(parse_viewpoint_element_line("longgroupname,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", e));
-  EXPECT_EQ(e.group, "longgrou");
-  EXPECT_EQ(e.identifiers.size(), 14u);
-  EXPECT_EQ(e.identifiers.back(), 14);
-  for (const char* skipped : {"PLATE 1 2", "PLATE 1 x 3", "PLATE 1 2 3.0"}) {
+  // Past fourteen nodes and past 128 columns, the polygon is read whole.
+  for (const int n : {16, 99}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(parse_viewpoint_element_line(polygon_line("longgroupname", n), e));
+    EXPECT_EQ(e.group, "longgrou");
+    EXPECT_EQ(e.identifiers.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(e.identifiers.back(), n);
+  }
+  for (const std::string& skipped : {std::string("PLATE 1 2"), std::string("PLATE 1 x 3"),
+                                     std::string("PLATE 1 2 3.0"), polygon_line("PLATE", 100)}) {
     SCOPED_TRACE(skipped);
     EXPECT_FALSE(parse_viewpoint_element_line(skipped, e));
   }
@@ -153,14 +164,31 @@ TEST_F(ViewpointPolygons, SkipsPolygonsWithTheirWarningsYetNumbersTheirGroups) {
   EXPECT_EQ(groups.names, (std::vector<std::string>{"dead", "PLATE", "ok"}));
   EXPECT_EQ(output,
             "Warning - polygon too distorted\n"
+            "          the polygon of 3 nodes at line 1\n"
             "Warning - polygon node not defined\n"
             "          node 999 of the polygon at line 2\n"
             " warning - Viewpoint element line       3 skipped:\n"
             "           bar 101 102\n"
             " warning - Viewpoint element line       5 skipped:\n"
             "           x 101 1o2 103\n"
-            " warning - Viewpoint polygons on undefined nodes skipped:       1\n");
+            " warning - Viewpoint polygons on undefined nodes skipped:       1\n"
+            " warning - Viewpoint polygons not cut into triangles skipped:       1\n");
   EXPECT_EQ(run.rc().counts.face_count, 1);
+}
+
+TEST_F(ViewpointPolygons, TellsEachPolygonNotCutWithItsLineAndCountsThemAll) {
+  // Eleven collinear triangles among pentagons: the first ten told, all counted.
+  std::string text;
+  for (int k = 0; k < 11; ++k) text += "lid 101 102 103 104 105\nflat 101 107 108\n";
+  ASSERT_TRUE(read(text));
+  EXPECT_EQ(run.shells().size(), 33u);
+  EXPECT_EQ(output.find("Warning - polygon too distorted\n          the polygon of 3 nodes at line 2\n"), 0u)
+      << output;
+  EXPECT_NE(output.find("at line 20\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("at line 22\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(" warning - Viewpoint polygons not cut into triangles skipped:      11\n"),
+            std::string::npos)
+      << output;
 }
 
 TEST(ViewpointNodes, WritesEveryLineUntransformedInLineOrder) {
@@ -177,6 +205,23 @@ TEST(ViewpointNodes, WritesEveryLineUntransformedInLineOrder) {
   ASSERT_EQ(points.size(), 3u);
   EXPECT_EQ(points[1].xyz, (std::array<float, 3>{4, 5, 6}));
   EXPECT_EQ(points[2].tag, 0);
+}
+
+TEST(ViewpointNodes, WarnsOfValuesPastTheFourthAndOfIdentifiersGivenAgain) {
+  mesh_reader_run run;
+  viewpoint_nodes nodes;
+  string_lines in("1 0 0 0\n82, 0.83, 0.75, 0 junk\n2 1 0 0\n1 5 5 5\n");
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(read_viewpoint_nodes(run.rc(), in, nodes));
+  const std::string output = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(output,
+            " warning - Viewpoint node line       2: values past the fourth not read:\n"
+            "           82, 0.83, 0.75, 0 junk\n"
+            " warning - Viewpoint node 1 given again at line 4:\n"
+            "           its polygons use this line, not line 1\n");
+  EXPECT_EQ(nodes.position_of.at(1), 4);
+  EXPECT_EQ(nodes.position_of.at(82), 2);
+  EXPECT_EQ(nodes.z[1], 0.0f);
 }
 
 TEST(ViewpointNodes, TellsTheFirstTenSkippedLinesAndCountsThemAll) {

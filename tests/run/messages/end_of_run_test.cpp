@@ -37,6 +37,8 @@ TEST(EndOfRun, PrintsTheSummaryLines) {
         {2, 3, 0, "       0 OUTPUT FILE(S) WRITTEN\n       3 ERROR(S)\n  ERROR TERMINATION\n"},
         {1, 0, 12, "       0 OUTPUT FILE(S) WRITTEN\n      12 WARNING(S)\n  NORMAL TERMINATION\n"},
         {3, 1, 1, "       0 OUTPUT FILE(S) WRITTEN\n       1 ERROR(S)\n       1 WARNING(S)\n"},
+        // A normal end after a counted error closes as the count says.
+        {1, 1, 2, "       0 OUTPUT FILE(S) WRITTEN\n       1 ERROR(S)\n       2 WARNING(S)\n  ERROR TERMINATION\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -49,8 +51,9 @@ TEST(EndOfRun, PrintsTheSummaryLines) {
         end_run(io, c.code);
         EXPECT_EQ(out.text(), c.expected);
         EXPECT_TRUE(io.run_ended);
-        EXPECT_EQ(reported, c.code == 1 ? 0 : 1);
-        EXPECT_EQ(io.exit_status, c.code == 1 ? 0 : 1);
+        const int status = c.code == 1 && c.errors == 0 ? 0 : 1;
+        EXPECT_EQ(reported, status);
+        EXPECT_EQ(io.exit_status, status);
     }
 }
 
