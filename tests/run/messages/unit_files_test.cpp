@@ -650,6 +650,23 @@ TEST(UnitFiles, AReplacementKeepsWhatTheRenameWouldChange) {
     EXPECT_EQ(folder.entries(), entries);  // nothing hidden left beside them
 }
 
+// An unfinished write in place that reached the file cuts it there: no tail
+// of the old file is left behind the new lines.
+TEST(UnitFiles, AnUnfinishedWriteInPlaceCutsTheFileWhereItReached) {
+    scratch_folder folder;
+    const std::string target = folder.file("grid.geo");
+    std::ofstream(target) << std::string(10000, 'o');
+    ASSERT_EQ(::link(target.c_str(), folder.file("second-name.geo").c_str()), 0);
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, target, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new"), io_ok);
+    ASSERT_EQ(units.flush(33), io_ok);
+    ASSERT_EQ(units.write_line(33, "still buffered"), io_ok);
+    ASSERT_EQ(units.close(33, close_disposition::remove), io_ok);
+    EXPECT_EQ(contents(target), "new\n");
+    EXPECT_EQ(contents(folder.file("second-name.geo")), "new\n");
+}
+
 // A replacement by root keeps another user's owner and group; an ordinary
 // user's keeps a group of his own other than his first.
 TEST(UnitFiles, AWholeNewFileTakesTheOwnerAndGroupOfTheOld) {
