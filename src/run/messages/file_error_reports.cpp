@@ -38,14 +38,12 @@ constexpr unit_fault_text unit_fault_texts[] = {
     {io_file_in_use, "File read by this run"},
     {io_folder_not_writable, "Permission denied: the file's folder may not be written"},
     {io_folder_missing, "No such file or directory: the file's folder does not exist"},
-    {io_sticky_folder, "Operation not permitted: another user's file in a sticky folder"},
 };
 
 // The unit table's refusals of an output file that carry their reason
 // (with its cause, for a folder's refusal).
 bool is_output_refusal(int status) {
-    return status == io_folder_not_writable || status == io_folder_missing || status == io_sticky_folder ||
-           status == io_file_in_use;
+    return status == io_folder_not_writable || status == io_folder_missing || status == io_file_in_use;
 }
 
 void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,

@@ -50,7 +50,7 @@ void report_close_error(command_io& io, int32_t unit, int32_t status, int stop);
 // above give it: the system's description of status when it is an error
 // number (a file the user may not write: "Permission denied"), the reason
 // and its cause for the unit table's refusals of an output file (a folder
-// that may not be written, a missing folder, a sticky folder), "File read by
+// that may not be written, a missing folder), "File read by
 // this run" for a file the run reads; nothing for the unit table's other
 // codes.
 void write_open_failure_reason(command_io& io, int status);

@@ -1,6 +1,7 @@
 // Replacements and the files a run reads: a named output file is written
-// beside its target and renamed over it only when complete, and never over a
-// file the run reads or has read (kept by device and inode).
+// beside its target and renamed over it only when complete (in place where
+// the rename would change the old file otherwise than its content), and
+// never over a file the run reads or has read (kept by device and inode).
 #include "run/units/unit_files.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <utility>
@@ -248,13 +250,40 @@ int in_place_stream(int fd, replacement_stream& r) {
     return e;
 }
 
-// Another user's file in a sticky folder of another user's: the rename over
-// it is not permitted (unless the process may act as any owner).
-bool is_sticky_refusal(const struct stat& file, const std::string& folder) {
-    struct stat dir {};
-    const uid_t me = ::geteuid();
-    return me != 0 && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 && file.st_uid != me &&
-           dir.st_uid != me;
+// Opens the old regular file st at target for writing where it stands,
+// neither cut nor created (see replacement_stream::in_place_file).
+int open_file_in_place(const std::string& target, replacement_stream& r) {
+    errno = 0;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return last_os_error();
+    if (const int status = in_place_stream(fd, r); status != io_ok) return status;
+    r.in_place_file = true;
+    return io_ok;
+}
+
+// Gives the new file open on fd the owner, group and mode of the old file
+// st: false when the user may not set the owner or the group (another
+// user's file, a group the user is not in), which the rename would then take
+// from the file.
+bool take_old_file_attributes(int fd, const struct stat& st) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    if (made.st_uid != st.st_uid || made.st_gid != st.st_gid) {
+        const uid_t owner = made.st_uid == st.st_uid ? static_cast<uid_t>(-1) : st.st_uid;
+        const gid_t group = made.st_gid == st.st_gid ? static_cast<gid_t>(-1) : st.st_gid;
+        if (::fchown(fd, owner, group) != 0) return false;
+    }
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    return ::fchmod(fd, st.st_mode & 07777) == 0;
+}
+
+// The end of an in-place file's stream that was not written whole: what its
+// buffer holds is dropped, and the file is cut where the writing reached it
+// (left as it was when nothing did).
+void drop_unwritten_in_place(std::FILE* file) {
+    ::__fpurge(file);
+    const int fd = ::fileno(file);
+    if (const off_t reached = ::lseek(fd, 0, SEEK_CUR); reached > 0) (void)::ftruncate(fd, reached);
 }
 
 }  // namespace
@@ -312,6 +341,7 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
     u->path = std::move(r.path);
     u->replaces = std::move(r.replaces);
     u->signal_removal = r.signal_removal;
+    u->in_place_file = r.in_place_file;
     u->form = form;
     u->access = unit_access::sequential;
     return io_ok;
@@ -367,15 +397,27 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         // may not write is refused here, as the shell's ">" refuses it.
         errno = 0;
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return last_os_error();
-        if (is_sticky_refusal(st, folder)) return io_sticky_folder;
+        // A new file renamed over one of its names would part it from the others.
+        if (st.st_nlink > 1) return open_file_in_place(target, r);
     }
     int fd = -1;
     std::string hidden;
     int entry = -1;
     if (const int status = create_pending(target, O_WRONLY, fd, hidden, entry); status != io_ok) {
+        // A folder that takes no new file: its file the user may write is
+        // written where it stands.
+        if (present && status == EACCES) return open_file_in_place(target, r);
         return creation_refusal(status);
     }
-    if (present) (void)::fchmod(fd, st.st_mode & 07777);
+    if (present && !take_old_file_attributes(fd, st)) {
+        // Another user's file (also in a sticky folder, where the rename
+        // would be refused) or a group the user is not in: kept by writing
+        // the file where it stands.
+        ::close(fd);
+        if (!hidden.empty()) ::unlink(hidden.c_str());
+        platform::release_signal_removal(entry);
+        return open_file_in_place(target, r);
+    }
     // A file read whose inode the new file has is gone: its identity
     // must not refuse a later write over the new file.
     if (file_identity made; open_file_identity(fd, made)) std::erase(files_read_, made);
@@ -431,7 +473,10 @@ bool unit_files::is_read_by_run(std::string_view path) const {
     if (::stat(std::string(path).c_str(), &st) != 0 || !input_identity(st, id)) return false;
     for (int32_t unit = 1; unit <= max_unit_number; ++unit) {
         const open_unit& u = units_[static_cast<std::size_t>(unit - 1)];
-        if (u.file == nullptr || unit == unit_number(run_unit::console_output) || !u.replaces.empty()) continue;
+        if (u.file == nullptr || unit == unit_number(run_unit::console_output) || !u.replaces.empty() ||
+            u.in_place_file) {
+            continue;
+        }
         file_identity open;
         if (open_file_identity(::fileno(u.file), open) && open == id) return true;
     }
@@ -463,9 +508,13 @@ int unit_files::close_before_rename(replacement_stream& r, bool complete, int wr
     if (complete && status == io_ok) {
         // On the disk before the rename, so that no crash leaves a cut file
         // under the target's name. A file system that cannot sync (EINVAL)
-        // is taken as it is.
+        // is taken as it is. A file written in place ends where the writing
+        // ended.
         if (std::fflush(r.file) != 0 || (!in_place && ::fsync(::fileno(r.file)) != 0 && errno != EINVAL)) {
             status = last_os_error();
+        } else if (r.in_place_file) {
+            const off_t end = ::lseek(::fileno(r.file), 0, SEEK_CUR);
+            if (end < 0 || ::ftruncate(::fileno(r.file), end) != 0) status = last_os_error();
         }
     }
     if (!complete || status != io_ok) {
@@ -570,6 +619,7 @@ int unit_files::rename_pair_into_place(replacement_stream& first, replacement_st
 }
 
 void unit_files::discard_closed_replacement(replacement_stream& r) {
+    if (r.file != nullptr && r.in_place_file) drop_unwritten_in_place(r.file);
     if (r.file != nullptr) std::fclose(r.file);
     if (!r.path.empty()) ::unlink(r.path.c_str());
     platform::release_signal_removal(r.signal_removal);
@@ -589,7 +639,7 @@ int unit_files::close_unit_before_rename(int32_t unit, replacement_stream& r) {
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
     if (u->replaces.empty()) return close(unit, close_disposition::keep);
-    r = replacement_stream{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal};
+    r = replacement_stream{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal, false};
     const int status = close_before_rename(r, true, u->write_error);
     *u = open_unit{};
     return status;

@@ -651,8 +651,9 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         errno = 0;
         return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
     }
-    if (!u->replaces.empty()) {
-        replacement_stream r{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal};
+    if (!u->replaces.empty() || u->in_place_file) {
+        replacement_stream r{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal,
+                             u->in_place_file};
         const int status = close_replacement_stream(r, disposition != close_disposition::remove, u->write_error);
         *u = open_unit{};
         return status;
@@ -680,7 +681,8 @@ void unit_files::close_all() {
     for (int32_t unit = 1; unit <= max_unit_number; ++unit) {
         const open_unit& u = units_[static_cast<std::size_t>(unit - 1)];
         if (is_console(unit) || u.file == nullptr) continue;
-        (void)close(unit, u.replaces.empty() ? close_disposition::by_kind : close_disposition::remove);
+        const bool replacement = !u.replaces.empty() || u.in_place_file;
+        (void)close(unit, replacement ? close_disposition::remove : close_disposition::by_kind);
     }
     release_held_inputs();
 }

@@ -84,7 +84,6 @@ inline constexpr int io_line_too_long = 10011;    // no line end within max_form
 inline constexpr int io_file_in_use = 10012;      // a replacement would write over a file the run reads
 inline constexpr int io_folder_not_writable = 10013;  // a new file cannot be made in the target's folder
 inline constexpr int io_folder_missing = 10014;   // the folder of a new file (or of a link's file) does not exist
-inline constexpr int io_sticky_folder = 10015;    // another user's file in another user's sticky folder
 
 // A formatted line longer than this is not text: read_line gives up on it
 // rather than skip characters without end (a device such as /dev/zero).
@@ -142,9 +141,6 @@ struct unit_inquiry {
     int write_error = 0;  // the first failed write's error (ENOSPC for a full disk), 0 when none
 };
 
-// A replacement's open stream: path is the new file, renamed over replaces
-// when complete; both are empty for a FIFO, a socket or a device written in
-// place.
 // The longest names the system takes: ENAMETOOLONG for a path of PATH_MAX
 // bytes or more or a component past NAME_MAX (the last one past the longest
 // name its folder takes), else io_ok. A writer asks before anything is made.
@@ -167,11 +163,20 @@ struct pending_file {
 [[nodiscard]] int give_name(pending_file& p, std::string_view name);
 void drop_pending_file(pending_file& p);
 
+// A replacement's open stream: path is the new file, renamed over replaces
+// when complete; both are empty for a file written in place (a FIFO, a
+// socket, a device, a regular file the process holds open for writing, and
+// an old file that a rename would change: see in_place_file).
 struct replacement_stream {
     std::FILE* file = nullptr;
     std::string path;
     std::string replaces;
     int signal_removal = -1;  // the new file's entry among the files a signal removes
+    // A regular file written where it stands, from its start and not cut at
+    // the open: complete, it is cut where the writing ended; incomplete, what
+    // is still in the stream's buffer is dropped and the file is cut where the
+    // writing reached it, or left whole when nothing reached it.
+    bool in_place_file = false;
 };
 
 class unit_files {
@@ -216,7 +221,7 @@ public:
 
     // Opens a sequential output file that replaces the file at path only when
     // it is complete: the unit writes to a new file beside it (same folder,
-    // the mode of the file it replaces, or 0666 less umask), which close with
+    // the owner, group and mode of the file it replaces, or 0666 less umask), which close with
     // keep or by_kind renames over path; close with remove, close_all and a
     // failed rename delete it, leaving the old file whole. The new file is
     // unnamed until the close where the file system allows it (see
@@ -229,13 +234,17 @@ public:
     // a socket through the process's own descriptor of it; so is a regular
     // file that the process holds open for writing (standard output
     // redirected to a file, by any name, removed or not), through a copy of
-    // that descriptor at its offset, O_APPEND kept. Refused with
+    // that descriptor at its offset, O_APPEND kept. An old regular file that
+    // the rename would change is written in place too (in_place_file): one
+    // of more than one name (a hard link, which the rename would split), one
+    // in a folder that takes no new file (EACCES), and one whose owner or
+    // group the new file cannot take (another user's file, a group the user
+    // is not in). Refused with
     // io_file_in_use when path names a file the run reads or has read
     // (is_read_by_run) or one open on a unit (a scratch file), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
-    // not write, io_sticky_folder for a file the rename may not replace,
-    // ENAMETOOLONG (check_output_name) and io_folder_not_writable, before
-    // anything is made. The new file's hidden name,
+    // not write, ENAMETOOLONG (check_output_name) and io_folder_not_writable
+    // for a new file in a folder that takes none, before anything is made. The new file's hidden name,
     // ".NAME.hf" and 8 hex digits, holds NAME cut where it would pass the
     // longest name the folder takes.
     [[nodiscard]] int open_replacement(int32_t unit, std::string_view path, unit_form form,
@@ -390,6 +399,7 @@ private:
         bool borrowed = false;  // a stream the table does not close (standard input)
         std::string replaces;   // a replacement: the path it is renamed to; path is the new file
         int signal_removal = -1;  // a replacement: its entry among the files a signal removes
+        bool in_place_file = false;  // replacement_stream::in_place_file
         int write_error = 0;    // the first failed write: a replacement is then never put in place
         bool last_failure_wrote = false;  // unit_inquiry::last_failure_wrote
         last_operation last = last_operation::none;

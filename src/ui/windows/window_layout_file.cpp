@@ -403,14 +403,16 @@ void save_window_layout(const window_layout& layout, const std::string& path, ru
   }
   // The close puts the file in place (flushed to the disk first, which can
   // take a while on a busy disk): the line is shown once the save is done, so
-  // whoever waits for it finds the new file.
+  // whoever waits for it finds the new file. A file written where it stands
+  // (a hard link, a folder that takes no new file) keeps nothing of before.
+  const bool keeps_saved_file = !out.replaces.empty();
   const int status = run::unit_files::close_replacement_stream(out, true, write_error);
   show_line("Saving window configuration");
   if (status == run::io_ok) return;
   show_line(" Error : Write error on unit number    35");
   show_line(run::file_name_line(path));
   show_line("   " + run::status_reason(status));
-  show_line("   the configuration saved before is kept");
+  if (keeps_saved_file) show_line("   the configuration saved before is kept");
 }
 
 }  // namespace hf::ui

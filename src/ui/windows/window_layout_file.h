@@ -97,10 +97,13 @@ bool read_window_layout_file(window_layout& layout, const std::string& path);
 std::vector<std::string> window_layout_lines(const window_layout& layout);
 // Writes the file as a whole new file renamed over the old one (a
 // replacement of units), so that a failed write (a full disk, the file size
-// limit) leaves the file saved before as it was. show_line gets "Saving
+// limit) leaves the file saved before as it was; where the rename would
+// change the old file otherwise (a hard link, a home folder that takes no
+// new file, another owner or group) it is written in place. show_line gets "Saving
 // window configuration", or "Cannot save configuration", the file's name and
 // the reason on lines of their own when it cannot be made; a failed write
-// adds the write error, the name, the reason and that the old file is kept.
+// adds the write error, the name, the reason and, for a whole new file, that
+// the old file is kept.
 void save_window_layout(const window_layout& layout, const std::string& path, run::unit_files& units,
                         const std::function<void(std::string_view)>& show_line);
 

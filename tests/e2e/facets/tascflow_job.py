@@ -14,8 +14,10 @@ def run_tascflow_job(hexforge, work, text, timeout, quiet=True):
         f.write("tascflow\n" + text + "endpart\nmerge\nwrite\n")
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "HEXFORGE_STORE")}
     env["HOME"] = work
-    run = subprocess.run([hexforge, "-nogui", "i=job.hf"], cwd=work, env=env, capture_output=True, text=True,
-                         timeout=timeout)
+    # No standard input: the program reads on from it after the job's last
+    # line, and the runner's own must neither feed nor hold it.
+    run = subprocess.run([hexforge, "-nogui", "i=job.hf"], cwd=work, env=env, stdin=subprocess.DEVNULL,
+                         capture_output=True, text=True, timeout=timeout)
     if run.returncode != 0 or " error" in run.stdout or (quiet and "warning" in run.stdout):
         sys.exit("job failed:\n" + text + run.stdout + run.stderr)
     warnings = sum(1 for line in run.stdout.splitlines() if "warning" in line)

@@ -46,15 +46,29 @@ unchanged() {
   cmp -s "$1" "$2" || fail "$3: $1 was changed"
 }
 
-# await_new_file PID FOLDER [BYTES]: waits while PID runs (30 s at most)
-# until it holds open a new file of FOLDER of BYTES or more (1 when not
+# The longest wait for a file a run makes, in seconds of the clock: a wait
+# ends when the file comes or the run ends, so only a run that hangs meets
+# it, however slowly a loaded machine runs the program.
+run_wait=${HEXFORGE_RUN_WAIT:-900}
+
+# running PID: the process exists and has not ended (a child that ended
+# stays a zombie until it is waited for, and kill -0 still finds it).
+running() {
+  local stat
+  read -r stat 2>/dev/null < "/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
+# await_new_file PID FOLDER [BYTES]: waits while PID runs ($run_wait s at
+# most) until it holds open a new file of FOLDER of BYTES or more (1 when not
 # given): a hidden replacement (".NAME.hf...") or, where the folder makes
 # them, an unnamed file ("#INODE (deleted)"); prints the name found,
 # nothing when none came.
 await_new_file() {
-  local pid=$1 folder bytes=${3:-1} deadline=$((SECONDS + 30)) fd name
+  local pid=$1 folder bytes=${3:-1} deadline=$((SECONDS + run_wait)) fd name
   folder=$(readlink -f "$2")
-  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
+  while [ $SECONDS -lt $deadline ] && running "$pid"; do
     # One listing a round: "FD -> NAME" for each open file.
     while read -r fd name; do
       case $name in

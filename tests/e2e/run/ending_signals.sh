@@ -22,10 +22,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/check_lib.sh"
 
 # await_file PID GLOB: waits until a file matching GLOB exists while PID runs
-# (30 s at most); prints the first name found, nothing when none came.
+# ($run_wait s at most); prints the first name found, nothing when none came.
 await_file() {
-  local pid=$1 glob=$2 found="" deadline=$((SECONDS + 30))
-  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
+  local pid=$1 glob=$2 found="" deadline=$((SECONDS + run_wait))
+  while [ $SECONDS -lt $deadline ] && running "$pid"; do
     found=$(compgen -G "$glob" | head -n 1) && break
   done
   printf '%s' "$found"
@@ -95,8 +95,8 @@ done
 # short.
 "$hexforge" -nogui i=bigger.hf o=/dev/stdout < /dev/null > out.txt 2>&1 &
 pid=$!
-deadline=$((SECONDS + 30))
-while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null && [ "$(stat -c %s out.txt)" -lt 1000000 ]; do
+deadline=$((SECONDS + run_wait))
+while [ $SECONDS -lt $deadline ] && running "$pid" && [ "$(stat -c %s out.txt)" -lt 1000000 ]; do
   sleep 0.02
 done
 seen=$(stat -c %s out.txt)
@@ -195,13 +195,13 @@ printf 'old grd\n' > t.grd
 printf 'old bcf\n' > t.bcf
 "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
 pid=$!
-order=$(python3 - "$pid" <<'EOF'
+order=$(python3 - "$pid" "$run_wait" <<'EOF'
 import ctypes, os, select, struct, sys, time
 libc = ctypes.CDLL(None, use_errno=True)
 IN_CREATE, IN_MOVED_TO = 0x100, 0x80
 fd = libc.inotify_init1(os.O_NONBLOCK)
 libc.inotify_add_watch(fd, b".", IN_CREATE | IN_MOVED_TO)
-pid, named, deadline = int(sys.argv[1]), [], time.monotonic() + 60
+pid, named, deadline = int(sys.argv[1]), [], time.monotonic() + float(sys.argv[2])
 def running():  # the run is not this script's child: a zombie has ended
     try:
         with open("/proc/%d/stat" % pid) as stat:
@@ -236,12 +236,12 @@ rm -f .t.*
 # piped into head): the run writes its grid as with a transcript, says once on
 # standard error that the transcript stopped, and ends as it would.
 printf 'cfx4\nblock 1 9 ; 1 8 ; 1 7 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > small.hf
-timeout 30 "$hexforge" -nogui i=small.hf o=ref.hf < /dev/null > ref.txt 2>&1
+timeout "$run_wait" "$hexforge" -nogui i=small.hf o=ref.hf < /dev/null > ref.txt 2>&1
 check "a grid written with its transcript" ref.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
 mkfifo out.fifo
 exec 3<> out.fifo 4> out.fifo
 exec 3<&-
-timeout 30 "$hexforge" -nogui i=small.hf o=g.hf < /dev/null >&4 2> err.txt
+timeout "$run_wait" "$hexforge" -nogui i=small.hf o=g.hf < /dev/null >&4 2> err.txt
 status=$?
 exec 4>&-
 rm out.fifo
@@ -258,7 +258,7 @@ cp g.copy g.hf
 # The grid (a 150 x 150 x 2 block, about 2 MB) is twice the limit, its
 # scratch records less than it.
 printf 'cfx4\nblock 1 150 ; 1 150 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > over_limit.hf
-(ulimit -f 1000 && exec timeout 30 "$hexforge" -nogui i=over_limit.hf o=g.hf < /dev/null) > out.txt 2>&1
+(ulimit -f 1000 && exec timeout "$run_wait" "$hexforge" -nogui i=over_limit.hf o=g.hf < /dev/null) > out.txt 2>&1
 check "a grid past the file size limit is a write error" out.txt $? 1 \
   '^ error - cannot write grid file g\.hf' '^       0 OUTPUT FILE\(S\) WRITTEN$' '^       1 ERROR\(S\)$' \
   '^  ERROR TERMINATION$'
@@ -270,7 +270,7 @@ unchanged g.hf g.copy "a grid past the file size limit"
 # written before it on the file, is said as a write error with its reason,
 # counted, and the run ends with error termination, leaving no file.
 printf 'cfx4\nblock 1 40 ; 1 40 ; 1 40 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > scratch_limit.hf
-(ulimit -f 1000 && exec timeout 60 "$hexforge" -nogui i=scratch_limit.hf o=g.hf < /dev/null) > out.txt 2>&1
+(ulimit -f 1000 && exec timeout "$run_wait" "$hexforge" -nogui i=scratch_limit.hf o=g.hf < /dev/null) > out.txt 2>&1
 check "a scratch file past the file size limit is a write error" out.txt $? 1 \
   '^ Error : Write error on unit number +[0-9]+ \(iostat= +27\)$' '^   File too large$' '^       1 ERROR\(S\)$' \
   '^  ERROR TERMINATION$'
@@ -329,7 +329,7 @@ for f in pic*; do
   [ "$f" = pic002 ] || whole_picture "$f" || fail "SIGTERM during a picture left $f cut ($(wc -c < "$f") bytes)"
 done
 # The next run draws the first free number: the family has no gap.
-timeout 30 "$hexforge" -nogui i=one.hf < /dev/null > ../out.txt 2>&1
+timeout "$run_wait" "$hexforge" -nogui i=one.hf < /dev/null > ../out.txt 2>&1
 check "the next run of the family" ../out.txt $? 0 '^  NORMAL TERMINATION$'
 count=$(compgen -G 'pic[0-9][0-9][0-9]' | wc -l)
 for ((n = 1; n <= count; ++n)); do

@@ -2,8 +2,12 @@
 # Writers against files the user may not write and names as long as a folder
 # takes: a grid file, the binary IGES cache and a Viewpoint pair refuse a
 # write-protected target with their message and the reason and leave it
-# whole; grid files of the longest names are written. Nothing hidden or cut
-# is left beside the targets.
+# whole; grid files of the longest names are written. Old files that a new
+# file renamed over them would change (a folder the user may not write, a
+# second name, another user's file, a group the user is not in) are written
+# where they stand and keep their owner and group; a whole new file written
+# by root keeps another user's owner and group. Nothing hidden or cut is
+# left beside the targets.
 #
 #   protected_writers.sh HEXFORGE
 #
@@ -129,44 +133,56 @@ leaves "TASCflow files of 255-character names" "${others[@]}" t.hf "$base.grd" "
 
 rm -f "user/$base.grd" "user/$base.bcf"
 
-# Refusals say their reason, before anything is written. A folder the user
-# may not write, holding a file the user may write: the folder is the cause.
+# inode_of FILE: its device and inode.
+inode_of() { stat -c '%d:%i' "$1"; }
+# A folder the user may not write, holding a file the user may write: the
+# file is written where it stands, as a shell's ">" writes it.
 mkdir ro
 printf 'old f\n' > ro/f
-cp ro/f f.copy
-[ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" ro/f
+printf 'old cache\n' > ro/cb
+[ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" ro/f ro/cb
 chmod 666 ro/f
+chmod 644 ro/cb
 chmod 555 ro
+was=$(inode_of ro/f)
 user_run c.hf o=../ro/f
-check "a grid file in a folder the user may not write is refused" out.txt $? 1 \
-  '^ error - cannot write grid file \.\./ro/f$' "^   Permission denied: the file's folder may not be written$" \
-  '^       1 ERROR\(S\)$'
-unchanged ro/f f.copy "a grid file in a folder the user may not write"
-[ "$(ls -A ro)" = f ] || fail "a grid file in a folder the user may not write left: $(ls -A ro)"
-# A picture family there: refused with the reason too, and at once.
+check "a grid file in a folder the user may not write is written in place" out.txt $? 0 \
+  '^       1 OUTPUT FILE\(S\) WRITTEN$' '^  NORMAL TERMINATION$'
+head -n 1 ro/f | grep -q 'old f' && fail "a grid file in a folder the user may not write: the old file stays"
+[ "$(inode_of ro/f)" = "$was" ] || fail "a grid file in a folder the user may not write is another file"
+[ "$(ls -A ro | tr '\n' ' ')" = "cb f " ] || fail "a grid file in a folder the user may not write left: $(ls -A ro)"
+# The binary IGES cache there, the same.
+printf 'igesfile model.igs\nsaveiges ../ro/cb\nmerge\nend\n' > user/save_ro.hf
+chmod 644 user/save_ro.hf
+user_run save_ro.hf
+check "saveiges in a folder the user may not write is written in place" out.txt $? 0 '^  NORMAL TERMINATION$'
+grep -q 'old cache' ro/cb && fail "saveiges in a folder the user may not write: the old file stays"
+[ "$(ls -A ro | tr '\n' ' ')" = "cb f " ] || fail "saveiges in a folder the user may not write left: $(ls -A ro)"
+rm user/save_ro.hf
+# A picture family there: refused with the reason, and at once.
 printf '%s\nendpart\nmerge\npostscri ../ro/pic\ndisp\ndisp\nend\n' "$block" > user/p.hf
 [ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" user/p.hf
 user_run p.hf
 check "a picture family in a folder the user may not write says why" out.txt $? 1 \
   '^ error - cannot open a postrcript file in family$' \
   "^   \.\./ro/pic001: Permission denied: the file's folder may not be written$" '^       1 ERROR\(S\)$'
-[ "$(ls -A ro)" = f ] || fail "a picture family in a folder the user may not write left: $(ls -A ro)"
+[ "$(ls -A ro | tr '\n' ' ')" = "cb f " ] || fail "a picture family in a folder the user may not write left: $(ls -A ro)"
 rm user/p.hf
 chmod 755 ro
-# Another user's file of mode 666 in a sticky folder: the rename over it is
-# not permitted, and that is said.
+# Another user's file of mode 666 in a sticky folder, where a rename over
+# it is not permitted: written in place, its owner kept.
 if [ "$other_user" = 1 ]; then
   mkdir st
   chmod 1777 st
   printf 'root r\n' > st/r
   chmod 666 st/r
-  cp st/r st.copy
+  was=$(inode_of st/r)
   user_run c.hf o=../st/r
-  check "a grid file over another user's file in a sticky folder is refused" out.txt $? 1 \
-    '^ error - cannot write grid file \.\./st/r$' \
-    "^   Operation not permitted: another user's file in a sticky folder$" '^       1 ERROR\(S\)$'
-  grep -q 'Close error' out.txt && fail "the sticky folder's refusal is a close error"
-  unchanged st/r st.copy "a grid file over another user's file in a sticky folder"
+  check "a grid file over another user's file in a sticky folder is written in place" out.txt $? 0 \
+    '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  grep -q 'root r' st/r && fail "a grid file over another user's file in a sticky folder: the old file stays"
+  [ "$(inode_of st/r):$(stat -c %u:%g st/r)" = "$was:0:0" ] ||
+    fail "a grid file over another user's file in a sticky folder: $(stat -c '%i %U:%G' st/r)"
   [ "$(ls -A st)" = r ] || fail "a grid file in a sticky folder left: $(ls -A st)"
 fi
 # Names longer than the folder takes: a name of 258 bytes, two-byte
@@ -186,6 +202,51 @@ check "TASCflow files of a 252-byte base are refused" out.txt $? 1 \
   '^ error - cannot write grid file t+$' '^   File name too long$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
 grep -q 'TASCflow Database Interface' out.txt && fail "the over-long TASCflow name is a library error"
 leaves "TASCflow files of a 252-byte base" "${others[@]}" t.hf
+
+# Old files a rename would change: a grid file of two names (both show the
+# new grid), another user's file and one of a group the user is not in (a
+# new file could take neither owner nor group). Each is written where it
+# stands, keeping its names, owner and group.
+mkdir kept
+[ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" kept
+printf 'old linked\n' > kept/linked
+ln kept/linked kept/second-name
+targets=(linked)
+if [ "$other_user" = 1 ]; then
+  chown "$ordinary:$ordinary" kept/linked
+  printf 'old root\n' > kept/root
+  chmod 666 kept/root
+  printf 'old users\n' > kept/users
+  chown "$ordinary:users" kept/users
+  chmod 664 kept/users
+  targets+=(root users)
+fi
+cp user/c.hf kept/c.hf
+for name in "${targets[@]}"; do
+  was="$(inode_of "kept/$name") $(stat -c %U:%G "kept/$name")"
+  (cd kept && timeout 30 "${as_user[@]}" "$hexforge" -nogui i=c.hf "o=$name" < /dev/null) > out.txt 2>&1
+  check "a grid file over '$name' is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  grep -q '^old' "kept/$name" && fail "a grid file over '$name': the old file stays"
+  now="$(inode_of "kept/$name") $(stat -c %U:%G "kept/$name")"
+  [ "$now" = "$was" ] || fail "a grid file over '$name' is written in place as $now, not $was"
+done
+cmp -s kept/linked kept/second-name || fail "a grid file of two names: the second name keeps the old file"
+[ "$(ls -A kept | sort | tr '\n' ' ')" = "$(printf '%s\n' c.hf second-name "${targets[@]}" | sort | tr '\n' ' ')" ] ||
+  fail "the grid files written in place left: $(ls -A kept)"
+# Root's save of another user's file: a whole new file, renamed over the
+# old, with the old one's owner, group and mode.
+if [ "$other_user" = 1 ]; then
+  printf 'old theirs\n' > kept/theirs
+  chown "$ordinary:users" kept/theirs
+  chmod 640 kept/theirs
+  was=$(inode_of kept/theirs)
+  (cd kept && timeout 30 "$hexforge" -nogui i=c.hf o=theirs < /dev/null) > out.txt 2>&1
+  check "root's grid file over another user's file is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  grep -q '^old' kept/theirs && fail "root's grid file over another user's file: the old file stays"
+  [ "$(inode_of kept/theirs)" != "$was" ] || fail "root's grid file over another user's file is not a new file"
+  [ "$(stat -c '%U:%G %a' kept/theirs)" = "nobody:users 640" ] ||
+    fail "root's grid file over another user's file is $(stat -c '%U:%G %a' kept/theirs), not nobody:users 640"
+fi
 
 [ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
 [ "$failures" -eq 0 ]

@@ -3,7 +3,10 @@
 # the scripts under tests/e2e that drive hexforge's real windows with
 # xdotool and read them back with xwd). A script calls session_begin first;
 # afterwards it has:
-#   work      a fresh folder (removed on exit), the program's HOME and folder
+#   work      a fresh folder (removed on exit), the program's folder and,
+#             unless program_home names another, its HOME
+#   program_prefix  words run before the program (setpriv to run it as
+#             another user), none unless the script sets them
 #   program   the process id of the running program, "" once it has ended
 #   mark      the number of the last desk calculator mark ("dc N")
 # and the functions below. fail() names the script, shows the last lines of
@@ -30,6 +33,8 @@ session_begin() {
   done
   work=$(mktemp -d) || exit 1
   program=""
+  program_prefix=()
+  program_home=""
   mark=7000
   session_fail_shot=${session_fail_shot:-}
   trap session_cleanup EXIT
@@ -37,6 +42,7 @@ session_begin() {
 session_cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null
   [ -n "${session_manager:-}" ] && kill "$session_manager" 2>/dev/null
+  chmod -R u+w "$work" 2>/dev/null  # a folder a session made read-only
   rm -rf "$work"
 }
 # start_twm: the window manager twm runs on the display for the rest of the
@@ -58,7 +64,8 @@ fail() {
   exit 1
 }
 
-# start_program BINARY [ARG...]: runs it in $work with HOME=$work, no
+# start_program BINARY [ARG...]: runs it in $work with HOME=$work (or
+# $program_home), after the words of program_prefix, no
 # standard input, its output (both streams) to $work/out. The program names
 # its display there (HEXFORGE_REPORT_DISPLAY=1): a start that fell back to
 # headless fails the session at its next wait (poll_while_running), or is
@@ -67,7 +74,8 @@ start_program() {
   local binary
   binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   shift
-  (cd "$work" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 exec "$binary" "$@" </dev/null >"$work/out" 2>&1) &
+  (cd "$work" && HOME="${program_home:-$work}" HEXFORGE_REPORT_DISPLAY=1 exec "${program_prefix[@]}" "$binary" "$@" \
+    </dev/null >"$work/out" 2>&1) &
   program=$!
 }
 # started_headless: the program reported the headless display.

@@ -28,6 +28,11 @@
 #                    program and a clone moved, then F4 over the command
 #                    window: .hfwindowsizes holds both where they lie; the
 #                    program started again opens them there
+#   f4_kept_file     the layout file in a home folder the user may not
+#                    write, with a second name and (run as nobody by root) of
+#                    a group the user is not in: F4 saves "Physical" where it
+#                    lies into the file where it stands, its inode, second
+#                    name and group kept
 #   f4_clone_phases  merge phase: a clone saved by F4; started again, a typed
 #                    block and later "endpart" and "merge": the clone opens
 #                    with the Physical of the part phase and of the merge
@@ -103,7 +108,8 @@ client_corners() {
   echo "$x1 $((x1 + w - 9)) $((y2 - (h - 27) + 1)) $y2"
 }
 # saved_line LABEL: the numbers of the line LABEL of the layout file.
-saved_line() { sed -n "s/^$1 *= *//p" "$work/.hfwindowsizes" | awk '{print $1, $2, $3, $4}'; }
+layout_file=$work/.hfwindowsizes
+saved_line() { sed -n "s/^$1 *= *//p" "$layout_file" | awk '{print $1, $2, $3, $4}'; }
 # save_layout: F4 over the command window, and its answer.
 save_layout() {
   local saves
@@ -157,6 +163,38 @@ case $session in
     shoot "$main" "$work/main.xwd"
     keep_shot main
     xdotool mousemove 1010 10
+    ;;
+  f4_kept_file)
+    # Root runs the program as nobody, for whom the folder is another
+    # user's and the group "users" one he is not in.
+    program_home=$work/home
+    layout_file=$program_home/.hfwindowsizes
+    mkdir "$program_home"
+    printf 'old layout\n' > "$layout_file"
+    ln "$layout_file" "$work/second-name"
+    if [ "$(id -u)" = 0 ]; then
+      command -v setpriv >/dev/null 2>&1 || fail "setpriv (util-linux) is needed to run as an ordinary user"
+      program_prefix=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+      chown 65534:users "$layout_file"
+      chmod 664 "$layout_file"
+      chmod 711 "$work"
+    fi
+    chmod 555 "$program_home"
+    kept="$(stat -c '%i %U:%G %a' "$layout_file")"
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    xdotool windowmove "$physical" 40 150
+    sleep 1
+    physical_at=$(client_corners "$physical")
+    save_layout
+    grep -q 'Cannot save configuration' "$work/out" && fail "F4 could not save the layout file"
+    [ "$(saved_line Physical)" = "$physical_at" ] ||
+      fail "F4 saved Physical at \"$(saved_line Physical)\", not where it lies ($physical_at)"
+    grep -q 'old layout' "$layout_file" && fail "F4 left the old layout's line in the file"
+    [ "$(stat -c '%i %U:%G %a' "$layout_file")" = "$kept" ] ||
+      fail "F4 made the layout file $(stat -c '%i %U:%G %a' "$layout_file"), not $kept"
+    cmp -s "$layout_file" "$work/second-name" || fail "F4 left the old layout under the file's second name"
     ;;
   f4_clone_phases)
     start_with_drawn_cube "$binary"

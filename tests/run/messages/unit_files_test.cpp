@@ -557,6 +557,156 @@ TEST(UnitFiles, AReplacementRefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(st.st_mode & 07777, 0444u);
 }
 
+// Where a new file renamed over the old would change it otherwise than in
+// its content (a second name, a folder that takes no new file, an owner or a
+// group the user may not give a new file, also in a sticky folder), the file
+// is written where it stands: the same inode, cut where the writing ended,
+// and untouched by a write left unfinished before anything reached it.
+// Elsewhere a whole new file takes the old one's owner, group and mode.
+struct kept_file_case {
+    const char* what;
+    const char* name;   // in the test's folder
+    bool in_place;
+    uid_t owner;        // as made by root (an ordinary user makes only his own)
+    gid_t group;
+    mode_t mode;
+    bool root_only;     // needs another user's file
+};
+constexpr gid_t other_gid = 100;  // a group the ordinary user is not in
+const kept_file_case kept_file_cases[] = {
+    {"the user's own file", "own.geo", false, ordinary_uid, ordinary_gid, 0640, false},
+    {"a file of two names", "linked.geo", true, ordinary_uid, ordinary_gid, 0644, false},
+    {"a folder that takes no new file", "shut/f.geo", true, ordinary_uid, ordinary_gid, 0666, false},
+    {"a group the user is not in", "group.geo", true, ordinary_uid, other_gid, 0664, true},
+    {"another user's file", "root.geo", true, 0, 0, 0666, true},
+    {"another user's file in a sticky folder", "sticky/root.geo", true, 0, 0, 0666, true},
+};
+
+TEST(UnitFiles, AReplacementKeepsWhatTheRenameWouldChange) {
+    scratch_folder folder;
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::mkdir(folder.file("shut").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.file("sticky").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.file("sticky").c_str(), 01777), 0);
+    std::vector<const kept_file_case*> rows;
+    std::vector<struct stat> before;
+    for (const kept_file_case& c : kept_file_cases) {
+        if (c.root_only && !root) continue;
+        const std::string name = folder.file(c.name);
+        std::ofstream(name) << "old and longer\n";
+        if (root) {
+            ASSERT_EQ(::chown(name.c_str(), c.owner, c.group), 0) << c.what;
+        }
+        ASSERT_EQ(::chmod(name.c_str(), c.mode), 0) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(name.c_str(), &st), 0);
+        rows.push_back(&c);
+        before.push_back(st);
+    }
+    ASSERT_EQ(::link(folder.file("linked.geo").c_str(), folder.file("second-name.geo").c_str()), 0);
+    if (root) {
+        for (const char* name : {"", "shut"}) {
+            ASSERT_EQ(::chown(folder.file(name).c_str(), ordinary_uid, ordinary_gid), 0) << name;
+        }
+    }
+    ASSERT_EQ(::chmod(folder.file("shut").c_str(), 0555), 0);
+    const std::size_t entries = folder.entries();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!become_ordinary_user()) ::_exit(255);
+        int failed = 0;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            unit_files units;
+            const std::string name = folder.file(rows[k]->name);
+            // Written whole, then once more unfinished: that one never reaches the file.
+            if (units.open_replacement(33, name, unit_form::formatted) != io_ok ||
+                units.write_line(33, "new") != io_ok || units.close(33, close_disposition::keep) != io_ok ||
+                units.open_replacement(33, name, unit_form::formatted) != io_ok ||
+                units.write_line(33, "unfinished") != io_ok || units.close(33, close_disposition::remove) != io_ok) {
+                failed |= 1 << k;
+            }
+        }
+        ::_exit(failed);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 255) << "no ordinary user";
+    ASSERT_EQ(::chmod(folder.file("shut").c_str(), 0755), 0);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const kept_file_case& c = *rows[k];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WEXITSTATUS(status) >> k & 1, 0) << "not written";
+        EXPECT_EQ(contents(folder.file(c.name)), "new\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(folder.file(c.name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino == before[k].st_ino, c.in_place);
+        EXPECT_EQ(st.st_uid, before[k].st_uid);
+        EXPECT_EQ(st.st_gid, before[k].st_gid);
+        EXPECT_EQ(st.st_mode & 07777, before[k].st_mode & 07777);
+    }
+    EXPECT_EQ(contents(folder.file("second-name.geo")), "new\n");
+    EXPECT_EQ(folder.entries(), entries);  // nothing hidden left beside them
+}
+
+// An unfinished write in place that reached the file cuts it there: no tail
+// of the old file is left behind the new lines.
+TEST(UnitFiles, AnUnfinishedWriteInPlaceCutsTheFileWhereItReached) {
+    scratch_folder folder;
+    const std::string target = folder.file("grid.geo");
+    std::ofstream(target) << std::string(10000, 'o');
+    ASSERT_EQ(::link(target.c_str(), folder.file("second-name.geo").c_str()), 0);
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, target, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new"), io_ok);
+    ASSERT_EQ(units.flush(33), io_ok);
+    ASSERT_EQ(units.write_line(33, "still buffered"), io_ok);
+    ASSERT_EQ(units.close(33, close_disposition::remove), io_ok);
+    EXPECT_EQ(contents(target), "new\n");
+    EXPECT_EQ(contents(folder.file("second-name.geo")), "new\n");
+}
+
+// A replacement by root keeps another user's owner and group; an ordinary
+// user's keeps a group of his own other than his first.
+TEST(UnitFiles, AWholeNewFileTakesTheOwnerAndGroupOfTheOld) {
+    scratch_folder folder;
+    const std::string target = folder.file("grid.geo");
+    std::ofstream(target) << "old\n";
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (owner == 0) {
+        owner = ordinary_uid;
+        group = other_gid;
+    } else {
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        const int found = ::getgroups(static_cast<int>(groups.size()), groups.data());
+        groups.resize(static_cast<std::size_t>(std::max(found, 0)));
+        for (const gid_t g : groups) {
+            if (g != group) {
+                group = g;
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 02660), 0);
+    struct stat old {};
+    ASSERT_EQ(::stat(target.c_str(), &old), 0);
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, target, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new"), io_ok);
+    ASSERT_EQ(units.close(33, close_disposition::keep), io_ok);
+    EXPECT_EQ(contents(target), "new\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_NE(st.st_ino, old.st_ino);  // a whole new file
+    EXPECT_EQ(st.st_uid, old.st_uid);
+    EXPECT_EQ(st.st_gid, old.st_gid);
+    EXPECT_EQ(st.st_mode & 07777, old.st_mode & 07777);
+    EXPECT_EQ(folder.entries(), 1u);
+}
+
 // Names up to the longest a folder takes: the hidden name cuts NAME, never
 // inside a UTF-8 character.
 TEST(UnitFiles, AReplacementOfTheLongestNamesIsWritten) {
