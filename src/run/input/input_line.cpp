@@ -478,6 +478,7 @@ void discard_rest_of_line(command_io& io) {
     std::copy(escape_word.begin(), escape_word.end(), in.saved_shadow_rest.begin());
     in.item_first = 7;
     in.next_column = used_up_column;
+    if (!io.reads_from_file() && io.hooks.drop_rest_of_typed_line) io.hooks.drop_rest_of_typed_line(io);
 }
 
 void take_rest_of_line(command_io& io, std::span<char> text, int position, int n) {

@@ -35,7 +35,8 @@ namespace hf::run {
 // on this line or a later one. Returns 1 when the run ended meanwhile.
 [[nodiscard]] int skip_brace_comment(command_io& io, std::string_view prompt, int column);
 
-// Drops the rest of the line after an input error at the console.
+// Drops the rest of the line after an input error at the console, with the
+// pieces of a longer typed line that the console still holds back.
 void discard_rest_of_line(command_io& io);
 
 // Gives the rest of the line (case kept, leading blanks skipped) as free text
