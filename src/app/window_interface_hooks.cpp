@@ -9,8 +9,8 @@
 
 #include "app/dialogue_hooks.h"
 #include "platform/command_line.h"
+#include "run/input/input_line.h"
 #include "run/messages/end_of_run.h"
-#include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
 #include "ui/command_window/demo_step_panel.h"
 #include "ui/command_window/pending_input.h"
@@ -92,9 +92,7 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
     }
     // A typed line past the 80 columns of a command line runs in pieces:
     // where it was cut is said before the first piece runs.
-    if (const int32_t column = run->wi->command.cut_after_column; column > 0) {
-      run::write_message(io, " warning - typed line longer than 80 columns: cut after column " + std::to_string(column));
-    }
+    if (const int32_t column = run->wi->command.cut_after_column; column > 0) run::warn_typed_line_cut(io, column);
     return 0;
   };
   hooks.drop_rest_of_typed_line = [run](run::command_io&) {

@@ -39,6 +39,10 @@ namespace hf::run {
 // pieces of a longer typed line that the console still holds back.
 void discard_rest_of_line(command_io& io);
 
+// The warning that a typed line longer than 80 columns was cut after column,
+// the rest read as the lines that follow; said before the piece runs.
+void warn_typed_line_cut(command_io& io, int column);
+
 // Gives the rest of the line (case kept, leading blanks skipped) as free text
 // in positions position..position+n-1 (from 1) of text; the line is used up.
 void take_rest_of_line(command_io& io, std::span<char> text, int position, int n);
