@@ -12,6 +12,7 @@
 #include "run/input/input_line.h"
 #include "run/messages/end_of_run.h"
 #include "run/text/text_utilities.h"
+#include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/demo_step_panel.h"
 #include "ui/command_window/pending_input.h"
 #include "ui/event_loop/command_line_reader.h"
@@ -96,7 +97,9 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
     return 0;
   };
   hooks.drop_rest_of_typed_line = [run](run::command_io&) {
-    if (run->started) ui::drop_rest_of_pending_line(run->wi->console, run->wi->command);
+    if (!run->started) return;
+    ui::drop_rest_of_pending_line(run->wi->console, run->wi->command);
+    ui::drop_rest_of_queued_segment(run->wi->queue);
   };
   hooks.set_pause_time = [run](int seconds) {
     ensure_started(*run);
