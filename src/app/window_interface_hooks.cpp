@@ -9,9 +9,12 @@
 
 #include "app/dialogue_hooks.h"
 #include "platform/command_line.h"
+#include "run/input/input_line.h"
 #include "run/messages/end_of_run.h"
 #include "run/text/text_utilities.h"
+#include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/demo_step_panel.h"
+#include "ui/command_window/pending_input.h"
 #include "ui/event_loop/command_line_reader.h"
 #include "ui/event_loop/demo_panel_wait.h"
 #include "ui/phase/window_startup.h"
@@ -88,7 +91,15 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
       std::fwrite(shown.data(), 1, shown.size(), stdout);
       std::fputc('\n', stdout);
     }
+    // A typed line past the 80 columns of a command line runs in pieces:
+    // where it was cut is said before the first piece runs.
+    if (const int32_t column = run->wi->command.cut_after_column; column > 0) run::warn_typed_line_cut(io, column);
     return 0;
+  };
+  hooks.drop_rest_of_typed_line = [run](run::command_io&) {
+    if (!run->started) return;
+    ui::drop_rest_of_pending_line(run->wi->console, run->wi->command);
+    ui::drop_rest_of_queued_segment(run->wi->queue);
   };
   hooks.set_pause_time = [run](int seconds) {
     ensure_started(*run);

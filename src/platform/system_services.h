@@ -125,15 +125,27 @@ enum class console_read : int { line = 0, end_of_input = 1 };
 
 // Writes the prompt (at most 87 characters) to standard output without a line
 // end and flushes, then reads one line from standard input: a carriage return
-// before the line end is dropped, the first 80 characters are kept and the rest
-// of the line is read and dropped. A last line without a line end still counts
-// as a line. At the end of the input, with nothing read, or after
-// console_line_max_read characters without a line end, returns end_of_input
-// and leaves line empty; the caller then ends the run.
+// before the line end is dropped. A line longer than 80 characters is handed
+// out in pieces, as the command window cuts a typed line: each call takes the
+// next piece (console_piece_length), without a prompt and without reading,
+// until the line is used up; blanks alone left of it are dropped. A last line
+// without a line end still counts as a line. At the end of the input, with
+// nothing read, or after console_line_max_read characters without a line end,
+// returns end_of_input and leaves line empty; the caller then ends the run.
 [[nodiscard]] console_read read_console_line(std::string_view prompt, std::string& line);
-// The same on given streams.
+// One line of the given streams, as above, but only its first 80 characters
+// are kept and the rest of the line is read and dropped.
 [[nodiscard]] console_read read_console_line_from(std::FILE* in, std::FILE* out, std::string_view prompt,
                                                   std::string& line);
+// The length of the first piece of text: all of it up to 80 characters, else
+// up to and with the last blank of its first 80 characters, else 80.
+[[nodiscard]] std::size_t console_piece_length(std::string_view text);
+// The column of its line after which the piece that read_console_line gave
+// last was cut, more of the line following; 0 when that piece was not cut.
+[[nodiscard]] std::size_t console_line_cut_column();
+// The pieces of the line still held back are dropped (the rest of a typed
+// line refused); the next call reads a new line.
+void drop_rest_of_console_line();
 
 // ---- Saved text line ---------------------------------------------------------
 

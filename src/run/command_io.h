@@ -126,6 +126,10 @@ struct io_hooks {
     // 1 pause ran out, 2 "end", 3 stop the pause); line gets the typed text.
     // Default: the console of the process (end of input ends the run).
     std::function<int(command_io&, std::string_view prompt, std::string& line)> next_console_line;
+    // The rest of the typed line is dropped (a refused command): pieces of
+    // it that the console holds back, past the 80 columns of the line just
+    // read, are dropped with it. Unset: the console holds none back.
+    std::function<void(command_io&)> drop_rest_of_typed_line;
     // A line typed at a terminal without windows that the console answers
     // itself ("help WORD"): true when taken, and the next line is read.
     // Unset: every typed line goes to the phase loops.

@@ -240,6 +240,30 @@ TEST(ConsoleLine, ReadsLinesUntilTheEndOfInput) {
   EXPECT_EQ(printed, prompts);
 }
 
+// The first piece of a long console line: cut after the last blank of its
+// first 80 characters, at 80 without one; a line of 80 or fewer is whole.
+TEST(ConsoleLine, CutsALongLineAfterItsLastBlank) {
+  const std::string blank_at_75 = std::string(74, 'x') + ' ' + std::string(25, 'y');
+  const std::string blank_at_80 = std::string(79, 'x') + ' ' + "z";
+  const struct {
+    std::string text;
+    std::size_t piece;
+  } rows[] = {
+      {"", 0},
+      {"block 1 2;", 10},
+      {std::string(80, 'x'), 80},
+      {std::string(79, 'x') + ' ', 80},
+      {blank_at_75, 75},
+      {blank_at_80, 80},
+      {std::string(81, 'x'), 80},  // no blank: 80
+      {std::string(80, 'x') + " y", 80},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(console_piece_length(r.text), r.piece);
+  }
+}
+
 TEST(ConsoleLine, CutsLongPrompts) {
   std::vector<std::string> lines;
   EXPECT_EQ(read_lines("", std::string(100, 'p'), lines), std::string(console_prompt_max_chars, 'p'));

@@ -35,6 +35,9 @@ constexpr std::span<const std::string_view> part_keywords(own_keywords, std::siz
 constexpr std::string_view part_exit_keywords[] = {
     "bloc", "block", "cyli", "cylinder", "plate", "disk", "trisf",
     "readmesh", "beam", "sbeam", "cbeam", "merge"};
+// The keywords that end a run from the merge phase; typed here they are
+// refused with where the control phase is left.
+constexpr std::string_view merge_phase_ending_keywords[] = {"end", "stop", "quit", "exit"};
 // Output-format codes of the grid-file writers (tascflow, cfx4, flow3d,
 // gridgen3, fluent, plot3d, refleqs, cfd_ace, iri).
 constexpr int32_t grid_file_format_codes[] = {24, 29, 35, 36, 38, 39, 40, 43};
@@ -127,6 +130,12 @@ void run_control_phase(command_context& cc, std::string& keyword, int& leave) {
 
     run::write_message(io, " error - keyword " + run::pad_right(keyword, 8) +
                                " is not a recognized command");
+    // The words that end a run in the merge phase: where the control phase
+    // is left for it.
+    if (is_one_of(keyword, merge_phase_ending_keywords)) {
+      const std::string word(keyword.substr(0, static_cast<std::size_t>(run::trimmed_length(keyword))));
+      run::write_message(io, " the control phase is left by a part or by merge; " + word + " then ends the run");
+    }
     run::report_input_error(io);
   }
 }

@@ -49,9 +49,9 @@
 //                              flush_drawing, end_window_interface,
 //                              set_output_state (nothing happens). With windows on the
 //                              screen, app/window_interface_hooks.cpp fills
-//                              next_console_line, append_console_text, set_output_state,
-//                              flush_drawing and end_window_interface once the display
-//                              is open.
+//                              next_console_line, drop_rest_of_typed_line,
+//                              append_console_text, set_output_state, flush_drawing and
+//                              end_window_interface once the display is open.
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    plot_nodal_distribution

@@ -473,6 +473,11 @@ std::unique_ptr<display_backend> make_x11_backend(std::string& why_not) {
     why_not = std::move(fault);
     return nullptr;
   }
+  // So is a host that the resolver does not know.
+  if (std::string fault = display_host_fault(name); !fault.empty()) {
+    why_not = std::move(fault);
+    return nullptr;
+  }
   int attempts = 0, last_errno = 0;
   Display* dpy = connect_with_retries(attempts, last_errno);
   if (dpy == nullptr) {

@@ -49,6 +49,9 @@ int next_console_text(command_io& io, std::string_view prompt, std::string& text
                 end_run(io, end_normal);
                 return 1;
             }
+            if (const std::size_t cut = platform::console_line_cut_column(); cut > 0) {
+                warn_typed_line_cut(io, static_cast<int>(cut));
+            }
             if (io.hooks.serve_typed_line && platform::standard_input_is_terminal() &&
                 io.hooks.serve_typed_line(io, text))
                 continue;
@@ -478,6 +481,13 @@ void discard_rest_of_line(command_io& io) {
     std::copy(escape_word.begin(), escape_word.end(), in.saved_shadow_rest.begin());
     in.item_first = 7;
     in.next_column = used_up_column;
+    if (io.reads_from_file()) return;
+    platform::drop_rest_of_console_line();
+    if (io.hooks.drop_rest_of_typed_line) io.hooks.drop_rest_of_typed_line(io);
+}
+
+void warn_typed_line_cut(command_io& io, int column) {
+    write_message(io, " warning - typed line longer than 80 columns: cut after column " + std::to_string(column));
 }
 
 void take_rest_of_line(command_io& io, std::span<char> text, int position, int n) {

@@ -35,8 +35,13 @@ namespace hf::run {
 // on this line or a later one. Returns 1 when the run ended meanwhile.
 [[nodiscard]] int skip_brace_comment(command_io& io, std::string_view prompt, int column);
 
-// Drops the rest of the line after an input error at the console.
+// Drops the rest of the line after an input error at the console, with the
+// pieces of a longer typed line that the console still holds back.
 void discard_rest_of_line(command_io& io);
+
+// The warning that a typed line longer than 80 columns was cut after column,
+// the rest read as the lines that follow; said before the piece runs.
+void warn_typed_line_cut(command_io& io, int column);
 
 // Gives the rest of the line (case kept, leading blanks skipped) as free text
 // in positions position..position+n-1 (from 1) of text; the line is used up.

@@ -35,6 +35,7 @@ bool next_queued_segment(command_text_queue& q) {
                                                          : queue_plain_text;
     if (q.segment_group != queue_plain_text) ++first;
     q.segment_first = first;
+    q.segment_start = first;
     q.segment_last = lf - 1;
     q.read_position = lf + 1;
     if (q.segment_first <= q.segment_last) return true;
@@ -86,6 +87,11 @@ bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32
       std::fill(line.begin() + blank, line.end(), ' ');
     }
     q.segment_first += length;
+    // A cut in a segment echoed as typed is said, unless only blanks follow.
+    int32_t p = q.segment_first;
+    while (p <= q.segment_last && at(q, p) == ' ') ++p;
+    if (p <= q.segment_last && q.segment_group != queue_group_text)
+      wi.command.cut_after_column = q.segment_first - q.segment_start;
   } else {
     q.segment_first = q.segment_last + 1;
   }
@@ -162,6 +168,10 @@ void finish_queued_segment(window_interface& wi, std::string_view prompt, int pr
 void append_history_item(window_interface& wi, int reset, int line_feed, int group) {
   if (write_picked_region_text(wi, 2) == 0) return;
   append_history_text(wi, wi.index_rulers.picked_region_text, reset, line_feed, group);
+}
+
+void drop_rest_of_queued_segment(command_text_queue& q) {
+  if (q.segment_first <= q.segment_last) q.segment_first = q.segment_last + 1;
 }
 
 int feed_queued_line(window_interface& wi, std::string_view prompt, int prompt_mode, command_line_text& line,

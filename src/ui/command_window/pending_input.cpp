@@ -8,11 +8,18 @@ namespace hf::ui {
 
 namespace {
 
+// The first position from p that is a line feed or past the range's end.
+int32_t end_of_line_from(const console_text_ring& ring, const command_line_state& state, int32_t p) {
+  while (p <= state.pending_input_end && ring_char_at(ring, p) != '\n') ++p;
+  return p;
+}
+
 }  // namespace
 
 void set_pending_range(command_line_state& state, int32_t first, int32_t last) {
   state.pending_input_start = first;
   state.pending_input_end = last;
+  state.pending_line_continues = false;
 }
 
 int32_t next_pending_line(const console_text_ring& ring, command_line_state& state, command_line_text& line) {
@@ -21,8 +28,11 @@ int32_t next_pending_line(const console_text_ring& ring, command_line_state& sta
   while (p <= end && ring_char_at(ring, p) == '\n') ++p;
   if (p > end) {
     state.pending_input_start = p;
+    state.pending_line_continues = false;
     return 0;
   }
+  if (!state.pending_line_continues) state.pending_line_start = p;
+  state.pending_line_continues = false;
   const int32_t e = std::min(p + command_line_chars - 1, end);
   int32_t length = 0;
   bool line_feed = false;
@@ -46,10 +56,26 @@ int32_t next_pending_line(const console_text_ring& ring, command_line_state& sta
         length = j;
         state.pending_input_start = p + j;
       }
+      // The line goes on in the next piece unless only blanks are left of it.
+      const int32_t line_end = end_of_line_from(ring, state, state.pending_input_start);
+      int32_t q = state.pending_input_start;
+      while (q < line_end && ring_char_at(ring, q) == ' ') ++q;
+      if (q < line_end) {
+        state.pending_line_continues = true;
+        state.cut_after_column = state.pending_input_start - state.pending_line_start;
+      } else {
+        state.pending_input_start = line_end;
+      }
     }
   }
   std::fill(line.begin() + length, line.end(), ' ');
   return length;
+}
+
+void drop_rest_of_pending_line(const console_text_ring& ring, command_line_state& state) {
+  if (!state.pending_line_continues) return;
+  state.pending_input_start = end_of_line_from(ring, state, state.pending_input_start);
+  state.pending_line_continues = false;
 }
 
 std::string_view line_text(const command_line_text& line, int32_t length) {

@@ -517,6 +517,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   // A line asked for as a continuation cannot be a dialogue's command.
   wi.dialogue_box.exec_blocked = prompt_mode == -1 ? 1 : 0;
   wi.command.window_action_line = false;
+  wi.command.cut_after_column = 0;
   if (wi.command.source == line_source::curve_editor &&
       serve_generated_line(wi, line, length, prompt_mode, prompt) == 1)
     return 1;

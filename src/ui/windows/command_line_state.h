@@ -30,6 +30,14 @@ struct command_line_state {
   // character still to be delivered; empty when start > end.
   int32_t pending_input_start = 1;
   int32_t pending_input_end = 0;
+  // The line of the range being delivered in pieces: where it starts, and
+  // whether the piece just delivered was cut from it with more of it still
+  // pending. cut_after_column is the column of the line after which the
+  // last delivered piece was cut (0: that piece was not cut); the reader
+  // clears it before each step.
+  int32_t pending_line_start = 1;
+  bool pending_line_continues = false;
+  int32_t cut_after_column = 0;
 
   // Layout, in window units (y upward).
   int32_t window_pixel_width = 0, window_pixel_height = 0;

@@ -49,6 +49,8 @@ struct command_text_queue {
   // The segment being delivered; first > last when none. Its group is one
   // of the queue_..._text values.
   int32_t segment_first = 1, segment_last = 0, segment_group = 0;
+  // Where the segment's text starts: the columns of its cuts count from it.
+  int32_t segment_start = 1;
   queue_group_hooks group_hooks;
 };
 

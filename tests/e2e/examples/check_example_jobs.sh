@@ -26,7 +26,7 @@ foam_installed || { echo "OpenFOAM (cfx4ToFoam, checkMesh) is not installed" >&2
 # The jobs run as the README writes them, in a copy of the repository's
 # layout: examples/ beside build/hexforge (a link to the program under test).
 # Their data files are opened from the current folder, so the README runs
-# them from examples/ ("cd examples && ../build/hexforge -nogui i=NAME.hf");
+# them from examples/ ("(cd examples && ../build/hexforge -nogui i=NAME.hf)");
 # first_run.hf reads none and runs from the root ("build/hexforge -nogui
 # i=examples/first_run.hf").
 repo=$work/repo
@@ -62,12 +62,28 @@ readme_shows() {
 # run_example NAME: examples/NAME.hf run from examples/, as the README shows
 # it, its transcript compared with NAME.transcript.
 run_example() {
-  readme_shows "cd examples && ../build/hexforge -nogui i=$1.hf"
+  readme_shows "(cd examples && ../build/hexforge -nogui i=$1.hf)"
   run_job examples "$1" "$here/$1.transcript" ../build/hexforge -nogui "i=$1.hf"
 }
 
 readme_shows "build/hexforge -nogui i=examples/first_run.hf"
 run_job . first_run "$here/first_run.expected" build/hexforge -nogui i=examples/first_run.hf
+
+# The README's lines of the example jobs pasted into one shell at the root
+# of a fresh copy: each line runs where the one before left the shell, and
+# every job ends normally.
+pasted=$work/pasted
+mkdir -p "$pasted/build"
+cp -r "$examples" "$pasted/examples"
+ln -s "$hexforge" "$pasted/build/hexforge"
+awk '/^## Example jobs/ { section = 1; next }
+     section && /^## / { exit }
+     section && /^    / { sub(/^    /, ""); print; shown = 1; next }
+     section && shown && NF { exit }' "$readme" > "$work/pasted.sh"
+[ "$(wc -l < "$work/pasted.sh")" -eq 3 ] || fail "the README's example jobs are not three lines: $(cat "$work/pasted.sh")"
+(cd "$pasted" && env -u DISPLAY HOME="$repo/home" timeout 300 bash "$work/pasted.sh" < /dev/null > "$work/pasted.out" 2>&1)
+[ "$(grep -cx '  NORMAL TERMINATION' "$work/pasted.out")" -eq 3 ] ||
+  fail "the README's example lines pasted as one block do not all run: $(grep -v '^ ' "$work/pasted.out" | head -n 5)"
 
 run_example channel_cfd
 grid=$repo/examples/channel_cfd.geo

@@ -7,7 +7,9 @@
 # display where no server answers; the program names the display and the
 # cause on one line and runs its command file without windows. no_name: a
 # DISPLAY that cannot name a display (no ":" and number) is told at once, with
-# what it lacks, and never tried again.
+# what it lacks, and never tried again; so are no_number, a host with no
+# display number ("host:"), and no_host, a host the resolver does not know
+# ("nosuchhost.invalid:0"), with the resolver's answer.
 # Run under run_under_xvfb.sh with HEXFORGE_XVFB_SCREEN=1024x768x24;
 # arguments: the hexforge binary and the session.
 set -u
@@ -70,18 +72,39 @@ case $session in
     grep -qE "^Hexforge: the display \":$proxy_number\" cannot be opened \\(no X server accepted a connection in [0-9]+ attempts over 2 s(: .+)?\\): the run goes on without windows\$" \
       "$work/err" || fail "the line does not name the display and the cause: $(cat "$work/err")"
     ;;
-  no_name)
+  no_name | no_number | no_host)
+    # Each names no display it could reach, and says why at once.
+    case $session in
+      no_name)
+        name=nonsense
+        why='the name has no ":" followed by a display number, as ":0" and "host:0.0" have' ;;
+      no_number)
+        name=host:
+        why='no display number follows the last ":" of the name, as in ":0"' ;;
+      no_host)
+        name=nosuchhost.invalid:0
+        why='the host "nosuchhost.invalid" cannot be found: ' ;;
+    esac
     printf 'block 1 2;1 2;1 2;0 1;0 1;0 1;\nmerge\nend\n' >"$work/c.hf"
     started=$(date +%s%N)
-    (cd "$work" && DISPLAY=nonsense HOME="$work" HEXFORGE_REPORT_DISPLAY=1 timeout 60 "$binary" i=c.hf \
+    (cd "$work" && DISPLAY=$name HOME="$work" HEXFORGE_REPORT_DISPLAY=1 timeout 60 "$binary" i=c.hf \
       </dev/null >"$work/out" 2>"$work/err")
     status=$?
     took_ms=$((($(date +%s%N) - started) / 1000000))
-    [ "$status" -eq 0 ] || fail "exit status $status with DISPLAY=nonsense"
+    [ "$status" -eq 0 ] || fail "exit status $status with DISPLAY=$name"
     grep -qx '  NORMAL TERMINATION' "$work/out" || fail "the command file did not run to its end"
     grep -qx 'hexforge: display headless' "$work/err" || fail "not headless: $(cat "$work/err")"
-    grep -qx 'Hexforge: the display "nonsense" cannot be opened (the name has no ":" followed by a display number, as ":0" and "host:0.0" have): the run goes on without windows' \
-      "$work/err" || fail "the line does not say why the name is none: $(cat "$work/err")"
+    said=$(grep -c '^Hexforge: the display' "$work/err")
+    [ "$said" -eq 1 ] || fail "the display was named $said times: $(cat "$work/err")"
+    line=$(grep '^Hexforge: the display' "$work/err")
+    prefix="Hexforge: the display \"$name\" cannot be opened ($why"
+    suffix='): the run goes on without windows'
+    [ "${line:0:${#prefix}}" = "$prefix" ] && [ "${line: -${#suffix}}" = "$suffix" ] ||
+      fail "the line does not say why DISPLAY=$name names no display: $line"
+    # The host's look-up answer follows its cause.
+    [ "$session" != no_host ] || [ ${#line} -gt $((${#prefix} + ${#suffix})) ] ||
+      fail "the look-up's answer is missing: $line"
+    [ "$session" = no_host ] || [ "$line" = "$prefix$suffix" ] || fail "more than the cause: $line"
     # The retries of a failed connection last 2 s; a name is judged at once.
     [ "$took_ms" -lt 1500 ] || fail "the start took $took_ms ms: the name was tried again"
     ;;

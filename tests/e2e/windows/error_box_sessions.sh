@@ -5,7 +5,9 @@
 # any command window opened; Return on the box ends the run with status 1.
 # file_error: without a window manager; file_error_wm: under twm.
 # missing_file: a command file that does not exist; the box and standard
-# error name it and why, as they do an error inside a file. long_path: an
+# error name it and why, as they do an error inside a file. missing_tmpdir:
+# a scratch folder (TMPDIR) that is not there; the box and standard error
+# name the scratch file's unit, the folder and why. long_path: an
 # error in a long line of a command file named by a 90-character path, on a
 # 1024 x 768 screen: the box stays on the screen, its lines wrapped, the
 # faulty end of the line in view.
@@ -59,6 +61,31 @@ case $session in
     grep -qx '  ERROR TERMINATION' "$work/out" || fail "no error termination"
     for line in ' Hexforge : Error : Cannot open specified input file' \
       '                    (file = nosuchfile.hf)' '                    No such file or directory'; do
+      grep -qxF -- "$line" "$work/err" || fail "standard error lacks \"$line\": $(cat "$work/err")"
+    done
+    echo "error_box_sessions.sh $session: passed"
+    exit 0
+    ;;
+  missing_tmpdir)
+    # A scratch folder that is not there: the first scratch file of the
+    # run cannot be made. Standard error apart from standard output.
+    printf 'block 1 2;1 2;1 2;0 1;0 1;0 1;\nmerge\nend\n' >"$work/c.hf"
+    binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+    (cd "$work" && HOME="$work" TMPDIR=./no_such_scratch_folder HEXFORGE_REPORT_DISPLAY=1 exec "$binary" c.hf \
+      </dev/null >"$work/out" 2>"$work/err") &
+    program=$!
+    wait_window box 'Hexforge Error' --onlyvisible
+    sleep 0.5
+    window_text "$box" box dark
+    keep_session_shot box "error_box_${session}"
+    window_shows box 'Consult the Console Window'
+    window_shows box 'Hexforge : Error : Cannot create temporary file'
+    window_shows box '(unit = 87)'
+    window_shows box './no_such_scratch_folder: No such file or directory'
+    end_on_return
+    grep -qx '  ERROR TERMINATION' "$work/out" || fail "no error termination"
+    for line in ' Hexforge : Error : Cannot create temporary file' '                    (unit = 87)' \
+      '                    ./no_such_scratch_folder: No such file or directory'; do
       grep -qxF -- "$line" "$work/err" || fail "standard error lacks \"$line\": $(cat "$work/err")"
     done
     echo "error_box_sessions.sh $session: passed"

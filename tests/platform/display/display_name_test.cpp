@@ -2,6 +2,7 @@
 // what they lack.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/display/display_name.h"
@@ -42,6 +43,38 @@ TEST(DisplayName, PassesNamesXlibReadsAndTellsWhatOthersLack) {
       EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
     }
   }
+}
+
+// The host a name is looked up by, "" where the name reaches its display
+// without one.
+TEST(DisplayName, TakesTheHostToLookUp) {
+  constexpr std::string_view cases[][2] = {
+      {":0", ""},
+      {"unix:0", ""},
+      {"unix/host:0", ""},
+      {"local/host:0", ""},
+      {"/tmp/.X11-unix/X0", ""},
+      {"node::0", ""},
+      {"localhost:10.0", "localhost"},
+      {"tcp/host.example:1", "host.example"},
+      {"inet6/[::1]:0", "::1"},
+      {"nosuchhost.invalid:0", "nosuchhost.invalid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    EXPECT_EQ(display_host(c[0]), c[1]);
+  }
+}
+
+// A host nobody knows is said with the resolver's answer; a known host, or
+// none, passes.
+TEST(DisplayName, TellsAHostThatCannotBeFound) {
+  const std::string fault = display_host_fault("nosuchhost.invalid:0");
+  EXPECT_NE(fault.find("the host \"nosuchhost.invalid\" cannot be found: "), std::string::npos) << fault;
+  EXPECT_GT(fault.size(), std::string_view("the host \"nosuchhost.invalid\" cannot be found: ").size());
+  EXPECT_EQ(display_host_fault("localhost:0"), "");
+  EXPECT_EQ(display_host_fault(":0"), "");
+  EXPECT_EQ(display_host_fault("unix:0"), "");
 }
 
 }  // namespace

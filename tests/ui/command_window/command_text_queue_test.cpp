@@ -76,6 +76,28 @@ TEST_F(CommandWindow, LongSegmentsAreCutAtTheirLastBlank) {
   EXPECT_EQ(next_line(" control>"), exact);
 }
 
+// The cut of a segment echoed as typed is told to the reader (the column
+// of the segment it was cut after), a window action's is not; a refusal
+// drops the rest of the segment and the next segment runs as it stands.
+TEST_F(CommandWindow, CutsAreToldAndARefusalDropsTheRestOfTheSegment) {
+  (void)next_line(" block>");
+  const std::string refused =
+      "res 1 1 1 2 2 2 q 1.2 ; res 1 1 1 2 2 2 j 1.15000 ; res 1 1 1 2 2 2 k 0.95000 ; de 1 1 1 2 2 2 ; draw";
+  append_history_text(wi_, refused, 1, 1, 0);
+  append_history_text(wi_, "endpart", 0, 1, 0);
+  EXPECT_EQ(next_line(" block>"), refused.substr(0, 80));
+  EXPECT_EQ(wi_.command.cut_after_column, 80);
+  drop_rest_of_queued_segment(wi_.queue);
+  EXPECT_EQ(next_line(" block>"), "endpart");
+  EXPECT_EQ(wi_.command.cut_after_column, 0);
+  // Not refused: the piece after the cut is read; a window action's cut is
+  // not told.
+  append_history_text(wi_, refused, 1, 1, queue_group_text);
+  EXPECT_EQ(next_line(" block>"), refused.substr(0, 80));
+  EXPECT_EQ(wi_.command.cut_after_column, 0);
+  EXPECT_EQ(next_line(" block>"), refused.substr(80));
+}
+
 TEST_F(CommandWindow, MarkersSwitchWindowsAndBecomeBlanks) {
   (void)next_line(" control>");
   wi_.physical_window_on = 1;

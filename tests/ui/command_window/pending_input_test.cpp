@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,70 @@ TEST(PendingInput, EightyCharactersThatEndTheRangeOrTheirLineStayWhole) {
   EXPECT_EQ(lines_of(eighty), (std::vector<std::string>{eighty}));
   EXPECT_EQ(lines_of(eighty + "\nnext"), (std::vector<std::string>{eighty, "next"}));
   EXPECT_EQ(lines_of(eighty + "z"), (std::vector<std::string>{eighty.substr(0, 40), eighty.substr(40) + "z"}));
+}
+
+// One piece of the range: its text, the column of its line it was cut
+// after (0: not cut), and whether the rest of that line was then dropped.
+struct piece {
+  std::string text;
+  int32_t cut_after = 0;
+};
+
+// The pieces of text delivered in turn; the rest of a line is dropped after
+// the piece whose number (from 1) is in drop_after, as a refusal drops it.
+std::vector<piece> pieces_of(const std::string& text, std::vector<int> drop_after = {}) {
+  console_text_ring ring;
+  for (std::size_t k = 0; k < text.size(); ++k) ring.console_text[k + 1] = text[k];
+  command_line_state st;
+  set_pending_range(st, 1, static_cast<int32_t>(text.size()));
+  std::vector<piece> out;
+  command_line_text line;
+  for (int guard = 0; guard < 20; ++guard) {
+    st.cut_after_column = 0;
+    const int32_t n = next_pending_line(ring, st, line);
+    if (n == 0) break;
+    out.push_back({std::string(line_text(line, n)), st.cut_after_column});
+    if (std::find(drop_after.begin(), drop_after.end(), static_cast<int>(out.size())) != drop_after.end())
+      drop_rest_of_pending_line(ring, st);
+  }
+  return out;
+}
+
+bool operator==(const piece& a, const piece& b) { return a.text == b.text && a.cut_after == b.cut_after; }
+void PrintTo(const piece& p, std::ostream* os) { *os << '"' << p.text << "\" cut after " << p.cut_after; }
+
+// The refused line of a block: 101 characters, cut after its blank in column 80.
+const std::string refused_line =
+    "res 1 1 1 2 2 2 q 1.2 ; res 1 1 1 2 2 2 j 1.15000 ; res 1 1 1 2 2 2 k 0.95000 ; de 1 1 1 2 2 2 ; draw";
+
+TEST(PendingInput, SaysWhereALineIsCutAndDropsItsRestOnRequest) {
+  const std::string first = refused_line.substr(0, 80), second = refused_line.substr(80);
+  const std::string three = blanks_at(70, 80) + blanks_at(60, 80) + "zz";  // 162: cut after 70, then 140
+  struct row {
+    const char* what;
+    std::string text;
+    std::vector<int> drop_after;
+    std::vector<piece> expected;
+  };
+  const row rows[] = {
+      {"cut, nothing dropped", refused_line, {}, {{first, 80}, {second, 0}}},
+      {"refused first piece", refused_line, {1}, {{first, 80}}},
+      {"the next pasted line stays", refused_line + "\nnext", {1}, {{first, 80}, {"next", 0}}},
+      {"columns counted along the line", three, {}, {{three.substr(0, 70), 70}, {three.substr(70, 70), 140},
+                                                     {three.substr(140), 0}}},
+      {"refused second piece", three, {2}, {{three.substr(0, 70), 70}, {three.substr(70, 70), 140}}},
+      {"a second long line counts from its start", "ab\n" + refused_line, {},
+       {{"ab", 0}, {first, 80}, {second, 0}}},
+      // A refusal in the last piece of a line leaves the next line alone.
+      {"refused last piece", refused_line + "\nnext", {2}, {{first, 80}, {second, 0}, {"next", 0}}},
+      {"a short line is no cut", "abc\ndef", {1}, {{"abc", 0}, {"def", 0}}},
+      // Only blanks past the cut: nothing is said and no blank line follows.
+      {"blanks past the cut", std::string(79, 'x') + "      \nnext", {}, {{std::string(79, 'x') + " ", 0}, {"next", 0}}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(pieces_of(r.text, r.drop_after), r.expected);
+  }
 }
 
 TEST(ConsoleLines, OldestWholeLineStopsAtOverwrittenText) {
