@@ -23,8 +23,9 @@ struct merge_picture_hooks {
   std::function<void(const std::array<float, 3>& min, const std::array<float, 3>& max)> set_view_extent;
   // Moves the picture by a distance in screen units.
   std::function<void(picture_pan, float distance)> pan_view;
-  // Multiplies the zoom factor (the factor is positive).
-  std::function<void(float factor)> zoom_view;
+  // Multiplies the zoom factor by a positive factor; false, the zoom
+  // unchanged, when the product would leave the zoom limits.
+  std::function<bool(float factor)> zoom_view;
   // The start of a run: the view of the physical window as a run begins it.
   std::function<void()> reset_view_for_run;
   // Reads and sets the PostScript family ("postscri", the shared command).

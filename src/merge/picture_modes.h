@@ -36,7 +36,8 @@ enum class zoom_direction : int32_t { forward = 0, back = 1 };
 //
 // The zoom factor is multiplied (zf) or divided (zb) by f, and a redraw is
 // asked for. f not above 0: " error - illegal zoom factor", an input error,
-// nothing changed.
+// nothing changed; likewise a product beyond the zoom limits, with the
+// message that names f and the limits.
 [[nodiscard]] merge_command_result zoom_merge_picture(merge_context& mc, zoom_direction direction);
 
 // postscri  name | off | on
