@@ -211,7 +211,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     graphics::set_view_extent(g.view, min, max);
   };
   h.pan_view = [&g](merge::picture_pan direction, float t) {
-    graphics::pan_view(g.view, static_cast<graphics::pan_direction>(direction), t);
+    return graphics::pan_view(g.view, static_cast<graphics::pan_direction>(direction), t);
   };
   h.zoom_view = [&g](float factor) { return run::zoom_within_limits(g.view.zoom_factor, factor, g.view.zoom_factor); };
   h.reset_view_for_run = [&g, &layer] {

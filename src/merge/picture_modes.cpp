@@ -49,7 +49,11 @@ merge_command_result pan_merge_picture(merge_context& mc, picture_pan direction)
   run::mark_picture_word(mc.rc.io);
   float t = 0.0f;
   if (!run::read_real_value(mc.rc.io, prompts[static_cast<int>(direction) - 1], t)) return merge_command_result::taken;
-  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->pan_view) mc.hooks.pictures->pan_view(direction, t);
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->pan_view && !mc.hooks.pictures->pan_view(direction, t)) {
+    run::write_message(mc.rc.io, run::pan_out_of_range_message(t));
+    run::report_input_error(mc.rc.io);
+    return merge_command_result::taken;
+  }
   return merge_command_result::taken_redraw;
 }
 

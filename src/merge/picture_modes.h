@@ -27,7 +27,9 @@ namespace hf::merge {
 // r | xtrans " distance right:"  t
 //
 // Moves the picture by t screen units (the view's rotation centre, or its
-// screen shift while the view is fixed) and asks for a redraw.
+// screen shift while the view is fixed) and asks for a redraw. A move that
+// would leave the range of reals is refused with its message, as an input
+// error, the view kept.
 [[nodiscard]] merge_command_result pan_merge_picture(merge_context& mc, picture_pan direction);
 
 enum class zoom_direction : int32_t { forward = 0, back = 1 };

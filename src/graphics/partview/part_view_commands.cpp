@@ -362,7 +362,10 @@ part_command_exit part_view_command::move(pan_direction direction) {
                                                  " distance right:"};
   float t = 0.0f;
   if (!read_real(prompts[static_cast<int32_t>(direction) - 1], t)) return part_command_exit::end_call;
-  if (physical()) pan_view(view(), direction, t);
+  if (physical() && !pan_view(view(), direction, t)) {
+    run::write_message(io(), run::pan_out_of_range_message(t));
+    return part_command_exit::redraw_check;
+  }
   if (computational()) {
     pan_index_view(index_view(), direction, t);
     c_.state.index_view_recentre_pending = 1;

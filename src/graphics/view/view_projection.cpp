@@ -130,16 +130,19 @@ void set_view_extent(physical_view_state& view, const std::array<float, 3>& min,
   view.model_to_view_scale = run::inverse_diagonal_scale(widths);
 }
 
-void pan_view(physical_view_state& view, pan_direction direction, float t) {
+bool pan_view(physical_view_state& view, pan_direction direction, float t) {
   const bool vertical = direction == pan_direction::up || direction == pan_direction::down;
   if (view.shift_mode == 1) {
+    std::array<float, 2> shift = view.screen_shift;
     switch (direction) {
-      case pan_direction::up: view.screen_shift[1] -= t; break;
-      case pan_direction::down: view.screen_shift[1] += t; break;
-      case pan_direction::left: view.screen_shift[0] += t; break;
-      case pan_direction::right: view.screen_shift[0] -= t; break;
+      case pan_direction::up: shift[1] -= t; break;
+      case pan_direction::down: shift[1] += t; break;
+      case pan_direction::left: shift[0] += t; break;
+      case pan_direction::right: shift[0] -= t; break;
     }
-    return;
+    if (!std::isfinite(shift[0]) || !std::isfinite(shift[1])) return false;
+    view.screen_shift = shift;
+    return true;
   }
   const float p = 1.0f + 2.0f * view.object_distance * std::tan(view.perspective_angle / 2.0f);
   const float scaled = p * t / (view.model_to_view_scale * view.zoom_factor);
@@ -147,8 +150,14 @@ void pan_view(physical_view_state& view, pan_direction direction, float t) {
                                             : std::array<float, 3>{scaled, 0.0f, 0.0f};
   const std::array<float, 3> move = solve_3x3_cramer(view.view_rotation, view.axis_scales, rhs);
   const float sign = direction == pan_direction::up || direction == pan_direction::right ? -1.0f : 1.0f;
-  for (std::size_t a = 0; a < 3; ++a) view.rotation_centre[a] += sign * move[a];
+  std::array<float, 3> centre = view.rotation_centre;
+  for (std::size_t a = 0; a < 3; ++a) {
+    centre[a] += sign * move[a];
+    if (!std::isfinite(centre[a])) return false;
+  }
+  view.rotation_centre = centre;
   view.centre_moved_flag = 1;
+  return true;
 }
 
 void reset_view_for_run(physical_view_state& view) {

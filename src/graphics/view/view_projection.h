@@ -110,8 +110,10 @@ void reset_view_for_run(physical_view_state& view);
 enum class pan_direction : int32_t { up = 1, down = 2, left = 3, right = 4 };
 
 // Moves the picture by t screen units: the rotation centre moves in model
-// space, or, while the view is fixed, the screen shift.
-void pan_view(physical_view_state& view, pan_direction direction, float t);
+// space, or, while the view is fixed, the screen shift. False, the view
+// unchanged, for a move that would leave the centre or the shift no finite
+// number (a distance near the largest real, a view of vanishing scale).
+[[nodiscard]] bool pan_view(physical_view_state& view, pan_direction direction, float t);
 
 // The list, grid and record forms rebuild the matrix from the axis scales
 // first, then project every point as project_point_to_screen does and

@@ -59,6 +59,15 @@ inline constexpr float largest_zoom_factor = 1.0e30f;
   return text;
 }
 
+// The refusal of a pan distance, as typed, that would move the view past
+// the range of reals.
+[[nodiscard]] inline std::string pan_out_of_range_message(float typed) {
+  char text[96];
+  std::snprintf(text, sizeof text, " error - distance %.3E moves the view beyond the range of reals",
+                static_cast<double>(typed));
+  return text;
+}
+
 // postscri  name | off | on
 //
 // "off" puts the family name aside and sets "none"; "on" takes the name put

@@ -6,9 +6,10 @@ and reads the EPS files it writes with a small reader of its own (the path
 points of the moves and line-tos, the texts of the show lines); Ghostscript
 renders every file to check that it is a picture it can read at all.
 
-  zoom     zoom factors whose product leaves a float: refused with the
-           message that names them, the view kept, no coordinate not a
-           number in any file (Ghostscript stopped at "-nan")
+  zoom     zoom factors whose product leaves a float, and a pan past the
+           range of reals: refused with the message that names them, the
+           view kept, no coordinate not a number in any file (Ghostscript
+           stopped at "-nan")
   far      a turned block far from the origin (1e7, a UTM terrain's 4.8e6)
            drawn in the part and after merge: its path points lie where
            those of the same block at the origin do (the picture centres
@@ -110,6 +111,13 @@ def case_zoom(work):
         check_files(folder, ["z001"])
         if os.path.exists(os.path.join(folder, "z002")):
             fail(f"merge {second}: a picture after the input error")
+    # A pan past the range of reals is refused alike.
+    folder = os.path.join(work, "pan")
+    os.mkdir(folder)
+    out = run(folder, [CUBE, "endpart", "merge", "postscri u", "u 3e38 draw", "end"])
+    if " error - distance 3.000E+38 moves the view beyond the range of reals" not in out.splitlines() or \
+            "  ERROR TERMINATION" not in out:
+        fail(f"merge u 3e38: no refusal in\n{out}")
     # The part phase reports and goes on with the zoom it holds: both
     # pictures the same.
     folder = os.path.join(work, "part")

@@ -119,15 +119,25 @@ TEST(ViewExtent, CentreAndScaleFromTheBox) {
 
 TEST(ViewPan, MovesCentreOrShiftAndBack) {
   physical_view_state v = half_scale_view(0.0f);
-  pan_view(v, pan_direction::up, 0.1f);
+  EXPECT_TRUE(pan_view(v, pan_direction::up, 0.1f));
   EXPECT_LT(v.rotation_centre[1], 0.0f);
-  pan_view(v, pan_direction::down, 0.1f);
+  EXPECT_TRUE(pan_view(v, pan_direction::down, 0.1f));
   EXPECT_NEAR(v.rotation_centre[1], 0.0f, 1e-7f);
+  // A distance the scale turns into no finite move leaves the view.
+  const std::array<float, 3> centre = v.rotation_centre;
+  EXPECT_FALSE(pan_view(v, pan_direction::left, 3.0e38f));
+  v.zoom_factor = 1.0e-30f;
+  v.model_to_view_scale = 1.0e-20f;  // their product is 0 in floats
+  EXPECT_FALSE(pan_view(v, pan_direction::up, 0.1f));
+  EXPECT_EQ(v.rotation_centre, centre);
   v.shift_mode = 1;
-  pan_view(v, pan_direction::left, 0.2f);
+  EXPECT_TRUE(pan_view(v, pan_direction::left, 0.2f));
   EXPECT_FLOAT_EQ(v.screen_shift[0], 0.2f);
-  pan_view(v, pan_direction::right, 0.2f);
+  EXPECT_TRUE(pan_view(v, pan_direction::right, 0.2f));
   EXPECT_FLOAT_EQ(v.screen_shift[0], 0.0f);
+  EXPECT_TRUE(pan_view(v, pan_direction::right, 3.0e38f));
+  EXPECT_FALSE(pan_view(v, pan_direction::right, 3.0e38f));
+  EXPECT_FLOAT_EQ(v.screen_shift[0], -3.0e38f);
 }
 
 TEST(ViewReset, ARunStartsWithTheLoadView) {
