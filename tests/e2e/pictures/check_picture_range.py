@@ -11,7 +11,8 @@ renders every file to check that it is a picture it can read at all.
            view kept, no coordinate not a number in any file (Ghostscript
            stopped at "-nan")
   far      a turned block far from the origin (1e7, a UTM terrain's 4.8e6)
-           drawn in the part and after merge: its path points lie where
+           drawn in the part, after merge and centred there, and a plate
+           part's plan: its path points lie where
            those of the same block at the origin do (the picture centres
            on the block, which takes the translation out)
   tiny     blocks of side 1e-19 and 1e-20 fill the frame as the unit
@@ -139,13 +140,15 @@ def block_at(origin, sides):
 
 
 def draw_part_and_merge(folder, block, view):
+    """The pictures of the part, of the merged model and of the merged model
+    centred on what it shows."""
     out = run(folder, [block, "postscri p", view + " draw", "endpart", "merge", "postscri m", view + " draw",
-                       "end"])
+                       "center draw", "end"])
     if "  NORMAL TERMINATION" not in out:
         fail(f"{folder}: the run did not end normally\n{out}")
-    check_files(folder, ["p001", "m001"])
-    return [picture(os.path.join(folder, n))[0] if os.path.isfile(os.path.join(folder, n)) else [] for n in
-            ("p001", "m001")]
+    names = ("p001", "m001", "m002")
+    check_files(folder, names)
+    return [picture(os.path.join(folder, n))[0] if os.path.isfile(os.path.join(folder, n)) else [] for n in names]
 
 
 def farthest(points, reference):
@@ -164,7 +167,7 @@ def case_far(work):
         os.mkdir(folder)
         pictures[name] = draw_part_and_merge(folder, block_at(origin, (4.0, 4.0, 2.0)), view)
     for name in ("utm", "far"):
-        for phase, k in (("part", 0), ("merge", 1)):
+        for phase, k in (("part", 0), ("merge", 1), ("centred", 2)):
             d = farthest(pictures[name][k], pictures["origin"][k])
             # Two decimals of a page point: a rounding apart at most.
             if d > 0.011:
