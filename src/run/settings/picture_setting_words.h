@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -34,9 +33,10 @@ int32_t picture_word_position(const std::array<std::string_view, N>& words, std:
 
 // The zoom factors a view may hold. Each "zf" or "zb" factor is checked
 // on its own, but their product is what the projection multiplies by: kept
-// within these limits it stays a finite, normal 32-bit number, and so does
-// every picture coordinate of a model point (1e30 already shows a model
-// smaller than any float can tell apart).
+// within these limits it stays a finite, normal 32-bit number, and the
+// picture coordinates of the model with it (1e30 already magnifies past
+// anything a float can tell apart; a point that still overflows is left
+// out of the picture).
 inline constexpr float smallest_zoom_factor = 1.0e-30f;
 inline constexpr float largest_zoom_factor = 1.0e30f;
 
