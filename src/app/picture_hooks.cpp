@@ -18,6 +18,7 @@
 #include "graphics/picture/physical_redraw.h"
 #include "graphics/picture/unseen_pictures.h"
 #include "merge/merge_state.h"
+#include "run/settings/picture_setting_words.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/plots/xy_plots.h"
 #include "graphics/raster/render_lighting.h"
@@ -210,9 +211,9 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     graphics::set_view_extent(g.view, min, max);
   };
   h.pan_view = [&g](merge::picture_pan direction, float t) {
-    graphics::pan_view(g.view, static_cast<graphics::pan_direction>(direction), t);
+    return graphics::pan_view(g.view, static_cast<graphics::pan_direction>(direction), t);
   };
-  h.zoom_view = [&g](float factor) { g.view.zoom_factor *= factor; };
+  h.zoom_view = [&g](float factor) { return run::zoom_within_limits(g.view.zoom_factor, factor, g.view.zoom_factor); };
   h.reset_view_for_run = [&g, &layer] {
     layer.last_merge.reset();
     layer.window_views = {};

@@ -48,10 +48,16 @@ struct physical_view_state {
   float slice_distance = 0.0f;
 };
 
-// Derived from physical_view_state by every rebuilding projection.
+// Derived from physical_view_state by every rebuilding projection. A point
+// p projects as view_matrix (p - centre), the centre taken away first and in
+// double: a model far from the origin (a UTM terrain at 4.8e6) keeps the
+// accuracy of its own size rather than that of its distance.
+// transformed_centre = view_matrix centre, for the routines that go back
+// from the screen to the model.
 struct physical_view_matrix {
   matrix3 view_matrix{};
   std::array<float, 3> transformed_centre{};
+  std::array<double, 3> centre{};  // the rotation centre of the last rebuild
 };
 
 inline constexpr int grid_point_capacity = 500;
@@ -193,6 +199,9 @@ struct postscript_file_state {
   run::pending_file pending;
   bool write_failed = false;  // reported once; the picture goes on
   bool has_current_point = false;
+  // A move or line-to to a point that is not a finite number was left out:
+  // the next line-to starts its path afresh with a move.
+  bool path_broken = false;
   float current_x = 0, current_y = 0;
   int32_t path_elements = 0;
   float text_raise = 0;

@@ -21,10 +21,12 @@ struct merge_picture_hooks {
   std::function<void(merge_context&, int32_t mode)> draw_picture;
   // The model extent changed: the view takes its centre and scale from it.
   std::function<void(const std::array<float, 3>& min, const std::array<float, 3>& max)> set_view_extent;
-  // Moves the picture by a distance in screen units.
-  std::function<void(picture_pan, float distance)> pan_view;
-  // Multiplies the zoom factor (the factor is positive).
-  std::function<void(float factor)> zoom_view;
+  // Moves the picture by a distance in screen units; false, the view
+  // unchanged, when the move would leave the range of reals.
+  std::function<bool(picture_pan, float distance)> pan_view;
+  // Multiplies the zoom factor by a positive factor; false, the zoom
+  // unchanged, when the product would leave the zoom limits.
+  std::function<bool(float factor)> zoom_view;
   // The start of a run: the view of the physical window as a run begins it.
   std::function<void()> reset_view_for_run;
   // Reads and sets the PostScript family ("postscri", the shared command).

@@ -14,6 +14,8 @@
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/settings/picture_setting_words.h"
+#include "run/utilities/numeric_geometry.h"
 
 namespace hf::merge {
 namespace {
@@ -21,7 +23,6 @@ namespace {
 // The largest resolution whose square fits a 32-bit word.
 constexpr int32_t max_resolution = 46'340;
 constexpr int32_t min_resolution = 10;
-constexpr float flat_width = 3.16e-18f;
 
 }  // namespace
 
@@ -48,7 +49,11 @@ merge_command_result pan_merge_picture(merge_context& mc, picture_pan direction)
   run::mark_picture_word(mc.rc.io);
   float t = 0.0f;
   if (!run::read_real_value(mc.rc.io, prompts[static_cast<int>(direction) - 1], t)) return merge_command_result::taken;
-  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->pan_view) mc.hooks.pictures->pan_view(direction, t);
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->pan_view && !mc.hooks.pictures->pan_view(direction, t)) {
+    run::write_message(mc.rc.io, run::pan_out_of_range_message(t));
+    run::report_input_error(mc.rc.io);
+    return merge_command_result::taken;
+  }
   return merge_command_result::taken_redraw;
 }
 
@@ -65,7 +70,12 @@ merge_command_result zoom_merge_picture(merge_context& mc, zoom_direction direct
     run::report_input_error(io);
     return merge_command_result::taken;
   }
-  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->zoom_view) mc.hooks.pictures->zoom_view(forward ? f : 1.0f / f);
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->zoom_view &&
+      !mc.hooks.pictures->zoom_view(forward ? f : 1.0f / f)) {
+    run::write_message(io, run::zoom_out_of_range_message(f));
+    run::report_input_error(io);
+    return merge_command_result::taken;
+  }
   return merge_command_result::taken_redraw;
 }
 
@@ -145,7 +155,13 @@ void compute_model_extent(merge_context& mc) {
     }
   }
   // An axis with nothing on it becomes -1 .. 1 (nothing on x: an empty
-  // model); a flat one gets a width of twice 3.16e-18 about its middle.
+  // model); a flat one gets a small width about its middle, small against
+  // the model however small the model is.
+  float widest = 0.0f;
+  for (std::size_t d = 0; d < 3; ++d) {
+    if (box.max[d] >= box.min[d]) widest = std::max(widest, box.max[d] - box.min[d]);
+  }
+  const float flat_width = run::flat_axis_half_width(widest);
   bool empty = false;
   for (std::size_t d = 0; d < 3; ++d) {
     if (box.max[d] < box.min[d]) {

@@ -27,7 +27,9 @@ namespace hf::merge {
 // r | xtrans " distance right:"  t
 //
 // Moves the picture by t screen units (the view's rotation centre, or its
-// screen shift while the view is fixed) and asks for a redraw.
+// screen shift while the view is fixed) and asks for a redraw. A move that
+// would leave the range of reals is refused with its message, as an input
+// error, the view kept.
 [[nodiscard]] merge_command_result pan_merge_picture(merge_context& mc, picture_pan direction);
 
 enum class zoom_direction : int32_t { forward = 0, back = 1 };
@@ -36,7 +38,8 @@ enum class zoom_direction : int32_t { forward = 0, back = 1 };
 //
 // The zoom factor is multiplied (zf) or divided (zb) by f, and a redraw is
 // asked for. f not above 0: " error - illegal zoom factor", an input error,
-// nothing changed.
+// nothing changed; likewise a product beyond the zoom limits, with the
+// message that names f and the limits.
 [[nodiscard]] merge_command_result zoom_merge_picture(merge_context& mc, zoom_direction direction);
 
 // postscri  name | off | on

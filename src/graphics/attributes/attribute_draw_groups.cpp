@@ -82,7 +82,8 @@ void draw_number_item_picture(graphics_state& g, const draw_item_call& call) {
   run::run_context& rc = mc.rc;
   const std::span<const int32_t> merged = merged_numbers_of(mc);
   draw_label_frame f(g, merged);
-  const mesh_line_tables t = mesh_tables_of(mc, merged);
+  mesh_line_tables t = mesh_tables_of(mc, merged);
+  t.back_faces_removed = call.mode == 1 && call.backplane_switch == 0;
   const int32_t caption = rc.pictures.caption_flag;
   switch (call.item) {
     case 23: {

@@ -28,12 +28,27 @@ void label_node(draw_label_frame& f, int32_t node) {
   if (f.merged_point(k, p)) label_number_at_point(f, k, p);
 }
 
+// Whether the face of a solid in rec is left out of a picture that removes
+// back faces: one turned away or seen edge-on shows nothing of itself, and
+// its nodes on the far side would take the places of the visible ones.
+bool is_unseen_solid_face(const draw_label_frame& f, const mesh_line_tables& t, std::span<const int32_t> rec) {
+  if (!t.back_faces_removed) return false;
+  const std::array<int32_t, 4> n = face_record_corners(rec);
+  std::array<screen_node, 3> p;
+  for (std::size_t c = 0; c < 3; ++c) {
+    if (!f.node_point(n[c], p[c])) return true;
+  }
+  return solid_face_side(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y) != face_side::facing;
+}
+
 void label_record_nodes(draw_label_frame& f, const mesh_line_tables& t, std::span<const int32_t> table,
-                        std::size_t words, int32_t first, int32_t last, std::size_t nodes, std::size_t packed) {
+                        std::size_t words, int32_t first, int32_t last, std::size_t nodes, std::size_t packed,
+                        bool solid_faces) {
   for (int32_t r = first; r <= last; ++r) {
     const auto rec = record_of(table, words, r);
     if (rec.empty()) break;
     if (shown_code(t, rec[packed], false) != 1) continue;
+    if (solid_faces && is_unseen_solid_face(f, t, rec)) continue;
     for (std::size_t c = 0; c < nodes; ++c) label_node(f, rec[c]);
   }
 }
@@ -81,11 +96,13 @@ void draw_node_numbers(draw_label_frame& f, const mesh_line_tables& t, const nod
                        int32_t caption_switch) {
   draw_picture_caption(f, caption_switch, "Hexforge draw of node numbers");
   f.grid->clear();
-  if (t.kinds[2]) label_record_nodes(f, t, t.faces, face_words, 1, t.n3d, 4, 4);
-  if (t.kinds[1]) label_record_nodes(f, t, t.faces, face_words, t.n3d + 1, t.n2d, 4, 4);
-  if (t.kinds[0]) label_record_nodes(f, t, t.faces, face_words, t.n2d + 1, t.n1d, 2, 4);
-  if (t.kinds[5]) label_record_nodes(f, t, t.quadratic_faces, quadratic_words, 1, t.quadratic_3d, 8, 8);
-  if (t.kinds[4]) label_record_nodes(f, t, t.quadratic_faces, quadratic_words, t.quadratic_3d + 1, t.quadratic_2d, 8, 8);
+  if (t.kinds[2]) label_record_nodes(f, t, t.faces, face_words, 1, t.n3d, 4, 4, true);
+  if (t.kinds[1]) label_record_nodes(f, t, t.faces, face_words, t.n3d + 1, t.n2d, 4, 4, false);
+  if (t.kinds[0]) label_record_nodes(f, t, t.faces, face_words, t.n2d + 1, t.n1d, 2, 4, false);
+  if (t.kinds[5]) label_record_nodes(f, t, t.quadratic_faces, quadratic_words, 1, t.quadratic_3d, 8, 8, false);
+  if (t.kinds[4]) {
+    label_record_nodes(f, t, t.quadratic_faces, quadratic_words, t.quadratic_3d + 1, t.quadratic_2d, 8, 8, false);
+  }
   for (std::size_t at = 0; at + 4 <= lists.interface_segments.size(); at += 4) {
     for (std::size_t c = 0; c < 4; ++c) label_node(f, lists.interface_segments[at + c]);
   }
@@ -97,6 +114,7 @@ void draw_element_numbers(draw_label_frame& f, const mesh_line_tables& t, int32_
                           int32_t caption_switch) {
   int32_t first = 0, last = 0;
   std::size_t nodes = 4;
+  bool solids = false;
   std::string_view caption;
   if (element_class == 3) {
     if (!t.kinds[0]) return;
@@ -105,6 +123,7 @@ void draw_element_numbers(draw_label_frame& f, const mesh_line_tables& t, int32_
     last = t.n1d;
     nodes = 2;
   } else if (element_class == 1 && t.kinds[2]) {
+    solids = true;
     caption = "Hexforge draw 3D elements";
     first = 1;
     last = t.n3d;
@@ -120,6 +139,7 @@ void draw_element_numbers(draw_label_frame& f, const mesh_line_tables& t, int32_
     const auto rec = record_of(t.faces, face_words, r);
     if (rec.empty()) break;
     if (shown_code(t, rec[4], false) != 1) continue;
+    if (solids && is_unseen_solid_face(f, t, rec)) continue;
     float x = 0, y = 0;
     bool front = true;
     for (std::size_t c = 0; c < nodes && front; ++c) {

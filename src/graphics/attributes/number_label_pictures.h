@@ -22,13 +22,16 @@ struct node_number_lists {
 
 // "labels" "nodes": the nodes of the shown elements of every shown kind,
 // the interface segments, and the point-mass nodes whose part is shown;
-// a node shared by several records is labelled once.
+// a node shared by several records is labelled once. While the picture
+// removes back faces, a face of a solid gives its nodes only when it faces
+// the viewer.
 void draw_node_numbers(draw_label_frame& f, const mesh_line_tables& t, const node_number_lists& lists,
                        int32_t caption_switch);
 
 // "labels" "1d" (class 3), "2d" (2), "3d" (1): the element number at the
-// centre of each shown element whose nodes lie in front. The 3D picture
-// falls back to the shells when solids are not shown.
+// centre of each shown element whose nodes lie in front (a face of a solid,
+// while back faces are removed, only when it faces the viewer). The 3D
+// picture falls back to the shells when solids are not shown.
 // 39 "n": an arrow along the normal of every shown shell whose corners are
 // all in front and whose centre lies inside the picture, drawn from its
 // centre on the viewer's side (head away from the centre when the normal

@@ -210,6 +210,7 @@ void build_part_reference_grid_2d(const physical_view_state& view, physical_view
   // The plan mapping: no rotation, perspective or depth.
   matrix.transformed_centre[0] = view.axis_scales[0] * view.model_to_view_scale * view.rotation_centre[0];
   matrix.transformed_centre[1] = view.axis_scales[1] * view.model_to_view_scale * view.rotation_centre[1];
+  matrix.centre = {view.rotation_centre[0], view.rotation_centre[1], 0.0};
   for (std::size_t k = 0; k < n; ++k) {
     const screen_point s = project_point_2d_to_screen(view, matrix, g.x[k], g.y[k], view.zoom_factor);
     g.x[k] = s.u;

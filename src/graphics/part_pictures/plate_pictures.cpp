@@ -24,15 +24,16 @@
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/settings/picture_setting_words.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/utilities/numeric_geometry.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::graphics {
 namespace {
 
 constexpr int curve3d_words = 13;
-constexpr float narrowest_extent = 3.16e-18F;
 
 bool plate_keyword_in(const std::string& keyword, std::initializer_list<std::string_view> words) {
     for (std::string_view w : words) {
@@ -86,7 +87,8 @@ std::array<float, 4> plate_part_extent(const plate_picture_call& c) {
 
 // Fits the physical view to the part: a reversed x extent becomes -1 to 1
 // (and marks the extent empty), a reversed y extent too; widen_narrow also
-// widens an extent narrower than 3.16e-18 about its centre, so that the
+// widens an extent narrower than the flat-axis width (3.16e-18, less for a
+// part smaller than 3.16e-12) about its centre, so that the
 // scale never divides by zero.
 void fit_plate_view(plate_picture_call& c, bool widen_narrow) {
     physical_view_state& view = c.pc.g.view;
@@ -100,30 +102,30 @@ void fit_plate_view(plate_picture_call& c, bool widen_narrow) {
         ymin = -1.0F;
         ymax = 1.0F;
     }
+    const float narrowest = run::flat_axis_half_width(std::max(xmax - xmin, ymax - ymin));
     const auto widen = [&](float& lo, float& hi) {
-        if (hi - lo >= narrowest_extent) return;
+        if (hi - lo >= narrowest) return;
         const float mid = 0.5F * (hi + lo);
-        lo = mid - narrowest_extent;
-        hi = mid + narrowest_extent;
+        lo = mid - narrowest;
+        hi = mid + narrowest;
     };
     if (widen_narrow) {
         widen(xmin, xmax);
         widen(ymin, ymax);
     }
     view.model_extent = {xmin, ymin, 0.0F, xmax, ymax, 0.0F};
-    const float dx = (xmax - xmin) * view.axis_scales[0];
-    const float dy = (ymax - ymin) * view.axis_scales[1];
-    float d = std::sqrt(dx * dx + dy * dy);
+    float dx = (xmax - xmin) * view.axis_scales[0];
+    float dy = (ymax - ymin) * view.axis_scales[1];
     // An extent without width and height (every node at one point) is
     // widened as "restore" widens it.
-    if (!(d > 0.0F)) {
+    if (dx == 0.0F && dy == 0.0F) {
         widen(xmin, xmax);
         widen(ymin, ymax);
         view.model_extent = {xmin, ymin, 0.0F, xmax, ymax, 0.0F};
-        const float wx = (xmax - xmin) * view.axis_scales[0], wy = (ymax - ymin) * view.axis_scales[1];
-        d = std::sqrt(wx * wx + wy * wy);
+        dx = (xmax - xmin) * view.axis_scales[0];
+        dy = (ymax - ymin) * view.axis_scales[1];
     }
-    view.model_to_view_scale = d > 0.0F ? 1.0F / d : 1.0F;
+    view.model_to_view_scale = run::inverse_diagonal_scale({dx, dy, 0.0F});
     view.rotation_centre = {0.5F * (xmax + xmin), 0.5F * (ymax + ymin), 0.0F};
     view.centre_moved_flag = 0;
 }
@@ -388,8 +390,14 @@ void plate_picture::zoom(const std::string& keyword) {
         return;
     }
     const float by = in ? f : 1.0F / f;
-    if (s_.window_flags[0] == 1) c_.pc.g.view.zoom_factor *= by;
-    if (s_.window_flags[1] == 1) s_.index_view.index_zoom_factor *= by;
+    float physical_zoom = c_.pc.g.view.zoom_factor, index_zoom = s_.index_view.index_zoom_factor;
+    if ((s_.window_flags[0] == 1 && !run::zoom_within_limits(physical_zoom, by, physical_zoom)) ||
+        (s_.window_flags[1] == 1 && !run::zoom_within_limits(index_zoom, by, index_zoom))) {
+        run::write_message(io(), run::zoom_out_of_range_message(f));
+        return;
+    }
+    if (s_.window_flags[0] == 1) c_.pc.g.view.zoom_factor = physical_zoom;
+    if (s_.window_flags[1] == 1) s_.index_view.index_zoom_factor = index_zoom;
     s_.part_picture_mode = 1;
 }
 

@@ -27,6 +27,7 @@
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
+#include "run/settings/picture_setting_words.h"
 
 namespace hf::graphics {
 namespace part_view_detail {
@@ -361,7 +362,10 @@ part_command_exit part_view_command::move(pan_direction direction) {
                                                  " distance right:"};
   float t = 0.0f;
   if (!read_real(prompts[static_cast<int32_t>(direction) - 1], t)) return part_command_exit::end_call;
-  if (physical()) pan_view(view(), direction, t);
+  if (physical() && !pan_view(view(), direction, t)) {
+    run::write_message(io(), run::pan_out_of_range_message(t));
+    return part_command_exit::redraw_check;
+  }
   if (computational()) {
     pan_index_view(index_view(), direction, t);
     c_.state.index_view_recentre_pending = 1;
@@ -379,8 +383,14 @@ part_command_exit part_view_command::zoom(bool in) {
     return part_command_exit::redraw_check;
   }
   const float factor = in ? v : 1.0f / v;
-  if (physical()) view().zoom_factor *= factor;
-  if (computational()) index_view().index_zoom_factor *= factor;
+  float physical_zoom = view().zoom_factor, index_zoom = index_view().index_zoom_factor;
+  if ((physical() && !run::zoom_within_limits(physical_zoom, factor, physical_zoom)) ||
+      (computational() && !run::zoom_within_limits(index_zoom, factor, index_zoom))) {
+    run::write_message(io(), run::zoom_out_of_range_message(v));
+    return part_command_exit::redraw_check;
+  }
+  if (physical()) view().zoom_factor = physical_zoom;
+  if (computational()) index_view().index_zoom_factor = index_zoom;
   view_changed();
   return part_command_exit::redraw_check;
 }

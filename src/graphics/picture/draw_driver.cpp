@@ -57,6 +57,12 @@ int32_t shown_code(const mesh_line_tables& t, int32_t packed, bool both_one) {
   return both_one ? (ms == 1 && ps == 1) : (ms != 0 && ps != 0);
 }
 
+face_side solid_face_side(float u1, float v1, float u2, float v2, float u3, float v3) {
+  const float away = (u1 - u2) * (v3 - v2), toward = (u3 - u2) * (v1 - v2);
+  if (away > toward) return face_side::turned_away;
+  return away < toward ? face_side::facing : face_side::edge_on;
+}
+
 std::array<int32_t, 4> face_record_corners(std::span<const int32_t> f) {
   std::array<int32_t, 4> n{f[0], f[1], f[2], f[3]};
   if (n[0] == n[1]) {
@@ -84,7 +90,9 @@ void draw_mesh_lines(graphics_state& g, const run::common_settings& settings, co
         all_front = all_front && front(p[c]);
       }
       if (!all_front) continue;
-      if (backface == 0 && (p[0].u - p[1].u) * (p[2].v - p[1].v) > (p[2].u - p[1].u) * (p[0].v - p[1].v)) continue;
+      if (backface == 0 && solid_face_side(p[0].u, p[0].v, p[1].u, p[1].v, p[2].u, p[2].v) == face_side::turned_away) {
+        continue;
+      }
       for (std::size_t c = 0; c < 4; ++c) segment(g, p[c], p[(c + 1) % 4]);
     }
   }

@@ -30,7 +30,17 @@ struct mesh_line_tables {
   // Shown element kinds: 1dl, 2dl, 3dl, 1dq, 2dq, 3dq.
   std::array<bool, 6> kinds{true, true, true, true, true, true};
   float front_clip_depth = 1.5f;
+  // The picture leaves out the faces of solids turned away from the viewer
+  // (poor): the number pictures then label only the faces that face it.
+  bool back_faces_removed = false;
 };
+
+enum class face_side : int32_t { facing = -1, edge_on = 0, turned_away = 1 };
+// How a face of a solid, by the screen points of its first three corners
+// (face_record_corners order), lies to the viewer: its records run so that
+// a face turned away turns clockwise on the screen. The line picture leaves
+// out the faces turned away; the labels of what is seen only those facing.
+face_side solid_face_side(float u1, float v1, float u2, float v2, float u3, float v3);
 
 // 1 when the record of a packed material and part word is shown (both
 // switches 1 when both_one, else both non-zero), 0 when not, -1 when the

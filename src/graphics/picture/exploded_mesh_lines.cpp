@@ -85,7 +85,9 @@ void draw_exploded_mesh_lines(graphics_state& g, const mesh_line_tables& t, cons
         all_front = all_front && p[c].front;
       }
       if (!all_front) continue;
-      if (backface == 0 && (p[0].u - p[1].u) * (p[2].v - p[1].v) > (p[2].u - p[1].u) * (p[0].v - p[1].v)) continue;
+      if (backface == 0 && solid_face_side(p[0].u, p[0].v, p[1].u, p[1].v, p[2].u, p[2].v) == face_side::turned_away) {
+        continue;
+      }
       for (std::size_t c = 0; c < 4; ++c) segment(g, p[c], p[(c + 1) % 4]);
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -80,6 +81,11 @@ picture_header_info header_info(const graphics_state& g) {
 }
 
 bool is_no_family(const run::postscript_name& name) { return name == run::no_postscript_family(); }
+
+// A point that is not a finite number (the product of a degenerate view)
+// has no place in the picture: its segment or text is left out rather
+// than drawn or written as "nan".
+bool is_finite_point(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 
 }  // namespace
 
@@ -210,6 +216,7 @@ void end_picture(picture_context& pc) {
 }
 
 void draw_clipped_segment(graphics_state& g, float x1, float y1, float x2, float y2) {
+  if (!is_finite_point(x1, y1) || !is_finite_point(x2, y2)) return;
   if (std::min(x1, x2) > box_high || std::max(x1, x2) < box_low || std::min(y1, y2) > box_high ||
       std::max(y1, y2) < box_low) {
     return;
@@ -250,17 +257,19 @@ void draw_clipped_segment(graphics_state& g, float x1, float y1, float x2, float
 }
 
 void draw_viewport_segment(graphics_state& g, float x1, float y1, float x2, float y2) {
+  if (!is_finite_point(x1, y1) || !is_finite_point(x2, y2)) return;
   copy_to_file(g, x1, y1, x2, y2);
   draw_on_screen(g, x1, y1, x2, y2);
 }
 
 void redraw_viewport_segment(graphics_state& g, float x1, float y1, float x2, float y2) {
+  if (!is_finite_point(x1, y1) || !is_finite_point(x2, y2)) return;
   postscript_segment(g.postscript, x1, y1, x2, y2);
   draw_on_screen(g, x1, y1, x2, y2);
 }
 
 void draw_text_at(graphics_state& g, float x, float y, std::string_view text, int32_t alignment) {
-  if (text.empty() || g.text.suppressed == 1) return;
+  if (text.empty() || g.text.suppressed == 1 || !is_finite_point(x, y)) return;
   const float lowered = alignment == 1 ? g.text.descent : 0.0f;
   if (g.screen_ready) {
     const text_mapping& t = g.text;

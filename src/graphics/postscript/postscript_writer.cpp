@@ -322,6 +322,10 @@ void add_segment_to_preview(postscript_file_state& ps, float x1, float y1, float
 
 namespace {
 
+// Whether picture point (x, y) lies at a finite page point: a coordinate
+// that is not a finite number is never written (Ghostscript stops at it).
+bool has_finite_page_point(float x, float y) { return std::isfinite(page_x(x)) && std::isfinite(page_y(y)); }
+
 // The move of postscript_moveto at out; returns the end.
 char* put_moveto(postscript_file_state& ps, char* out, float x, float y) {
   const float px = page_x(x), py = page_y(y);
@@ -353,18 +357,30 @@ constexpr std::size_t segment_text_room = 8 + 2 * (2 * 80 + 4);
 
 void postscript_moveto(postscript_file_state& ps, float x, float y) {
   if (ps.file == nullptr) return;
+  ps.path_broken = !has_finite_page_point(x, y);
+  if (ps.path_broken) return;
   char text[segment_text_room];
   put_body_text(ps, text, put_moveto(ps, text, x, y));
 }
 
 void postscript_lineto(postscript_file_state& ps, float x, float y) {
   if (ps.file == nullptr) return;
+  if (!has_finite_page_point(x, y)) {
+    ps.path_broken = true;
+    return;
+  }
+  if (ps.path_broken) {
+    postscript_moveto(ps, x, y);
+    return;
+  }
   char text[segment_text_room];
   put_body_text(ps, text, put_lineto(ps, text, x, y));
 }
 
 void postscript_segment(postscript_file_state& ps, float x1, float y1, float x2, float y2) {
   if (ps.file == nullptr) return;
+  if (!has_finite_page_point(x1, y1) || !has_finite_page_point(x2, y2)) return;
+  ps.path_broken = false;
   char text[segment_text_room];
   char* end = put_moveto(ps, text, x1, y1);
   put_body_text(ps, text, put_lineto(ps, end, x2, y2));
@@ -386,8 +402,10 @@ std::string postscript_show_line(std::string_view text, float px, float py) {
 
 void write_postscript_text(postscript_file_state& ps, std::string_view text, float x, float y) {
   if (ps.file == nullptr) return;
+  const float px = page_x(x), py = y * page_scale + ps.text_raise + page_y0;
+  if (!std::isfinite(px) || !std::isfinite(py)) return;
   draw_stroke_text(ps.preview, x, y, text);
-  put_line(ps, postscript_show_line(text, page_x(x), y * page_scale + ps.text_raise + page_y0));
+  put_line(ps, postscript_show_line(text, px, py));
   ps.has_current_point = false;
 }
 

@@ -235,9 +235,14 @@ bool fit_view_to_screen_box(physical_view_state& view, const physical_view_matri
   if (box.is_empty() || !(scale > 0.0f) || !(zoom > 0.0f) || !std::isfinite(scale)) return false;
   const float cx = (box.xmin + box.xmax) / 2.0f - 0.5f;
   const float cy = (box.ymin + box.ymax) / 2.0f - 0.5f;
-  const std::array<float, 3>& tc = matrix.transformed_centre;
-  const std::array<float, 3> rhs{(cx / zoom + tc[0]) / scale, (cy / zoom + tc[1]) / scale, tc[2] / scale};
-  view.rotation_centre = solve_3x3_cramer(view.view_rotation, view.axis_scales, rhs);
+  // The move from the centre of the matrix, turned back to the model and
+  // added to that centre in double: a model far from the origin is centred
+  // as exactly as one at the origin.
+  const std::array<float, 3> move =
+      solve_3x3_cramer(view.view_rotation, view.axis_scales, {cx / zoom / scale, cy / zoom / scale, 0.0f});
+  for (std::size_t a = 0; a < 3; ++a) {
+    view.rotation_centre[a] = static_cast<float>(matrix.centre[a] + static_cast<double>(move[a]));
+  }
   const float e = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
   if (e > zoom * centring_fill * centring_smallest_fill) {
     const float allowance = 1.0f + (4.0f / 3.0f) * view.object_distance * std::tan(view.perspective_angle / 2.0f);

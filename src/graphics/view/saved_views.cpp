@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "run/settings/picture_setting_words.h"
+
 namespace hf::graphics {
 namespace saved_views_detail {
 
@@ -158,8 +160,9 @@ void rotate_window_view(window_views& w, std::string_view axis_letter, float deg
 }
 
 void zoom_window_view(window_views& w, float factor, int32_t view) {
-  if (view == 1) w.physical.zoom_factor *= factor;
-  if (view == 2) w.index.index_zoom_factor *= factor;
+  // A zoom beyond the limits is not taken: the view stays as it is.
+  if (view == 1) (void)run::zoom_within_limits(w.physical.zoom_factor, factor, w.physical.zoom_factor);
+  if (view == 2) (void)run::zoom_within_limits(w.index.index_zoom_factor, factor, w.index.index_zoom_factor);
 }
 
 bool pan_window_view(window_views& w, float dx, float dy, int32_t view) {

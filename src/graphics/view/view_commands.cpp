@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "graphics/view/view_projection.h"
+#include "run/utilities/numeric_geometry.h"
 
 namespace hf::graphics {
 
@@ -78,9 +79,13 @@ void set_view_frame(physical_view_state& view, const std::array<float, 9>& rotat
 }
 
 bool set_view_from_model_box(physical_view_state& view, std::array<float, 3> low, std::array<float, 3> high) {
-  constexpr float narrowest = 3.16e-18f;
   const bool defaulted = high[0] < low[0];
-  float sum = 0.0f;
+  float widest = 0.0f;
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (high[a] >= low[a]) widest = std::max(widest, high[a] - low[a]);
+  }
+  const float narrowest = run::flat_axis_half_width(widest);
+  std::array<float, 3> widths{};
   for (std::size_t a = 0; a < 3; ++a) {
     if (high[a] < low[a]) {
       low[a] = -1.0f;
@@ -92,11 +97,10 @@ bool set_view_from_model_box(physical_view_state& view, std::array<float, 3> low
     }
     view.model_extent[a] = low[a];
     view.model_extent[3 + a] = high[a];
-    const float d = (high[a] - low[a]) * view.axis_scales[a];
-    sum += d * d;
+    widths[a] = (high[a] - low[a]) * view.axis_scales[a];
     view.rotation_centre[a] = (low[a] + high[a]) / 2.0f;
   }
-  view.model_to_view_scale = sum > narrowest ? 1.0f / std::sqrt(sum) : 1.0f;
+  view.model_to_view_scale = run::inverse_diagonal_scale(widths);
   return defaulted;
 }
 

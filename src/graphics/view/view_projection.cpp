@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "run/utilities/numeric_geometry.h"
+
 namespace hf::graphics {
 namespace {
 
@@ -26,9 +28,8 @@ std::size_t projected_count_within(int32_t n, std::initializer_list<std::size_t>
 screen_point project_parallel_uncentred(const physical_view_state& view, const physical_view_matrix& matrix, float x,
                                         float y, float z, float factor) {
   const auto& m = matrix.view_matrix;
-  const float u1 = m[0] * x + m[1] * y + m[2] * z - matrix.transformed_centre[0];
-  const float u2 = m[3] * x + m[4] * y + m[5] * z - matrix.transformed_centre[1];
-  return {factor * u1 + 0.5f - view.screen_shift[0], factor * u2 + 0.5f - view.screen_shift[1],
+  const view_offset u = centred_view_offset(matrix, x, y, z);
+  return {factor * u.across + 0.5f - view.screen_shift[0], factor * u.up + 0.5f - view.screen_shift[1],
           m[6] * x + m[7] * y + m[8] * z};
 }
 
@@ -51,6 +52,7 @@ void rebuild_view_matrix(const physical_view_state& view, const std::array<float
       matrix.view_matrix[3 * r + c] = view.view_rotation[3 * r + c] * axis_scales[c] * view.model_to_view_scale;
     }
   }
+  for (std::size_t r = 0; r < 3; ++r) matrix.centre[r] = view.rotation_centre[r];
   for (std::size_t r = 0; r < 3; ++r) {
     matrix.transformed_centre[r] = matrix.view_matrix[3 * r] * view.rotation_centre[0] +
                                    matrix.view_matrix[3 * r + 1] * view.rotation_centre[1] +
@@ -118,27 +120,29 @@ matrix3 multiply_3x3(const matrix3& a, const matrix3& b) {
 }
 
 void set_view_extent(physical_view_state& view, const std::array<float, 3>& min, const std::array<float, 3>& max) {
-  float sum = 0.0f;
+  std::array<float, 3> widths{};
   for (std::size_t a = 0; a < 3; ++a) {
     view.model_extent[a] = min[a];
     view.model_extent[3 + a] = max[a];
-    const float d = (max[a] - min[a]) * view.axis_scales[a];
-    sum += d * d;
+    widths[a] = (max[a] - min[a]) * view.axis_scales[a];
     view.rotation_centre[a] = (min[a] + max[a]) / 2.0f;
   }
-  view.model_to_view_scale = 1.0f / std::sqrt(sum);
+  view.model_to_view_scale = run::inverse_diagonal_scale(widths);
 }
 
-void pan_view(physical_view_state& view, pan_direction direction, float t) {
+bool pan_view(physical_view_state& view, pan_direction direction, float t) {
   const bool vertical = direction == pan_direction::up || direction == pan_direction::down;
   if (view.shift_mode == 1) {
+    std::array<float, 2> shift = view.screen_shift;
     switch (direction) {
-      case pan_direction::up: view.screen_shift[1] -= t; break;
-      case pan_direction::down: view.screen_shift[1] += t; break;
-      case pan_direction::left: view.screen_shift[0] += t; break;
-      case pan_direction::right: view.screen_shift[0] -= t; break;
+      case pan_direction::up: shift[1] -= t; break;
+      case pan_direction::down: shift[1] += t; break;
+      case pan_direction::left: shift[0] += t; break;
+      case pan_direction::right: shift[0] -= t; break;
     }
-    return;
+    if (!std::isfinite(shift[0]) || !std::isfinite(shift[1])) return false;
+    view.screen_shift = shift;
+    return true;
   }
   const float p = 1.0f + 2.0f * view.object_distance * std::tan(view.perspective_angle / 2.0f);
   const float scaled = p * t / (view.model_to_view_scale * view.zoom_factor);
@@ -146,8 +150,14 @@ void pan_view(physical_view_state& view, pan_direction direction, float t) {
                                             : std::array<float, 3>{scaled, 0.0f, 0.0f};
   const std::array<float, 3> move = solve_3x3_cramer(view.view_rotation, view.axis_scales, rhs);
   const float sign = direction == pan_direction::up || direction == pan_direction::right ? -1.0f : 1.0f;
-  for (std::size_t a = 0; a < 3; ++a) view.rotation_centre[a] += sign * move[a];
+  std::array<float, 3> centre = view.rotation_centre;
+  for (std::size_t a = 0; a < 3; ++a) {
+    centre[a] += sign * move[a];
+    if (!std::isfinite(centre[a])) return false;
+  }
+  view.rotation_centre = centre;
   view.centre_moved_flag = 1;
+  return true;
 }
 
 void reset_view_for_run(physical_view_state& view) {
@@ -234,9 +244,15 @@ void set_view_matrix_project_lists(const physical_view_state& view, physical_vie
 
 screen_point project_point_2d_to_screen(const physical_view_state& view, const physical_view_matrix& matrix, float x,
                                         float y, float factor) {
+  // The plan mapping scales each axis alone, so x of the matrix centre is
+  // the x shown at the screen centre: it is taken away first, in double.
+  const auto across = [&](float a, std::size_t axis) {
+    const double scale = static_cast<double>(view.axis_scales[axis]) * static_cast<double>(view.model_to_view_scale);
+    return static_cast<float>((static_cast<double>(a) - matrix.centre[axis]) * scale);
+  };
   screen_point p;
-  p.u = (x * view.axis_scales[0] * view.model_to_view_scale - matrix.transformed_centre[0]) * factor + 0.5f;
-  p.v = (y * view.axis_scales[1] * view.model_to_view_scale - matrix.transformed_centre[1]) * factor + 0.5f;
+  p.u = across(x, 0) * factor + 0.5f;
+  p.v = across(y, 1) * factor + 0.5f;
   return p;
 }
 

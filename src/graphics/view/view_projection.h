@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -21,6 +22,24 @@ void rebuild_view_matrix(const physical_view_state& view, const std::array<float
 struct screen_point {
   float u = 0, v = 0, depth = 0;
 };
+
+// The view coordinates of a model point: view_matrix (p - centre), worked
+// in double and rounded once, so that the picture of a model far from the
+// origin is as exact as the same model at the origin.
+struct view_offset {
+  float across = 0, up = 0, toward = 0;
+};
+inline view_offset centred_view_offset(const physical_view_matrix& matrix, float x, float y, float z) {
+  const auto& m = matrix.view_matrix;
+  const double dx = static_cast<double>(x) - matrix.centre[0];
+  const double dy = static_cast<double>(y) - matrix.centre[1];
+  const double dz = static_cast<double>(z) - matrix.centre[2];
+  const auto row = [&](std::size_t r) {
+    return static_cast<float>(static_cast<double>(m[3 * r]) * dx + static_cast<double>(m[3 * r + 1]) * dy +
+                              static_cast<double>(m[3 * r + 2]) * dz);
+  };
+  return {row(0), row(1), row(2)};
+}
 
 // One model point through the current matrix (not rebuilt): parallel when
 // perspective <= 0.001, else perspective with the focal distance
@@ -39,10 +58,8 @@ class screen_projector {
   screen_projector(const physical_view_state& view, const physical_view_matrix& matrix, float perspective,
                    float factor);
   screen_point operator()(float x, float y, float z) const {
-    const auto& m = matrix_.view_matrix;
-    const float u1 = m[0] * x + m[1] * y + m[2] * z - matrix_.transformed_centre[0];
-    const float u2 = m[3] * x + m[4] * y + m[5] * z - matrix_.transformed_centre[1];
-    const float u3 = m[6] * x + m[7] * y + m[8] * z - matrix_.transformed_centre[2];
+    const view_offset u = centred_view_offset(matrix_, x, y, z);
+    const float u1 = u.across, u2 = u.up, u3 = u.toward;
     screen_point p;
     if (parallel_) {
       p.u = factor_ * u1 + 0.5f;
@@ -93,8 +110,10 @@ void reset_view_for_run(physical_view_state& view);
 enum class pan_direction : int32_t { up = 1, down = 2, left = 3, right = 4 };
 
 // Moves the picture by t screen units: the rotation centre moves in model
-// space, or, while the view is fixed, the screen shift.
-void pan_view(physical_view_state& view, pan_direction direction, float t);
+// space, or, while the view is fixed, the screen shift. False, the view
+// unchanged, for a move that would leave the centre or the shift no finite
+// number (a distance near the largest real, a view of vanishing scale).
+[[nodiscard]] bool pan_view(physical_view_state& view, pan_direction direction, float t);
 
 // The list, grid and record forms rebuild the matrix from the axis scales
 // first, then project every point as project_point_to_screen does and
@@ -127,7 +146,9 @@ void set_view_matrix_project_lists(const physical_view_state& view, physical_vie
                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
                                    const std::array<float, 3>& axis_scales, std::span<const int32_t> numbering,
                                    float factor);
-// Two-dimensional: no rotation, no depth, the current matrix's centre.
+// Two-dimensional: no rotation, no depth: (x - centre x) times the x axis
+// scale and the model-to-view scale, and likewise y, about the centre of the
+// current matrix (transformed_centre is its image under this mapping).
 screen_point project_point_2d_to_screen(const physical_view_state& view, const physical_view_matrix& matrix, float x,
                                         float y, float factor);
 

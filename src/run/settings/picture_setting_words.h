@@ -1,10 +1,12 @@
 // The words of the picture settings that the part and merge phases read
 // alike: the default picture commands, the colour names of the graphics
-// parameters, and the PostScript family name set by "postscri".
+// parameters, the limits of the zoom, and the PostScript family name set by
+// "postscri".
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,43 @@ int32_t picture_word_position(const std::array<std::string_view, N>& words, std:
     if (words[i] == word) return static_cast<int32_t>(i) + 1;
   }
   return 0;
+}
+
+// The zoom factors a view may hold. Each "zf" or "zb" factor is checked
+// on its own, but their product is what the projection multiplies by: kept
+// within these limits it stays a finite, normal 32-bit number, and the
+// picture coordinates of the model with it (1e30 already magnifies past
+// anything a float can tell apart; a point that still overflows is left
+// out of the picture).
+inline constexpr float smallest_zoom_factor = 1.0e-30f;
+inline constexpr float largest_zoom_factor = 1.0e30f;
+
+// zoom x by into product, true when it lies within the limits; false (and
+// product unchanged) otherwise.
+[[nodiscard]] inline bool zoom_within_limits(float zoom, float by, float& product) {
+  const double p = static_cast<double>(zoom) * static_cast<double>(by);
+  if (!(p >= static_cast<double>(smallest_zoom_factor) && p <= static_cast<double>(largest_zoom_factor))) return false;
+  product = static_cast<float>(p);
+  return true;
+}
+
+// The refusal of a zoom factor, as typed, whose product with the zoom held
+// leaves the limits.
+[[nodiscard]] inline std::string zoom_out_of_range_message(float typed) {
+  char text[96];
+  std::snprintf(text, sizeof text, " error - zoom factor %.3E puts the zoom outside %.1E to %.1E",
+                static_cast<double>(typed), static_cast<double>(smallest_zoom_factor),
+                static_cast<double>(largest_zoom_factor));
+  return text;
+}
+
+// The refusal of a pan distance, as typed, that would move the view past
+// the range of reals.
+[[nodiscard]] inline std::string pan_out_of_range_message(float typed) {
+  char text[96];
+  std::snprintf(text, sizeof text, " error - distance %.3E moves the view beyond the range of reals",
+                static_cast<double>(typed));
+  return text;
 }
 
 // postscri  name | off | on

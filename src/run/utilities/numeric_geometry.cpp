@@ -46,6 +46,30 @@ vector3_double cross_product_3_double(const vector3_double& a, const vector3_dou
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+float flat_axis_half_width(float widest) {
+    constexpr float least_half_width = 3.16e-18f;
+    constexpr float share_of_widest = 1.0e-6f;
+    const float share = widest * share_of_widest;
+    return share > 0.0f && share < least_half_width ? share : least_half_width;
+}
+
+float inverse_diagonal_scale(const std::array<float, 3>& widths) {
+    float sum = 0.0f;
+    for (const float w : widths) sum += w * w;
+    if (std::isnormal(sum)) {
+        const float scale = 1.0f / std::sqrt(sum);
+        if (std::isnormal(scale)) return scale;
+    }
+    double wide_sum = 0.0;
+    for (const float w : widths) wide_sum += static_cast<double>(w) * static_cast<double>(w);
+    const double scale = 1.0 / std::sqrt(wide_sum);
+    if (!(wide_sum > 0.0) || !(scale < static_cast<double>(std::numeric_limits<float>::max())) ||
+        !(scale >= static_cast<double>(std::numeric_limits<float>::min()))) {
+        return 1.0f;
+    }
+    return static_cast<float>(scale);
+}
+
 float grown_by_at_least_one_place(float h, float factor) {
     return std::max(h * factor, std::nextafter(h, std::numeric_limits<float>::infinity()));
 }

@@ -30,6 +30,20 @@ enum class numeric_status : int {
 [[nodiscard]] vector3_double cross_product_3_double(const vector3_double& a,
                                                     const vector3_double& b);
 
+// The half width that a picture's extent box gives an axis of less width:
+// 3.16e-18, or a millionth of the widest axis when that is smaller, so that
+// a model of any size keeps its own shape and fills the frame (a block of
+// side 1e-20 would otherwise be widened to a thousand times its size).
+// widest 0 (every point in one place) gives 3.16e-18.
+[[nodiscard]] float flat_axis_half_width(float widest);
+
+// The model-to-view scale of a box whose axis widths (already multiplied
+// by the axis scales) are given: 1 / its diagonal. Worked in float as the
+// pictures always have, and in double where the squares leave the range of
+// normal floats (a model smaller than 1e-19 or larger than 1e19); 1 for a
+// box without a diagonal or one whose scale no float holds.
+[[nodiscard]] float inverse_diagonal_scale(const std::array<float, 3>& widths);
+
 // h times factor (above 1), or the next float above h where that product
 // rounds back to h (a subnormal h of few significant bits), so that a loop
 // that grows an edge until something fits always ends.

@@ -85,16 +85,21 @@ bool screen_to_model_point(const pick_context& pc, const screen_point& s, model_
     depth = e * s.depth / (1.0f + s.depth);
   }
   if (scale == 0.0f || !std::isfinite(scale)) return false;
-  const float xv = (a - 0.5f) / scale + mx.transformed_centre[0];
-  const float yv = (b - 0.5f) / scale + mx.transformed_centre[1];
-  const float zv = depth + mx.transformed_centre[2];
+  // The view offset from the centre, turned back and added to the centre in
+  // double, as the projection takes the centre away first: a pick far from
+  // the origin keeps the accuracy of the model's own size.
+  const double xv = static_cast<double>((a - 0.5f) / scale);
+  const double yv = static_cast<double>((b - 0.5f) / scale);
+  const double zv = static_cast<double>(depth);
   const graphics::matrix3& m = mx.view_matrix;
   model_point out{};
   for (std::size_t c = 0; c < 3; ++c) {
     const float norm = m[c] * m[c] + m[3 + c] * m[3 + c] + m[6 + c] * m[6 + c];
     // A zero column (a zero axis scale) has no inverse.
     if (!(norm > 0.0f) || !std::isfinite(norm)) return false;
-    out[c] = (m[c] * xv + m[3 + c] * yv + m[6 + c] * zv) / norm;
+    const double turned = static_cast<double>(m[c]) * xv + static_cast<double>(m[3 + c]) * yv +
+                          static_cast<double>(m[6 + c]) * zv;
+    out[c] = static_cast<float>(mx.centre[c] + turned / static_cast<double>(norm));
   }
   p = out;
   return true;

@@ -172,6 +172,32 @@ TEST(ElementNumberPicture, TheSolidPictureFallsBackToShellsAndAcceptsTheDepthLim
   }
 }
 
+// A picture that leaves out the solid faces turned away from the viewer
+// (poor) labels only what it shows: the face 5 2 1 turns clockwise on the
+// screen, so neither its element number nor node 5, which only it holds,
+// is labelled there; the picture of every face (draw) labels both.
+TEST(NumberPictures, WithBackFacesRemovedOnlyFacesTowardTheViewerAreLabelled) {
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed);
+    number_model m;
+    m.add_face({1, 2, 3, 4}, 7);  // counter-clockwise: toward the viewer
+    m.add_face({5, 2, 1, 1}, 8);  // clockwise: turned away
+    m.tables(2, 2, 2);
+    m.t.back_faces_removed = removed;
+    draw_label_frame nodes(m.g, m.map);
+    draw_node_numbers(nodes, m.t, node_number_lists{}, 0);
+    for (int32_t k = 1; k <= 4; ++k) EXPECT_TRUE(node_label_at(nodes, m, k)) << k;
+    EXPECT_EQ(node_label_at(nodes, m, 5), !removed);
+    draw_label_frame elements(m.g, m.map);
+    draw_element_numbers(elements, m.t, 1, 0);
+    number_model front_only;
+    front_only.add_face({1, 2, 3, 4}, 7);
+    draw_label_frame seven(front_only.g, front_only.map);
+    draw_element_numbers(seven, front_only.tables(1, 1, 1), 1, 0);
+    EXPECT_EQ(elements.grid->words == seven.grid->words, removed);
+  }
+}
+
 TEST(ElementNumberPicture, TheCurvedFaceIsLabelledAtItsBlendedCentre) {
   number_model m;
   // Corners 1, 2, 3, 4 at the skewed quadrilateral; every mid-side node at

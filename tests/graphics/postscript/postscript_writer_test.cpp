@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -206,6 +207,29 @@ TEST(PostscriptWriter, SegmentsWriteAsMoveAndLineTo) {
   EXPECT_EQ(line_tos, expected);
 }
 
+// Nothing that is not a finite number reaches the file: a path breaks at
+// such a point and starts again with a move at the next good one; texts
+// and unclipped segments there are left out; a picture point too large for
+// a finite page point is treated alike.
+TEST(PostscriptWriter, PointsThatAreNotFiniteAreNeverWritten) {
+  const float nan = std::nanf("");
+  body_file b;
+  postscript_file_state& ps = b.g.postscript;
+  postscript_moveto(ps, 0.0f, 0.0f);
+  postscript_lineto(ps, nan, 0.5f);
+  postscript_lineto(ps, 0.5f, 0.5f);
+  postscript_lineto(ps, 1.0f, 0.5f);
+  postscript_moveto(ps, 1.0e37f, 0.0f);
+  postscript_lineto(ps, 0.5f, 0.0f);
+  postscript_segment(ps, 0.5f, std::numeric_limits<float>::infinity(), 0.0f, 0.0f);
+  write_postscript_text(ps, "lost", nan, 0.5f);
+  draw_viewport_segment(b.g, 0.25f, nan, 0.5f, 0.5f);
+  draw_text_at(b.g, 0.5f, std::numeric_limits<float>::infinity(), "lost", 0);
+  const std::vector<std::string> expected{"   18.00   108.00 m", "  306.00   396.00 m", "  594.00   396.00 l",
+                                          "  306.00   108.00 m"};
+  EXPECT_EQ(b.lines(), expected);
+}
+
 TEST(PostscriptWriter, CreationDates) {
   EXPECT_EQ(format_creation_date(2026, 1, 5, 0, 5, 3), "January 5, 2026 00:05:03");
   EXPECT_EQ(format_creation_date(2026, 9, 30, 23, 59, 59), "September 30, 2026 23:59:59");
@@ -224,6 +248,11 @@ TEST(ClippedSegment, ClipsToTheBoxLowerEndFirst) {
       {0.5f, 0.9f, 0.5f, 0.1f, {"  306.00   165.60 m", "  306.00   626.40 l"}},
       {-1.0f, 2.0f, 0.5f, 1.5f, {}},                   // above the box once clipped in u
       {0.3f, 0.3f, 0.3f, 0.3f, {"  190.80   280.80 m", "  190.80   280.80 l"}},
+      // A point that is not a finite number passes every comparison of the
+      // clip: it is left out, never written as "nan".
+      {std::nanf(""), std::nanf(""), 0.5f, 0.5f, {}},
+      {0.5f, 0.5f, 0.5f, -std::numeric_limits<float>::infinity(), {}},
+      {std::numeric_limits<float>::infinity(), 0.5f, 0.5f, 0.5f, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x1);

@@ -102,10 +102,15 @@ TEST(PointListProjection, CountZeroOnlyRebuildsTheMatrix) {
 TEST(PointListProjection, TwoDimensionalPointIgnoresTheRotation) {
   physical_view_state v = skewed_view(0.3f);
   physical_view_matrix m;
-  m.transformed_centre = {0.1f, 0.2f, 9.0f};
+  m.centre = {0.4, 0.4, 36.0};  // transformed (0.1, 0.2, 9) under the plan mapping
   const screen_point p = project_point_2d_to_screen(v, m, 2.0f, 1.0f, 3.0f);
   EXPECT_FLOAT_EQ(p.u, (2.0f * 1.0f * 0.25f - 0.1f) * 3.0f + 0.5f);
   EXPECT_FLOAT_EQ(p.v, (1.0f * 2.0f * 0.25f - 0.2f) * 3.0f + 0.5f);
+  // A plan far off: the centre goes first, so the point keeps its place.
+  m.centre = {1.0e7 + 0.4, 4.8e6 + 0.4, 0.0};
+  const screen_point far = project_point_2d_to_screen(v, m, 1.0e7f + 2.0f, 4.8e6f + 1.0f, 3.0f);
+  EXPECT_NEAR(far.u, (2.0f * 1.0f * 0.25f - 0.1f) * 3.0f + 0.5f, 1e-6f);
+  EXPECT_NEAR(far.v, (1.0f * 2.0f * 0.25f - 0.2f) * 3.0f + 0.5f, 1e-6f);
 }
 
 TEST(PointListProjection, PerspectiveScalingsInvertEachOther) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,46 @@ TEST(ViewProjection, ParallelAndPerspectivePoints) {
   EXPECT_NEAR(p.u, 1.0e6f, 1.0f);
 }
 
+// A box of side 4 under a turned view, placed at the origin and far from
+// it: the picture is centred on the box, so every corner must land where the
+// same corner of the box at the origin does. Taking the centre away after the
+// turn, in single precision, leaves the far boxes skewed by up to a tenth of
+// the frame at 1e7.
+TEST(ViewProjection, AFarModelProjectsAsTheSameModelAtTheOrigin) {
+  constexpr std::array<std::array<float, 3>, 4> origins{{{0, 0, 0},
+                                                         {1.0e5f, -2.0e5f, 3.0e5f},
+                                                         {4.8e6f, 4.8e6f, 120.0f},
+                                                         {1.0e7f, 1.0e7f, 1.0e7f}}};
+  const auto corners_of = [](const std::array<float, 3>& o, float perspective) {
+    physical_view_state v;
+    rotate_view_about_axis(v.view_rotation, 1, 30.0f);
+    rotate_view_about_axis(v.view_rotation, 2, 20.0f);
+    v.perspective_angle = perspective;
+    set_view_extent(v, o, {o[0] + 4.0f, o[1] + 4.0f, o[2] + 4.0f});
+    physical_view_matrix m;
+    rebuild_view_matrix(v, v.axis_scales, m);
+    std::vector<screen_point> corners;
+    for (int c = 0; c < 8; ++c) {
+      corners.push_back(project_point_to_screen(v, m, o[0] + 4.0f * static_cast<float>(c & 1),
+                                                o[1] + 4.0f * static_cast<float>((c >> 1) & 1),
+                                                o[2] + 4.0f * static_cast<float>((c >> 2) & 1), perspective, 1.5f));
+    }
+    return corners;
+  };
+  for (const float perspective : {0.0f, 0.3f}) {
+    const std::vector<screen_point> at_origin = corners_of(origins[0], perspective);
+    for (const auto& o : origins) {
+      SCOPED_TRACE(testing::Message() << o[0] << " " << o[1] << " " << o[2] << " perspective " << perspective);
+      const std::vector<screen_point> far = corners_of(o, perspective);
+      for (std::size_t c = 0; c < 8; ++c) {
+        EXPECT_NEAR(far[c].u, at_origin[c].u, 1e-6f) << c;
+        EXPECT_NEAR(far[c].v, at_origin[c].v, 1e-6f) << c;
+        EXPECT_NEAR(far[c].depth, at_origin[c].depth, 1e-6f) << c;
+      }
+    }
+  }
+}
+
 TEST(ViewArithmetic, RotationsAndSolve) {
   matrix3 r = identity_matrix;
   rotate_view_about_axis(r, 1, 90.0f);
@@ -66,19 +107,37 @@ TEST(ViewExtent, CentreAndScaleFromTheBox) {
   v.axis_scales = {2, 1, 1};
   set_view_extent(v, {0, 0, 0}, {1, 1, 1});
   EXPECT_FLOAT_EQ(v.model_to_view_scale, 1.0f / std::sqrt(6.0f));
+  // A model too small or too large for the squares of its sides in floats
+  // still maps its diagonal to 1.
+  v.axis_scales = {1, 1, 1};
+  for (const float side : {1.0e-19f, 1.0e-20f, 1.0e-30f, 1.0e25f}) {
+    SCOPED_TRACE(side);
+    set_view_extent(v, {0, 0, 0}, {side, side, side});
+    EXPECT_NEAR(v.model_to_view_scale * side * std::sqrt(3.0f), 1.0f, 1e-6f);
+  }
 }
 
 TEST(ViewPan, MovesCentreOrShiftAndBack) {
   physical_view_state v = half_scale_view(0.0f);
-  pan_view(v, pan_direction::up, 0.1f);
+  EXPECT_TRUE(pan_view(v, pan_direction::up, 0.1f));
   EXPECT_LT(v.rotation_centre[1], 0.0f);
-  pan_view(v, pan_direction::down, 0.1f);
+  EXPECT_TRUE(pan_view(v, pan_direction::down, 0.1f));
   EXPECT_NEAR(v.rotation_centre[1], 0.0f, 1e-7f);
+  // A distance the scale turns into no finite move leaves the view.
+  const std::array<float, 3> centre = v.rotation_centre;
+  EXPECT_FALSE(pan_view(v, pan_direction::left, 3.0e38f));
+  v.zoom_factor = 1.0e-30f;
+  v.model_to_view_scale = 1.0e-20f;  // their product is 0 in floats
+  EXPECT_FALSE(pan_view(v, pan_direction::up, 0.1f));
+  EXPECT_EQ(v.rotation_centre, centre);
   v.shift_mode = 1;
-  pan_view(v, pan_direction::left, 0.2f);
+  EXPECT_TRUE(pan_view(v, pan_direction::left, 0.2f));
   EXPECT_FLOAT_EQ(v.screen_shift[0], 0.2f);
-  pan_view(v, pan_direction::right, 0.2f);
+  EXPECT_TRUE(pan_view(v, pan_direction::right, 0.2f));
   EXPECT_FLOAT_EQ(v.screen_shift[0], 0.0f);
+  EXPECT_TRUE(pan_view(v, pan_direction::right, 3.0e38f));
+  EXPECT_FALSE(pan_view(v, pan_direction::right, 3.0e38f));
+  EXPECT_FLOAT_EQ(v.screen_shift[0], -3.0e38f);
 }
 
 TEST(ViewReset, ARunStartsWithTheLoadView) {

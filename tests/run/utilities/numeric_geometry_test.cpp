@@ -328,5 +328,32 @@ TEST(BoundedCellCount, RatiosOfAnyExtentStayInTheirBounds) {
   }
 }
 
+// The extent of a picture: the flat axis of an ordinary model keeps its
+// width of 3.16e-18 and its scale the float of old; a model smaller than
+// that width, or too small or large for its squares in floats, keeps its own
+// shape and maps its diagonal to 1.
+TEST(PictureExtent, FlatAxesAndScalesAtEverySize) {
+  struct width_case {
+    float widest, half_width;
+  };
+  const width_case widths[] = {{0.0f, 3.16e-18f}, {5.0f, 3.16e-18f}, {3.16e-12f, 3.16e-18f},
+                               {1.0e-19f, 1.0e-25f}, {1.0e-30f, 1.0e-36f}};
+  for (const width_case& c : widths) {
+    SCOPED_TRACE(c.widest);
+    EXPECT_FLOAT_EQ(flat_axis_half_width(c.widest), c.half_width);
+  }
+  EXPECT_EQ(inverse_diagonal_scale({3.0f, 4.0f, 0.0f}), 1.0f / std::sqrt(25.0f));
+  EXPECT_EQ(inverse_diagonal_scale({1.0f, 2.0f, 2.0f}), 1.0f / std::sqrt(9.0f));
+  for (const float side : {1.0e-19f, 1.0e-20f, 1.0e-23f, 1.0e-35f, 3.0e19f, 1.0e30f}) {
+    SCOPED_TRACE(side);
+    const float scale = inverse_diagonal_scale({side, side, side});
+    EXPECT_NEAR(static_cast<double>(scale) * side * std::sqrt(3.0), 1.0, 1e-6);
+  }
+  // No diagonal, or one whose inverse no float holds: 1.
+  EXPECT_EQ(inverse_diagonal_scale({0.0f, 0.0f, 0.0f}), 1.0f);
+  EXPECT_EQ(inverse_diagonal_scale({1.0e-44f, 0.0f, 0.0f}), 1.0f);
+  EXPECT_EQ(inverse_diagonal_scale({std::numeric_limits<float>::infinity(), 1.0f, 0.0f}), 1.0f);
+}
+
 }  // namespace
 }  // namespace hf::run

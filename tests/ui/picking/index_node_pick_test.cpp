@@ -166,6 +166,7 @@ TEST_F(IndexNodePick, FrontViewDragOnACylinderTakesTheShortWayRoundTheCut) {
                set_view(0.0f, 0.0f);  // looking down z: pixels follow x and y
                scale_view(0.4f);
                g_->matrix.transformed_centre = {0, 0, 0};
+               g_->matrix.centre = {0, 0, 0};
                part_pictures_->last_picture_kind_physical = 4;
                const float rad = static_cast<float>(M_PI / 180);
                surface_drag_points d;

@@ -34,19 +34,33 @@ TEST_F(CorePickTest, ScreenToModelInvertsTheProjectionInEveryViewKind) {
       {"parallel with the screen shift", 0.0f, 1},
   };
   const model_point points[] = {{0.2f, 0.9f, 0.4f}, {1.3f, -0.4f, 0.7f}, {0.5f, 0.5f, 0.5f}};
+  // The same points about a centre far from the origin (a UTM terrain), at
+  // offsets that floats hold there: the pick lands on them as near.
+  const model_point far_centre{4.8e6f, -2.5e6f, 1.0e6f};
+  const model_point far_points[] = {{0.5f, 1.0f, -0.5f}, {1.5f, -0.5f, 0.75f}, {0.0f, 0.0f, 0.0f}};
   for (const view_case& c : cases) {
-    SCOPED_TRACE(c.name);
-    set_view(c.perspective, {1.0f, 1.7f, 0.6f});
-    g_->view.shift_mode = c.shift_mode;
-    g_->view.screen_shift = {0.07f, -0.11f};
-    for (const model_point& p : points) {
-      model_point q = p;
-      int32_t behind = 1;
-      const screen_point s = model_to_screen_point(pc_, q, 0, behind);
-      EXPECT_EQ(behind, 0);
-      model_point back{};
-      ASSERT_TRUE(screen_to_model_point(pc_, s, back));
-      expect_near_point(back, p, 2e-5f);
+    for (const bool far : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (far ? " far from the origin" : ""));
+      set_view(c.perspective, {1.0f, 1.7f, 0.6f});
+      if (far) {
+        g_->view.rotation_centre = far_centre;
+        graphics::rebuild_view_matrix(g_->view, g_->view.axis_scales, g_->matrix);
+      }
+      g_->view.shift_mode = c.shift_mode;
+      g_->view.screen_shift = {0.07f, -0.11f};
+      for (std::size_t k = 0; k < 3; ++k) {
+        model_point p = points[k];
+        if (far) {
+          for (std::size_t a = 0; a < 3; ++a) p[a] = far_centre[a] + far_points[k][a];
+        }
+        model_point q = p;
+        int32_t behind = 1;
+        const screen_point s = model_to_screen_point(pc_, q, 0, behind);
+        EXPECT_EQ(behind, 0);
+        model_point back{};
+        ASSERT_TRUE(screen_to_model_point(pc_, s, back));
+        expect_near_point(back, p, 2e-5f);
+      }
     }
   }
 }

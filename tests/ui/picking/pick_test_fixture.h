@@ -36,6 +36,7 @@ class PickTest : public HeadlessWindowTest {
     g_->view.zoom_factor = 1.0f;
     g_->matrix.view_matrix = graphics::identity_matrix;
     g_->matrix.transformed_centre = {0, 0, 0};
+    g_->matrix.centre = {0, 0, 0};
     g_->device.x_scale = 100;
     g_->device.y_scale = 100;
     g_->device.x_offset = 0;

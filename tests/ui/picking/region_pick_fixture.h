@@ -74,6 +74,7 @@ class RegionPickTest : public PickTest {
     g_->view.perspective_angle = 0.0f;
     g_->view.zoom_factor = 1.0f;
     g_->matrix.view_matrix = m;
+    for (std::size_t r = 0; r < 3; ++r) g_->matrix.centre[r] = centre[r];
     for (int r = 0; r < 3; ++r)
       g_->matrix.transformed_centre[static_cast<std::size_t>(r)] =
           m[static_cast<std::size_t>(3 * r)] * centre[0] + m[static_cast<std::size_t>(3 * r + 1)] * centre[1] +
