@@ -306,6 +306,31 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
   return found;
 }
 
+int64_t find_node_not_finite(const cfd_model_nodes& nodes) {
+  const std::size_t count = std::min({nodes.x_words.size(), nodes.y_words.size(), nodes.z_words.size()});
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto v = static_cast<int64_t>(n);
+    if (!std::isfinite(nodes.x(v)) || !std::isfinite(nodes.y(v)) || !std::isfinite(nodes.z(v))) return v;
+  }
+  return -1;
+}
+
+bool refuse_nodes_not_finite(run::command_io& io, const cfd_model_nodes& nodes) {
+  const int64_t node = find_node_not_finite(nodes);
+  if (node < 0) return false;
+  constexpr std::array<std::string_view, 3> axis_names{"x", "y", "z"};
+  const std::array<float, 3> p{nodes.x(node), nodes.y(node), nodes.z(node)};
+  for (std::size_t a = 0; a < 3; ++a) {
+    const float value = p[a];
+    if (std::isfinite(value)) continue;
+    const std::string text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    run::write_message(io, " error - cannot write grid files: node " + std::to_string(node + 1) + " has " +
+                               std::string(axis_names[a]) + " = " + text + ", not a finite number");
+    break;
+  }
+  return true;
+}
+
 void warn_of_unresolved_edges(run::command_io& io, const run::saved_comments& comments,
                               const unresolved_edges& edges) {
   static_assert(resolved_edge_share == 0.1, "the warning says 10 x");

@@ -74,6 +74,15 @@ struct unresolved_edges {
                                                      const cfd_model_nodes& nodes, int significant_digits,
                                                      int32_t thread_count = 1);
 
+// The first node (from 0) with a coordinate that is not a finite number,
+// else -1: a grid file never holds one (a reader takes INF or NAN as a
+// number or stops at it).
+[[nodiscard]] int64_t find_node_not_finite(const cfd_model_nodes& nodes);
+
+// Refuses the grid files of a model with such a node: " error - cannot write
+// grid files: node N has x = INF, not a finite number". True when refused.
+[[nodiscard]] bool refuse_nodes_not_finite(run::command_io& io, const cfd_model_nodes& nodes);
+
 // One counted warning when some edges are unresolved, with the count and
 // the resolution; its remedy is to move the model near the origin where that
 // helps, else it says which extent is short, how short and where (the
