@@ -66,8 +66,12 @@ struct unresolved_edges {
 // coordinate) weighted by that axis's share of the faces' normal, so that
 // an axis-aligned cell's heights meet their own axes' resolution alone. An
 // edge of a face two blocks share counts in each, as the file writes it in
-// each. Edges of no length and cells of no volume are left to the
-// collapsed-edge check; blocks beyond the nodes are left out. Linear in the
+// each. An edge of no length is counted where its grid line runs on and its
+// place's coordinates rounded its length away, which the model moved to
+// the origin would keep (an edge up to one 32-bit spacing long there,
+// resolved at the centred model's resolution); other edges of no length and
+// cells of no volume are left to the collapsed-edge check. Blocks beyond
+// the nodes are left out. Linear in the
 // vertex count, a block's k planes shared among thread_count workers (the
 // result does not depend on their number).
 [[nodiscard]] unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks,
