@@ -155,6 +155,10 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   }
   const node_table_view table = global_node_table(rc);
   const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
+  if (io::refuse_nodes_not_finite(rc.io, nodes)) {
+    rc.io.output_write_failed = true;
+    return;
+  }
   // Said before the file is written: its coordinates are those of the nodes.
   const io::unresolved_edges unresolved =
       io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits,

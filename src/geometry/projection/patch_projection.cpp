@@ -14,6 +14,7 @@ namespace {
 using run::add;
 using run::cross;
 using run::dot;
+using run::norm;
 using run::scale;
 using run::sub;
 
@@ -153,68 +154,102 @@ quad_foot project_to_bilinear_quad(const std::array<patch_point, 4>& c, const pa
 }
 
 triangle_foot project_to_triangle(const std::array<patch_point, 3>& v, const patch_point& p) {
+  // The work is done in double about the point itself: the corners as
+  // offsets from it, the foot and the edges' nearest points as offsets too.
+  // A point on the triangle's plane then gets an offset of a rounding of the
+  // double values, far below its own spacing, and stays where it is however
+  // large the triangle; and the squares of edges across the whole 32-bit
+  // range, and the fourth powers of the inside test, neither overflow nor
+  // vanish.
   triangle_foot out;
-  const vec e1 = sub(v[1], v[0]), e2 = sub(v[2], v[1]), e3 = sub(v[0], v[2]);
-  const float l1 = dot(e1, e1), l2 = dot(e2, e2), l3 = dot(e3, e3);
-  if (!(l1 > 0.0f) || !(l2 > 0.0f) || !(l3 > 0.0f)) return out;
-  vec n = cross(e3, e1);
-  if (!normalise(n)) return out;
-  const vec f = sub(p, scale(n, dot(sub(p, v[0]), n)));
-  const std::array<vec, 3> e{e1, e2, e3};
-  const std::array<float, 3> l{l1, l2, l3};
-  std::array<vec, 3> nearest{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const float t = std::clamp(dot(sub(p, v[k]), e[k]) / l[k], 0.0f, 1.0f);
-    nearest[k] = add(v[k], scale(e[k], t));
+  using dvec = run::vector3_double;
+  const auto wide = [](const vec& a) { return dvec{a[0], a[1], a[2]}; };
+  const dvec pd = wide(p);
+  const std::array<dvec, 3> a{sub(wide(v[0]), pd), sub(wide(v[1]), pd), sub(wide(v[2]), pd)};
+  const std::array<dvec, 3> e{sub(wide(v[1]), wide(v[0])), sub(wide(v[2]), wide(v[1])), sub(wide(v[0]), wide(v[2]))};
+  const std::array<double, 3> l{dot(e[0], e[0]), dot(e[1], e[1]), dot(e[2], e[2])};
+  if (!(l[0] > 0.0) || !(l[1] > 0.0) || !(l[2] > 0.0)) return out;
+  dvec n = cross(e[2], e[0]);
+  const double nn = dot(n, n);
+  if (!(nn > 0.0) || !std::isfinite(nn)) return out;
+  // Divided, not scaled by the reciprocal: the normal of a plane along two
+  // axes is then that axis exactly, and the foot keeps the other two
+  // coordinates of the point bit for bit.
+  const double length = std::sqrt(nn);
+  for (double& c : n) c /= length;
+  // The plane's offset from the point, taken at the nearest corner, whose
+  // offset carries the least rounding.
+  std::size_t near = 0;
+  for (std::size_t k = 1; k < 3; ++k) {
+    if (dot(a[k], a[k]) < dot(a[near], a[near])) near = k;
   }
-  // The inside test and the weights take fourth and second powers of the
-  // edges, which vanish below edges of about 1e-10: they are formed from the
-  // differences brought to unit size by a power of two, which changes no bit
-  // of a sign or a ratio where nothing vanished or overflowed. Edges from
-  // 2^-30 to 2^30, whose fourth powers stay normal, keep the scale 1, so the
-  // common triangle needs no exponent taken.
-  const float m = std::max({std::fabs(e1[0]), std::fabs(e1[1]), std::fabs(e1[2]), std::fabs(e2[0]), std::fabs(e2[1]),
-                            std::fabs(e2[2]), std::fabs(e3[0]), std::fabs(e3[1]), std::fabs(e3[2])});
-  const bool unit_sized = m >= 0x1p-30f && m < 0x1p30f;
-  const float unit = unit_sized || !(m > 0.0f) || !std::isfinite(m) ? 1.0f : std::ldexp(1.0f, -std::ilogb(m));
-  const std::array<vec, 3> es{scale(e1, unit), scale(e2, unit), scale(e3, unit)};
-  const auto positive = [&](const vec& a, const vec& b, const vec& corner) {
-    const vec d = scale(sub(f, corner), unit);
-    return dot(cross(a, d), cross(b, d)) > 0.0f;
-  };
-  const bool inside =
-      positive(es[0], es[2], v[0]) && positive(es[1], es[0], v[1]) && positive(es[2], es[1], v[2]);
-  if (inside) {
-    out.point = f;
-    const auto height = [](float l_side, float proj, float l_base) {
-      const float r = l_side - proj * proj / l_base;
-      return r > 0.0f ? std::sqrt(r) : r;
-    };
-    const float s1 = dot(es[0], es[0]), s2 = dot(es[1], es[1]), s3 = dot(es[2], es[2]);
-    const float h3 = height(s3, dot(es[0], es[2]), s1), h1 = height(s1, dot(es[0], es[1]), s2),
-                h2 = height(s2, dot(es[1], es[2]), s3);
-    const auto length = [unit](const vec& a) {
-      const vec b = scale(a, unit);
-      return std::sqrt(dot(b, b));
-    };
-    out.weight = {length(sub(nearest[0], f)) / h3, length(sub(nearest[1], f)) / h1, length(sub(nearest[2], f)) / h2};
-  } else {
-    std::array<float, 3> dist{};
-    for (std::size_t k = 0; k < 3; ++k) {
-      const vec q = sub(p, nearest[k]);
-      dist[k] = dot(q, q);
+  const dvec f = scale(n, dot(a[near], n));
+  // The nearest point of each edge to the point (not to the foot), measured
+  // from the nearer end of the edge, so that a point beside an end of a
+  // long edge keeps its own digits. One at a corner is that corner itself:
+  // a point far beyond a tiny triangle holds the corner's offset only to its
+  // own rounding.
+  std::array<dvec, 3> nearest{};
+  std::array<int, 3> at_corner{-1, -1, -1};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::size_t next = (k + 1) % 3;
+    const dvec& from = a[k];
+    const dvec& to = a[next];
+    const double t_from = -dot(from, e[k]) / l[k], t_to = -dot(to, e[k]) / l[k];
+    if (!(t_from > 0.0)) {
+      nearest[k] = from;
+      at_corner[k] = static_cast<int>(k);
+    } else if (!(t_to < 0.0)) {
+      nearest[k] = to;
+      at_corner[k] = static_cast<int>(next);
+    } else {
+      nearest[k] = t_from <= 0.5 ? add(from, scale(e[k], t_from)) : add(to, scale(e[k], t_to));
     }
-    const float m = std::min({dist[0], dist[1], dist[2]});
+  }
+  // The foot is inside when it lies on the same side of all three edges'
+  // lines (the corner tests of two edges each, taken edge by edge). Each
+  // side is taken from the nearer end of its edge: from a far corner the
+  // foot's offset would be rounded away.
+  std::array<double, 3> side{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const dvec& from = a[k];
+    const dvec& to = a[(k + 1) % 3];
+    const dvec& base = dot(from, from) <= dot(to, to) ? from : to;
+    side[k] = dot(cross(e[k], sub(f, base)), n);
+  }
+  const bool inside = (side[0] > 0.0 && side[1] > 0.0 && side[2] > 0.0) ||
+                      (side[0] < 0.0 && side[1] < 0.0 && side[2] < 0.0);
+  dvec offset{};
+  int corner = -1;
+  if (inside) {
+    offset = f;
+    const auto height = [](double l_side, double proj, double l_base) {
+      const double r = l_side - proj * proj / l_base;
+      return r > 0.0 ? std::sqrt(r) : r;
+    };
+    const double h3 = height(l[2], dot(e[0], e[2]), l[0]), h1 = height(l[0], dot(e[0], e[1]), l[1]),
+                 h2 = height(l[1], dot(e[1], e[2]), l[2]);
+    out.weight = {static_cast<float>(norm(sub(nearest[0], f)) / h3), static_cast<float>(norm(sub(nearest[1], f)) / h1),
+                  static_cast<float>(norm(sub(nearest[2], f)) / h2)};
+  } else {
+    std::array<double, 3> dist{};
+    for (std::size_t k = 0; k < 3; ++k) dist[k] = dot(nearest[k], nearest[k]);
+    const double m = std::min({dist[0], dist[1], dist[2]});
     for (std::size_t k = 0; k < 3; ++k) {
       if (dist[k] == m) {
-        out.point = nearest[k];
+        offset = nearest[k];
+        corner = at_corner[k];
         out.weight[k] = 0.0f;
       } else {
         out.weight[k] = 1.0f;
       }
     }
   }
-  out.normal = n;
+  for (std::size_t k = 0; k < 3; ++k) {
+    out.point[k] = static_cast<float>(pd[k] + offset[k]);
+    out.normal[k] = static_cast<float>(n[k]);
+  }
+  if (corner >= 0) out.point = v[static_cast<std::size_t>(corner)];
   out.status = 0;
   return out;
 }

@@ -32,6 +32,9 @@ struct triangle_foot {
   int32_t status = 1;             // 1: degenerate triangle, nothing set
 };
 
+// Worked in double about p, so that a point on the triangle's plane keeps
+// its coordinates however large the triangle, and a foot at a corner is that
+// corner exactly.
 [[nodiscard]] triangle_foot project_to_triangle(const std::array<patch_point, 3>& v, const patch_point& p);
 
 // A lower bound of the distance from q to the patch of corners c: the

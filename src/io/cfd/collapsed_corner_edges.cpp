@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "io/cfd/cfx4_grid_lines.h"
 #include "io/cfd/coordinate_resolution.h"
 #include "io/cfd/super_block_records.h"
+#include "io/tasclib/grd_records.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -41,8 +43,24 @@ bool made_by_cylinder_part(const run::saved_comments& comments, int32_t r,
 
 }  // namespace
 
+model_resolution resolution_of_model(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                     int significant_digits) {
+  double half_size = 0;
+  for (const std::span<const float> axis : {x, y, z}) {
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (const float c : axis) {
+      if (!std::isfinite(c)) continue;
+      low = std::min(low, static_cast<double>(c));
+      high = std::max(high, static_cast<double>(c));
+    }
+    if (high >= low) half_size = std::max(half_size, (high - low) / 2);
+  }
+  return {significant_digits, coordinate_resolution(static_cast<float>(half_size), significant_digits)};
+}
+
 corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t first_vertex, std::span<const float> x,
-                                                 std::span<const float> y, std::span<const float> z) {
+                                                 std::span<const float> y, std::span<const float> z,
+                                                 const model_resolution& model) {
   const std::array<int64_t, 3> n{b.ni, b.nj, b.nk};
   if (first_vertex < 0 || b.ni < 1 || b.nj < 1 || b.nk < 1) return {};
   const int64_t end = first_vertex + b.vertices();
@@ -63,21 +81,22 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
   }
   const double limit = corner_distance_share * distance(low, high);
 
-  // The 32-bit coordinates' spacing at a point: the one at its largest
-  // coordinate.
-  const auto spacing_at = [](const point3& p) {
+  // The file's resolution at a point: the one at its largest coordinate.
+  const auto resolution_at = [&model](const point3& p) {
     const auto largest = static_cast<float>(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}));
-    return static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest;
+    return coordinate_resolution(largest, model.significant_digits);
   };
   // Whether the coordinates at a collapsed corner edge rounded its length
-  // away: the grid lines beside it (one node in from the corner across each
-  // of the other directions) are themselves too short for the spacing there
-  // to resolve, so that the whole region is thinner than the coordinates
-  // hold. Beside an edge meshed to no length (a corner put on its
-  // neighbour, an axis) they are long.
+  // away: its place costs digits that the model moved to the origin would
+  // keep, and the grid lines beside it (one node in from the corner across
+  // each of the other directions) are themselves too short for the
+  // resolution there, so that the whole region is thinner than the
+  // coordinates hold. Beside an edge meshed to no length (a corner put on
+  // its neighbour, an axis) they are long.
   const auto rounded_away = [&](std::array<int64_t, 3> ijk, std::size_t d, std::size_t u, std::size_t w) {
     ijk[d] = 0;
-    const double spacing = spacing_at(at(ijk));
+    const double spacing = resolution_at(at(ijk));
+    if (!(model.centred_resolution < spacing)) return false;
     const auto line_length = [&](std::array<int64_t, 3> from) {
       std::array<int64_t, 3> to = from;
       from[d] = 0;
@@ -127,7 +146,7 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
 
 collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_vertex, std::span<const float> x,
                                           std::span<const float> y, std::span<const float> z) {
-  const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z);
+  const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z, model_resolution{});
   if (found.closed_loop) return collapsed_edge_kind::closed_loop;
   return found.collapsed_line ? collapsed_edge_kind::collapsed_line : collapsed_edge_kind::none;
 }
@@ -135,11 +154,13 @@ collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_ver
 void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
                                     std::span<const float> x, std::span<const float> y, std::span<const float> z,
                                     grid_file_reader reader) {
+  const model_resolution model = resolution_of_model(
+      x, y, z, reader == grid_file_reader::cfx4 ? cfx4_vertex_digits : tasclib::grd_real_digits);
   int64_t first_vertex = 0;
   for (std::size_t s = 0; s < blocks.size(); ++s) {
     if (!blocks[s]) continue;
     const block_size& b = *blocks[s];
-    const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z);
+    const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z, model);
     first_vertex += b.vertices();
     const bool loop_warned = found.closed_loop && reader == grid_file_reader::cfx4;
     if (!loop_warned && !found.collapsed_line) continue;

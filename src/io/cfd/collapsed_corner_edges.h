@@ -41,13 +41,26 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
 // far_from_origin: a collapsed line whose length the 32-bit coordinates at
 // its place rounded away (a short edge far from the origin) rather than one
 // meshed to no length: the grid lines beside it are too short for the
-// coordinates' spacing there to resolve as well.
+// resolution there (coordinate_resolution with the file's digits) to
+// resolve as well, and the place costs digits that the model moved to the
+// origin would keep (its resolution there is coarser than the centred
+// model's). A block at the origin collapsed onto a sheet is not far.
 struct corner_edge_collapses {
   bool closed_loop = false, collapsed_line = false, far_from_origin = false;
 };
+// The digits a grid file writes and the resolution of the model moved to
+// the origin (of half its largest extent), for far_from_origin.
+struct model_resolution {
+  int significant_digits = 0;
+  double centred_resolution = 0;
+};
+// The model_resolution of the coordinates (every vertex of the model).
+[[nodiscard]] model_resolution resolution_of_model(std::span<const float> x, std::span<const float> y,
+                                                   std::span<const float> z, int significant_digits);
 [[nodiscard]] corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t first_vertex,
                                                                std::span<const float> x, std::span<const float> y,
-                                                               std::span<const float> z);
+                                                               std::span<const float> z,
+                                                               const model_resolution& model);
 
 // The reader of the grid file: cfx4ToFoam judges a CFX4 block's handedness
 // from its corner edges, so a CFX4 block closed on itself is warned of;

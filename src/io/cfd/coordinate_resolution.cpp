@@ -152,6 +152,27 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
     return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
   };
 
+  // The block being walked: its vertex counts and strides.
+  std::array<int64_t, 3> block_n{}, block_stride{};
+  // An edge of no length whose grid line runs on (its two ends apart) lost
+  // its length to the rounding of its place's coordinates where moving the
+  // model would have kept it: counted at the resolution there. Edges of no
+  // length elsewhere (a line on an axis, a corner put on its neighbour) are
+  // the collapsed-edge check's.
+  const auto check_rounded_edge = [&](plane_marks& f, int64_t v, int64_t local, const std::array<int64_t, 3>& ijk,
+                                      int d, const std::array<float, 3>& p) {
+    const float place = largest_of(p, 0);
+    const double resolution = coordinate_resolution(place, significant_digits);
+    if (!(centred_resolution < resolution) ||
+        !(centred_resolution <= resolved_edge_share * coordinate_resolution(place, 0))) {
+      return;
+    }
+    const auto axis = static_cast<std::size_t>(d);
+    const int64_t line_start = v - ijk[axis] * block_stride[axis];
+    if (point(line_start) == point(line_start + (block_n[axis] - 1) * block_stride[axis])) return;
+    count_edge(f, local, ijk, d, 0, resolution, place);
+  };
+
   // The edge from vertex v (local in its block, at ijk) along d to w: counted
   // when the coordinates it changes are not resolved to a tenth of its length.
   const auto check_edge = [&](plane_marks& f, int64_t v, int64_t w, int64_t local, const std::array<int64_t, 3>& ijk,
@@ -161,6 +182,10 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
     for (std::size_t a = 0; a < 3; ++a) {
       const double e = static_cast<double>(q[a]) - static_cast<double>(p[a]);
       length_squared += e * e;
+    }
+    if (length_squared == 0) {
+      check_rounded_edge(f, v, local, ijk, d, p);
+      return;
     }
     if (!(length_squared > 0) || !std::isfinite(length_squared)) return;
     const double reach_squared = length_squared * resolved_edge_share * resolved_edge_share;
@@ -262,6 +287,8 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
     if (n[0] < 1 || n[1] < 1 || n[2] < 1 || first + b.node_count() > node_count) break;
     counted = std::vector<std::atomic<uint8_t>>(static_cast<std::size_t>(b.node_count()));
     const std::array<int64_t, 3> stride{1, n[0], n[0] * n[1]};
+    block_n = n;
+    block_stride = stride;
     // The planes of vertices on the workers; their marks are taken in plane
     // order, so the shortest is the one a walk in vertex order finds first.
     const auto planes = static_cast<int32_t>(n[2]);
@@ -304,6 +331,31 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
   found.vertex = said.vertex;
   found.direction = said.direction;
   return found;
+}
+
+int64_t find_node_not_finite(const cfd_model_nodes& nodes) {
+  const std::size_t count = std::min({nodes.x_words.size(), nodes.y_words.size(), nodes.z_words.size()});
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto v = static_cast<int64_t>(n);
+    if (!std::isfinite(nodes.x(v)) || !std::isfinite(nodes.y(v)) || !std::isfinite(nodes.z(v))) return v;
+  }
+  return -1;
+}
+
+bool refuse_nodes_not_finite(run::command_io& io, const cfd_model_nodes& nodes) {
+  const int64_t node = find_node_not_finite(nodes);
+  if (node < 0) return false;
+  constexpr std::array<std::string_view, 3> axis_names{"x", "y", "z"};
+  const std::array<float, 3> p{nodes.x(node), nodes.y(node), nodes.z(node)};
+  for (std::size_t a = 0; a < 3; ++a) {
+    const float value = p[a];
+    if (std::isfinite(value)) continue;
+    const std::string text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    run::write_message(io, " error - cannot write grid files: node " + std::to_string(node + 1) + " has " +
+                               std::string(axis_names[a]) + " = " + text + ", not a finite number");
+    break;
+  }
+  return true;
 }
 
 void warn_of_unresolved_edges(run::command_io& io, const run::saved_comments& comments,

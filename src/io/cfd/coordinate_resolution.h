@@ -66,13 +66,26 @@ struct unresolved_edges {
 // coordinate) weighted by that axis's share of the faces' normal, so that
 // an axis-aligned cell's heights meet their own axes' resolution alone. An
 // edge of a face two blocks share counts in each, as the file writes it in
-// each. Edges of no length and cells of no volume are left to the
-// collapsed-edge check; blocks beyond the nodes are left out. Linear in the
+// each. An edge of no length is counted where its grid line runs on and its
+// place's coordinates rounded its length away, which the model moved to
+// the origin would keep (an edge up to one 32-bit spacing long there,
+// resolved at the centred model's resolution); other edges of no length and
+// cells of no volume are left to the collapsed-edge check. Blocks beyond
+// the nodes are left out. Linear in the
 // vertex count, a block's k planes shared among thread_count workers (the
 // result does not depend on their number).
 [[nodiscard]] unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks,
                                                      const cfd_model_nodes& nodes, int significant_digits,
                                                      int32_t thread_count = 1);
+
+// The first node (from 0) with a coordinate that is not a finite number,
+// else -1: a grid file never holds one (a reader takes INF or NAN as a
+// number or stops at it).
+[[nodiscard]] int64_t find_node_not_finite(const cfd_model_nodes& nodes);
+
+// Refuses the grid files of a model with such a node: " error - cannot write
+// grid files: node N has x = INF, not a finite number". True when refused.
+[[nodiscard]] bool refuse_nodes_not_finite(run::command_io& io, const cfd_model_nodes& nodes);
 
 // One counted warning when some edges are unresolved, with the count and
 // the resolution; its remedy is to move the model near the origin where that

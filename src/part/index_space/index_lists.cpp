@@ -4,7 +4,6 @@
 #include "part/index_space/index_lists.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -158,12 +157,7 @@ index_list_status read_coordinate_list(run::command_io& io, part_index_space& sp
 
 bool refuse_undefined_coordinate(run::command_io& io, float value) {
     if (std::fabs(value) < undefined_point_mark) return false;
-    char text[24];
-    std::snprintf(text, sizeof text, "%.5E", static_cast<double>(value));
-    (void)refuse(io,
-                 " error - " + std::string(coordinate_limit.quantity) + " " + text + " must be below " +
-                     std::string(coordinate_limit.limit) + " in magnitude",
-                 index_list_status::bad_list);
+    (void)refuse(io, run::beyond_limit_message(coordinate_limit, value), index_list_status::bad_list);
     return true;
 }
 

@@ -52,7 +52,7 @@ struct index_list_settings {
 // coordinate typed for a node may reach it. A typed coordinate beyond the
 // 32-bit range is told this limit as well.
 inline constexpr float undefined_point_mark = 3.16e18F;
-inline constexpr run::real_limit coordinate_limit{.quantity = "coordinate", .limit = "3.16E+18"};
+inline constexpr run::real_limit coordinate_limit = run::coordinate_limit;
 
 // A typed coordinate (or offset) that reaches undefined_point_mark, or is no
 // number, is refused: " error - coordinate" with the value, then an input

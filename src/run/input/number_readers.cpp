@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "run/input/input_line.h"
@@ -63,6 +64,13 @@ void undefined_parameter(command_io& io, std::string_view name, float& real, int
 }
 
 }  // namespace
+
+std::string beyond_limit_message(const real_limit& limit, double value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%.5E", value);
+    return " error - " + std::string(limit.quantity) + " " + text + " must be below " + std::string(limit.limit) +
+           " in magnitude";
+}
 
 void report_not_finite_number(command_io& io, std::string_view item) {
     write_message(io, " error - " + std::string(item) + " is not a finite number");

@@ -38,6 +38,14 @@ struct real_limit {
     std::string_view limit = "3.40282E+38";  // the largest finite 32-bit real
 };
 
+// From 3.16e18 up a coordinate marks a point as undefined: no coordinate,
+// typed or transformed, may reach it.
+inline constexpr real_limit coordinate_limit{.quantity = "coordinate", .limit = "3.16E+18"};
+
+// " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude": a
+// value beyond the limit, as the value of a real it may not be.
+[[nodiscard]] std::string beyond_limit_message(const real_limit& limit, double value);
+
 // All return 0 on success, 1 when cancelled or an error was reported.
 [[nodiscard]] int read_number(command_io& io, std::string_view prompt, float& real,
                               int32_t& integer, const real_limit& limit = {});

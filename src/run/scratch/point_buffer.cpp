@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 
+#include "run/input/number_readers.h"
 #include "run/messages/file_error_reports.h"
+#include "run/messages/messages.h"
 #include "run/run_context.h"
 #include "run/units/unit_files.h"
 #include "run/work_space/part_records.h"
@@ -34,32 +37,35 @@ global_transformation_type type_of(const global_transformation_record& r) {
   return global_transformation_type::affine;  // 1 and any other type
 }
 
-void apply_record(const global_transformation_record& r, float degrees_to_radians, float& x, float& y,
-                  float& z) {
+// One record applied to a point, in the precision of `real`: the points
+// themselves in single precision, the value told of a point sent beyond the
+// coordinate limit in double.
+template <typename real>
+void apply_record(const global_transformation_record& r, float degrees_to_radians, real& x, real& y, real& z) {
   switch (type_of(r)) {
     case global_transformation_type::none:
       return;
     case global_transformation_type::cylindrical: {
-      const float theta = y * cylindrical_degrees_to_radians;
-      const float radius = x;
+      const real theta = y * real{cylindrical_degrees_to_radians};
+      const real radius = x;
       x = radius * std::cos(theta);
       y = radius * std::sin(theta);
       return;
     }
     case global_transformation_type::spherical: {
-      const float rho = x;
-      const float theta = y * degrees_to_radians;
-      const float phi = z * degrees_to_radians;
+      const real rho = x;
+      const real theta = y * real{degrees_to_radians};
+      const real phi = z * real{degrees_to_radians};
       x = rho * std::cos(phi) * std::cos(theta);
       y = rho * std::cos(phi) * std::sin(theta);
       z = rho * std::sin(phi);
       return;
     }
     case global_transformation_type::affine: {
-      const float px = x, py = y, pz = z;
-      x = r[1] * px + r[2] * py + r[3] * pz + r[10];
-      y = r[4] * px + r[5] * py + r[6] * pz + r[11];
-      z = r[7] * px + r[8] * py + r[9] * pz + r[12];
+      const real px = x, py = y, pz = z;
+      x = real{r[1]} * px + real{r[2]} * py + real{r[3]} * pz + real{r[10]};
+      y = real{r[4]} * px + real{r[5]} * py + real{r[6]} * pz + real{r[11]};
+      z = real{r[7]} * px + real{r[8]} * py + real{r[9]} * pz + real{r[12]};
       return;
     }
   }
@@ -92,6 +98,16 @@ void apply_stack(run_context& rc) {
 // An axis number outside 1 to 3 is taken as the axis itself.
 int32_t axis_index(int32_t axis, int32_t fallback) { return axis >= 1 && axis <= 3 ? axis - 1 : fallback; }
 
+// The global scale, offset and axis order applied to a defined point.
+template <typename real>
+std::array<real, 3> scaled_point(const global_scaling& s, const std::array<real, 3>& p) {
+  const auto a1 = static_cast<std::size_t>(axis_index(s.axis_order[0], 0));
+  const auto a2 = static_cast<std::size_t>(axis_index(s.axis_order[1], 1));
+  const auto a3 = static_cast<std::size_t>(axis_index(s.axis_order[2], 2));
+  return {real{s.scale[0]} * p[a1] + real{s.offset[0]}, real{s.scale[1]} * p[a2] + real{s.offset[1]},
+          real{s.scale[2]} * p[a3] + real{s.offset[2]}};
+}
+
 // The global scale, offset and axis order, then the widening of the part's
 // extent box (see transform_buffered_points), in one pass over the points:
 // each point is scaled before it widens the box, as in two passes.
@@ -99,8 +115,6 @@ void scale_and_widen_extent(run_context& rc, std::span<int32_t> part_records, in
   point_buffer& b = rc.points;
   const global_scaling& s = rc.settings.scaling;
   const auto a1 = static_cast<std::size_t>(axis_index(s.axis_order[0], 0));
-  const auto a2 = static_cast<std::size_t>(axis_index(s.axis_order[1], 1));
-  const auto a3 = static_cast<std::size_t>(axis_index(s.axis_order[2], 2));
   std::span<int32_t> box;
   if (part_number >= 1) {
     const std::size_t first = static_cast<std::size_t>(part_number - 1) * run::part_value_words;
@@ -115,9 +129,7 @@ void scale_and_widen_extent(run_context& rc, std::span<int32_t> part_records, in
     int32_t* e = b.entries.data() + static_cast<std::size_t>(i * words_per_buffered_point);
     std::array<float, 3> p{std::bit_cast<float>(e[0]), std::bit_cast<float>(e[1]), std::bit_cast<float>(e[2])};
     if (is_defined(p[a1])) {
-      const std::array<float, 3> q{s.scale[0] * p[a1] + s.offset[0], s.scale[1] * p[a2] + s.offset[1],
-                                   s.scale[2] * p[a3] + s.offset[2]};
-      p = q;
+      p = scaled_point(s, p);
       for (std::size_t c = 0; c < 3; ++c) e[c] = std::bit_cast<int32_t>(p[c]);
     }
     if (box.empty() || !is_defined(p[0])) continue;
@@ -130,6 +142,41 @@ void scale_and_widen_extent(run_context& rc, std::span<int32_t> part_records, in
     box[c] = std::bit_cast<int32_t>(lo[c]);
     box[c + 3] = std::bit_cast<int32_t>(hi[c]);
   }
+}
+
+// A defined point that the transformations or the global scale sent to or
+// beyond the coordinate limit (or past the 32-bit range) is told as a typed
+// coordinate there is, with the value worked in double from the point as it
+// was; once a part copy, the first such point. True when one was told (a
+// command file's run has then ended).
+bool refuse_points_beyond_limit(run_context& rc,
+                                const std::array<int32_t, words_per_buffered_point * points_per_buffer>& before) {
+  point_buffer& b = rc.points;
+  global_transformation_stack& stack = rc.global_transforms;
+  if (stack.beyond_limit_told) return false;
+  const auto word_real = [](int32_t w) { return std::bit_cast<float>(w); };
+  for (int32_t i = 0; i < b.point_count; ++i) {
+    const auto at = static_cast<std::size_t>(i * words_per_buffered_point);
+    if (!is_defined(word_real(before[at]))) continue;
+    bool beyond = false;
+    for (int32_t c = 0; c < 3; ++c) {
+      const float v = entry_real(b, i, c);
+      beyond = beyond || !(std::fabs(v) < huge_real);
+    }
+    if (!beyond) continue;
+    std::array<double, 3> p{word_real(before[at]), word_real(before[at + 1]), word_real(before[at + 2])};
+    for (int32_t k = std::clamp(stack.count, 0, max_global_transformations) - 1; k >= 0; --k) {
+      apply_record(stack.records[static_cast<std::size_t>(k)], rc.constants.degrees_to_radians, p[0], p[1], p[2]);
+    }
+    p = scaled_point(rc.settings.scaling, p);
+    const double* beyond_at =
+        std::find_if(p.begin(), p.end(), [](double v) { return !(std::fabs(v) < double{huge_real}); });
+    stack.beyond_limit_told = true;
+    write_message(rc.io, beyond_limit_message(coordinate_limit, beyond_at == p.end() ? HUGE_VAL : *beyond_at));
+    report_input_error(rc.io);
+    return true;
+  }
+  return false;
 }
 
 int write_buffer_record(run_context& rc) {
@@ -182,7 +229,10 @@ bool push_global_transformation(global_transformation_stack& stack,
   return true;
 }
 
-void clear_global_transformations(global_transformation_stack& stack) { stack.count = 0; }
+void clear_global_transformations(global_transformation_stack& stack) {
+  stack.count = 0;
+  stack.beyond_limit_told = false;
+}
 
 std::array<float, 3> exchanged_point(const run_context& rc, const std::array<float, 3>& xyz) {
   const std::array<int32_t, 3> axes{rc.state.get_state_word(state_word::first_axis),
@@ -213,8 +263,10 @@ int append_buffered_point(run_context& rc, float x, float y, float z, int32_t ta
 int transform_buffered_points(run_context& rc, std::span<int32_t> part_records, int32_t part_number) {
   point_buffer& b = rc.points;
   b.point_count = std::clamp(b.point_count, 0, points_per_buffer);
+  const std::array<int32_t, words_per_buffered_point * points_per_buffer> before = b.entries;
   apply_stack(rc);
   scale_and_widen_extent(rc, part_records, part_number);
+  if (refuse_points_beyond_limit(rc, before) && rc.io.run_ended) return point_coordinate_beyond_limit;
   return write_buffer_record(rc);
 }
 

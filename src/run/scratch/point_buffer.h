@@ -44,6 +44,9 @@ enum class global_transformation_type : int32_t { none = 0, affine = 1, cylindri
 struct global_transformation_stack {
   int32_t count = 0;
   std::array<global_transformation_record, max_global_transformations> records{};
+  // A point these transformations sent beyond the coordinate limit has been
+  // told (once a part copy).
+  bool beyond_limit_told = false;
 };
 
 // Pushes a record; false (and nothing stored) when the stack already holds 20.
@@ -55,6 +58,9 @@ void clear_global_transformations(global_transformation_stack& stack);
 // write of unit 7 failed, which has been reported and has ended the run.
 inline constexpr int point_output_too_short = 20001;  // output arrays cannot take the points
 inline constexpr int point_record_corrupt = 20002;    // a record's count is outside 0 to 128
+// A transformed point reached the coordinate limit: told, and the command
+// file's run ended (typed, the point is written as it is and 0 returned).
+inline constexpr int point_coordinate_beyond_limit = 20003;
 
 // The point (x, y, z) with its coordinates in the positions that the
 // coordinate exchange (state words 4 to 6) gives them; unchanged while the
@@ -70,7 +76,10 @@ inline constexpr int point_record_corrupt = 20002;    // a record's count is out
 // (1 from the first; words 1-3 the minimum and 4-6 the maximum x, y, z of its
 // 25-word record in part_records; a part outside the array widens nothing),
 // writes the buffer as the next record of unit 7 and empties it. An empty
-// buffer writes a record of 0 points.
+// buffer writes a record of 0 points. A defined point sent to the coordinate
+// limit or beyond is refused as a typed coordinate is (" error - coordinate
+// ... must be below 3.16E+18 in magnitude", an input error): from a command
+// file nothing is written and point_coordinate_beyond_limit returned.
 [[nodiscard]] int transform_buffered_points(run_context& rc, std::span<int32_t> part_records,
                                             int32_t part_number);
 

@@ -116,9 +116,16 @@ far_and_near cfx4_thin_layers_far_off thin.geo 36 8 27 "pa 2 2 2 xyz 80 40 1" \
   -E -e 's/\b10000([0-9]{2})\b/\1/g' -e 's/\b0([0-9])\b/\1/g'
 
 # A block of 0.025 m cells at x = 1e6, whose i edges the 32-bit coordinates
-# round to none or to 0.0625.
-far_and_near cfx4_edges_rounded_far_off rounded.geo 2310 4000 4851 "0 0.5 ;" \
+# round to none or to 0.0625: every one of them is counted.
+far_and_near cfx4_edges_rounded_far_off rounded.geo 4620 4000 4851 "0 0.5 ;" \
   's/^1000000 1000000.5 ;$/0 0.5 ;/'
+
+# Short i edges at x = 1e6 that the 32-bit coordinates round to no length:
+# write warns of them, and the grid it writes fails checkMesh as it says.
+run_case cfx4_edges_rounded_to_no_length o=short.geo
+has_line "$work/cfx4_edges_rounded_to_no_length/out" \
+  " warning - 90 edges under 10 x resolution 1.0E+00: move model near origin"
+check_mesh_fails "$work/cfx4_edges_rounded_to_no_length/short.geo"
 
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"

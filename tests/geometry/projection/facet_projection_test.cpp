@@ -397,6 +397,67 @@ TEST(FacetProjection, ATriangleSpanningNearlyAllRealsProjects) {
   EXPECT_FALSE(huge.io.run_ended);
 }
 
+// Points of a unit block above, on and below a large flat sheet keep their
+// place along it: a square of two facets of side 1e6 to 1e20 with a corner
+// at the origin, a tilted triangle of 1e7 and the triangle spanning
+// -1.7e38 to 1.7e38. The feet on an edge (the square's side, the diagonal
+// between its facets) were taken along the edge from its far end, whose
+// coordinates round the node's digits away: (0, 0.5) landed at (0, 0.4375)
+// at 1e6 and on the origin beyond 1e8.
+TEST(FacetProjection, FeetOnALargeSheetKeepTheNodesPlaceAlongIt) {
+  struct sheet_case {
+    const char* what;
+    facet_mesh mesh;
+    std::array<double, 3> normal;  // of the plane through the origin
+  };
+  const auto square = [](float s) {
+    facet_mesh m;
+    m.x = {0.0f, s, s, 0.0f};
+    m.y = {0.0f, 0.0f, s, s};
+    m.z = {0.0f, 0.0f, 0.0f, 0.0f};
+    m.facets = {{1, 2, 3, 3}, {1, 3, 4, 4}};
+    return m;
+  };
+  // The plane z = 0.25 x + 0.5 y through the origin, seen from 1e7 away.
+  facet_mesh tilted;
+  tilted.x = {-1e7f, 1e7f, 0.0f};
+  tilted.y = {-1e7f, -1e7f, 1e7f};
+  tilted.z = {-0.75e7f, -0.25e7f, 0.5e7f};
+  tilted.facets = {{1, 2, 3, 3}};
+  facet_mesh huge;
+  huge.x = {-1.7e38f, 1.7e38f, 0.0f};
+  huge.y = {-1.7e38f, -1.7e38f, 1.7e38f};
+  huge.z = {0.0f, 0.0f, 0.0f};
+  huge.facets = {{1, 2, 3, 3}};
+  const sheet_case cases[] = {
+      {"a square of 1e6", square(1e6f), {0, 0, 1}},   {"a square of 1e7", square(1e7f), {0, 0, 1}},
+      {"a square of 1e8", square(1e8f), {0, 0, 1}},   {"a square of 1e20", square(1e20f), {0, 0, 1}},
+      {"a tilted triangle of 1e7", tilted, {-0.25, -0.5, 1}}, {"a triangle of 1.7e38", huge, {0, 0, 1}},
+  };
+  for (const sheet_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stored_surface sheet(c.mesh);
+    ASSERT_GE(sheet.block, 0);
+    const double unit = std::sqrt(c.normal[0] * c.normal[0] + c.normal[1] * c.normal[1] + c.normal[2] * c.normal[2]);
+    for (const float x : {0.0f, 0.5f, 1.0f}) {
+      for (const float y : {0.0f, 0.5f, 1.0f}) {
+        // The node on the plane (to the rounding of its height), then a
+        // unit above and below it along the plane's normal.
+        const double height = -(c.normal[0] * x + c.normal[1] * y) / c.normal[2];
+        const point3 on{x, y, static_cast<float>(height)};
+        for (const double off : {0.0, 1.0, -1.0}) {
+          SCOPED_TRACE(testing::Message() << x << " " << y << " off " << off);
+          point3 p{}, n{};
+          for (std::size_t k = 0; k < 3; ++k) p[k] = static_cast<float>(on[k] + off * c.normal[k] / unit);
+          EXPECT_LE(pjptply(projection_context{sheet.ws, sheet.io}, p, n, 1, 3.16e18f, 30), 0);
+          for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p[k], on[k], 1e-6f) << k;
+        }
+      }
+    }
+    EXPECT_FALSE(sheet.io.run_ended);
+  }
+}
+
 // A terrain at georeferenced coordinates (x near 5.8e5, y near 4.79e6, as
 // UTM metres are) is searched about a local origin: its feet are those of
 // the same terrain at the origin, moved, within the rounding of 32-bit

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "io/cfd/cfx4_grid_lines.h"
+
 namespace hf::io {
 namespace {
 
@@ -79,7 +81,7 @@ TEST(CollapsedCornerEdges, FindsLoopsAndLinesTogether) {
   for (const collapses_case& c : cases) {
     SCOPED_TRACE(c.what);
     const cylinder_block v = cylinder(c.size, c.r0, c.r1, c.t0, c.t1, 5);
-    const corner_edge_collapses found = find_corner_edge_collapses(c.size, 5, v.x, v.y, v.z);
+    const corner_edge_collapses found = find_corner_edge_collapses(c.size, 5, v.x, v.y, v.z, model_resolution{});
     EXPECT_EQ(found.closed_loop, c.closed_loop);
     EXPECT_EQ(found.collapsed_line, c.collapsed_line);
   }
@@ -107,6 +109,22 @@ cylinder_block brick(float x0, float dx, bool first_corner_on_second) {
   return b;
 }
 
+// A block of 2 x 2 centred at the origin whose faces all lie on the sheet
+// z = 0: its k edges have no length at a place that costs no digits.
+cylinder_block flat_at_origin() {
+  cylinder_block b;
+  for (int k = 0; k < 2; ++k) {
+    for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < 2; ++i) {
+        b.x.push_back(static_cast<float>(2 * i - 1));
+        b.y.push_back(static_cast<float>(2 * j - 1));
+        b.z.push_back(0.0f);
+      }
+    }
+  }
+  return b;
+}
+
 struct far_case {
   const char* what;
   block_size size;
@@ -123,10 +141,16 @@ TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
       {"a corner on its neighbour at 1000", {2, 2, 2}, brick(1000.0f, 1.0f, true), false},
       {"a corner on its neighbour at 20", {2, 2, 2}, brick(20.0f, 1.0f, true), false},
       {"a corner on its neighbour at 1e6, the block 40 long", {2, 2, 2}, brick(1.0e6f, 40.0f, true), false},
+      // pa put it 1e-3 off its neighbour, which the coordinates at 1e6 hold
+      // on it: the block of 1 is too thin for the file's digits there.
+      {"a corner rounded onto its neighbour at 1e6, the block 1 long", {2, 2, 2}, brick(1.0e6f, 1.0f, true), true},
+      {"a block at the origin flattened onto one sheet", {2, 2, 2}, flat_at_origin(), false},
   };
   for (const far_case& c : cases) {
     SCOPED_TRACE(c.what);
-    const corner_edge_collapses found = find_corner_edge_collapses(c.size, 0, c.vertices.x, c.vertices.y, c.vertices.z);
+    const model_resolution model = resolution_of_model(c.vertices.x, c.vertices.y, c.vertices.z, cfx4_vertex_digits);
+    const corner_edge_collapses found =
+        find_corner_edge_collapses(c.size, 0, c.vertices.x, c.vertices.y, c.vertices.z, model);
     EXPECT_TRUE(found.collapsed_line);
     EXPECT_EQ(found.far_from_origin, c.far_from_origin);
   }

@@ -137,6 +137,14 @@ model_words rounded_far_off() {
   return build({{{1, 21, 1, 21, 1, 11}, {1e6, 0, 0}, {0.025, 2e-9, 0}, {0, 0.025, 0}, {0, 0, 0.5}}});
 }
 
+// A block 10 wide centred at the origin, its first i edge 9.5e-6 long at
+// x = -5: centred already, the model keeps no more digits there.
+model_words short_edge_at_the_origin() {
+  model_words m = build({{{1, 3, 1, 2, 1, 2}, {-5, -5, -5}, {5, 0, 0}, {0, 10, 0}, {0, 0, 10}}});
+  for (std::size_t v = 1; v < m.x.size(); v += 3) m.x[v] = std::bit_cast<int32_t>(-4.9999905f);
+  return m;
+}
+
 TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigits) {
   const remedy_case cases[] = {
       {"far off, the short k edges", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}), 2.0766, true},
@@ -146,17 +154,56 @@ TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigi
       {"the slab a little off the origin", slab_after_a_block({3, -2, 1}), 4.731e-7, false},
       // 0.025 m i edges at 1e6, where the 32-bit reals keep 0.0625: x rounds
       // to one value or the next, and an edge whose ends share x measures
-      // the noise of y alone, far shorter than it was built.
-      {"far off, edges the 32-bit coordinates rounded to their noise", rounded_far_off(), 1.8626e-9, true},
+      // the noise of y alone, far shorter than it was built, or nothing
+      // where y shares its value too.
+      {"far off, edges the 32-bit coordinates rounded to their noise", rounded_far_off(), 0, true},
       {"a model as large as its place: centred it keeps no more digits", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k},
               {{1, 2, 1, 2, 1, 2}, {-utm[0], -utm[1], -utm[2]}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}}),
        2.0766, false},
+      {"centred at the origin already: no better there", short_edge_at_the_origin(), 9.5367e-6, false},
   };
   for (const remedy_case& c : cases) {
     SCOPED_TRACE(c.what);
     const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), cfx4_vertex_digits);
     EXPECT_GT(found.count, 0);
     EXPECT_NEAR(found.shortest, c.shortest, c.shortest * 1e-3) << found.shortest;
+    EXPECT_EQ(found.moving_helps, c.moving_helps);
+  }
+}
+
+// Eleven i nodes 1e-4 apart at x0 and a twelfth 1000 on, over 3 x 3 nodes
+// in j and k: at 1e6 and 1e7 the 32-bit coordinates round the ten short i
+// edges of each line to no length (the file holds two x values), which the
+// model moved to the origin would have kept; at 1000 they keep a length
+// the digits do not resolve. A line whose short edges were meshed to no
+// length at the origin is the collapsed-edge check's.
+model_words short_edges_then_a_long_one(double x0, double step) {
+  model_words m = build({{{1, 12, 1, 3, 1, 3}, {x0, 0, 0}, {step, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5}}});
+  for (std::size_t v = 11; v < m.x.size(); v += 12) m.x[v] = std::bit_cast<int32_t>(static_cast<float>(x0 + 1000));
+  return m;
+}
+
+struct rounded_case {
+  const char* what;
+  model_words model;
+  int64_t count;
+  double resolution, shortest;
+  bool moving_helps;
+};
+
+TEST(GridCoordinateResolution, CountsEdgesRoundedToNoLengthWhereMovingKeepsThem) {
+  const rounded_case cases[] = {
+      {"at 1e6, rounded to no length", short_edges_then_a_long_one(1e6, 1e-4), 90, 1.0, 0, true},
+      {"at 1e7, rounded to no length", short_edges_then_a_long_one(1e7, 1e-4), 90, 10.0, 0, true},
+      {"at 1000, short but kept", short_edges_then_a_long_one(1000, 1e-4), 90, 1e-3, 6.1035e-5, false},
+      {"at the origin, meshed to no length", short_edges_then_a_long_one(0, 0), 0, 0, 0, false},
+  };
+  for (const rounded_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), cfx4_vertex_digits);
+    EXPECT_EQ(found.count, c.count);
+    EXPECT_DOUBLE_EQ(found.resolution, c.resolution);
+    EXPECT_NEAR(found.shortest, c.shortest, c.shortest * 1e-3);
     EXPECT_EQ(found.moving_helps, c.moving_helps);
   }
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../input/command_text_fixture.h"
@@ -196,6 +197,50 @@ TEST(PointBuffer, VolumeFactorMultipliesAffineDeterminantsAndScales) {
     rc->settings.scaling.scale = c.scale;
     for (const auto& r : c.records) ASSERT_TRUE(push_global_transformation(rc->global_transforms, r));
     EXPECT_NEAR(global_volume_factor(*rc), c.factor, 2e-6);
+  }
+}
+
+struct limit_case {
+  const char* what;
+  float scale_by, global_scale;  // an affine record scaling x, the global scale of x
+  float x;
+  const char* told;  // "" for nothing told
+};
+
+// A point the transformations or the global scale send to 3.16e18 or past
+// the 32-bit range is told as a typed coordinate there is, with the value
+// worked in double; once a part copy. Typed, the run goes on and the points
+// are written as they are.
+TEST(PointBuffer, PointsSentPastTheCoordinateLimitAreTold) {
+  const limit_case cases[] = {
+      {"scaled past the 32-bit range", 1e38f, 1.0f, 10.0f,
+       " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude"},
+      {"scaled to a finite coordinate past the limit", -1e10f, 1.0f, 1e9f,
+       " error - coordinate -1.00000E+19 must be below 3.16E+18 in magnitude"},
+      {"by the global scale", 1.0f, 1e30f, 1e9f, " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude"},
+      {"within the limit", 1e8f, 1.0f, 1e10f, ""},
+  };
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    point_file_fixture f;
+    ASSERT_TRUE(push_global_transformation(f.rc->global_transforms,
+                                           affine({c.scale_by, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0})));
+    f.rc->settings.scaling.scale = {c.global_scale, 1.0f, 1.0f};
+    captured_output out;
+    for (int buffer = 0; buffer < 2; ++buffer) {
+      f.add(c.x, 1.0f, 2.0f, buffer);
+      ASSERT_EQ(transform_buffered_points(*f.rc, f.part_records, 2), io_ok);
+    }
+    const std::string text = out.text();
+    const std::size_t at = text.find(c.told);
+    if (*c.told == '\0') {
+      EXPECT_EQ(text.find(" error - coordinate"), std::string::npos) << text;
+    } else {
+      ASSERT_NE(at, std::string::npos) << text;
+      EXPECT_EQ(text.find(" error - coordinate", at + 1), std::string::npos) << text;  // once
+    }
+    EXPECT_FALSE(f.rc->io.run_ended);
+    EXPECT_EQ(f.read_back().size(), 2u);
   }
 }
 
