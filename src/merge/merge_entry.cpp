@@ -125,6 +125,8 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
   const int32_t loaded = rc.state.get_state_word(run::state_word::node_count);
   restore_moved_nodes(rc.ws, loaded, loaded, st.moved_node_count);
   if (load_node_table(rc) != 0) return entry_status::failed;
+  // The decisions the parts left on their bricks hold for these coordinates.
+  rc.scratch.bricks.coordinates_as_produced();
   set_unset_part_boxes(rc);
   st.slide_node_lists_built = 0;
   st.projection_start_offsets = {1, 1};

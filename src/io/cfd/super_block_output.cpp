@@ -21,6 +21,7 @@
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
+#include "run/scratch/scratch_record_files.h"
 #include "run/utilities/numeric_geometry.h"
 #include "run/utilities/parallel_rows.h"
 
@@ -28,7 +29,10 @@ namespace hf::io {
 namespace {
 
 constexpr int32_t autodyn_format = 2;
-constexpr int32_t block_start_mark = 64;  // the block's first element decides the orientation of its run
+// The mark on the block's first element opens the group of its cells. The
+// block is already turned by the vote of its cells (orient_blocks), so the
+// group's decision, kept on the mark, is to keep it.
+constexpr int32_t block_start_mark = run::group_orientation_mark | run::group_decided_on_record;
 constexpr int32_t shell_vhg_kind = 2;
 // The brick records built a stretch before they are appended.
 constexpr int64_t records_per_stretch = int64_t{1} << 16;

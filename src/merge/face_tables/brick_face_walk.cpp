@@ -55,6 +55,9 @@ struct walk_inputs {
   const run::brick_record_file& file;
   face_support::node_coordinate_spans xyz;
   bool leaves_out_material_2 = false;
+  // The groups' decisions are on their marked records: nothing is counted.
+  bool decided_on_record = false;
+  std::span<const int32_t> stand_in;  // the coordinates as merged (add_orientation_vote)
   std::vector<int64_t> part_ends;  // the running ends of the part ranges: ordinals up to part_ends[p - 1] are part p's
   int64_t slots = 0;
 
@@ -85,9 +88,12 @@ void count_stretch(const walk_inputs& in, brick_stretch& s) {
     if (is_marked(r)) {
       s.group_votes.emplace_back();
       s.group_marks.push_back(record);
+      if (in.decided_on_record) s.group_decisions.push_back(run::brick_record_file::recorded_decision(r));
     }
-    run::orientation_votes& votes = s.group_votes.empty() ? s.head_votes : s.group_votes.back();
-    run::add_orientation_vote(r, in.xyz.x, in.xyz.y, in.xyz.z, votes);
+    if (!in.decided_on_record) {
+      run::orientation_votes& votes = s.group_votes.empty() ? s.head_votes : s.group_votes.back();
+      run::add_orientation_vote(r, in.xyz.x, in.xyz.y, in.xyz.z, votes, in.stand_in);
+    }
     if (r[8] < 1) return true;
     ++s.live;
     if (in.gives_faces(r)) s.faces += std::popcount(static_cast<uint32_t>(r[9] & face_support::face_flag_bits));
@@ -129,11 +135,13 @@ void write_stretch_faces(const walk_inputs& in, brick_stretch& s, int32_t* words
 // The decisions of the groups, in file order: a group's votes are those of
 // its stretch from its mark on, then the heads of the stretches after it up
 // to the one with the next mark. decision is the one in force before the
-// first mark; each stretch gets the decision at its start.
-void decide_groups(std::vector<brick_stretch>& stretches, float decision) {
+// first mark; each stretch gets the decision at its start. Decisions taken
+// from the records (decided_on_record) are kept as the first pass read them.
+void decide_groups(std::vector<brick_stretch>& stretches, float decision, bool decided_on_record) {
   float* open = nullptr;  // the decision of the group not yet closed
   run::orientation_votes votes;
   for (brick_stretch& s : stretches) {
+    if (decided_on_record) break;
     s.group_decisions.assign(s.group_votes.size(), 0.0f);
     votes += s.head_votes;
     for (std::size_t g = 0; g < s.group_votes.size(); ++g) {
@@ -188,6 +196,8 @@ bool walk_brick_faces_on_workers(run::run_context& rc, face_support::record_stor
   walk_inputs in{.file = file,
                  .xyz = {},
                  .leaves_out_material_2 = face_support::leaves_out_material(rc, 2),
+                 .decided_on_record = false,
+                 .stand_in = {},
                  .part_ends = {},
                  .slots = 0};
   for (int32_t p = 1; p <= part_count; ++p) {
@@ -197,6 +207,8 @@ bool walk_brick_faces_on_workers(run::run_context& rc, face_support::record_stor
   if (in.slots <= 0 || file.flush_for_shared_reads() != run::io_ok) return false;
   face_support::node_coordinates spare;
   in.xyz = face_support::node_coordinates_in_place(rc.ws, node_count, spare);
+  in.decided_on_record = file.record_decisions_hold(in.xyz.x, in.xyz.y, in.xyz.z);
+  in.stand_in = file.merged_nodes();
 
   std::vector<brick_stretch> stretches(static_cast<std::size_t>(stretch_count));
   for (int32_t s = 0; s < stretch_count; ++s) {
@@ -216,7 +228,7 @@ bool walk_brick_faces_on_workers(run::run_context& rc, face_support::record_stor
   for (const brick_stretch& s : stretches) {
     if (s.status != run::io_ok) return false;
   }
-  decide_groups(stretches, file.orientation_decision());
+  decide_groups(stretches, file.orientation_decision(), in.decided_on_record);
   {
     // The reads of the file that follow take the groups' decisions from here.
     std::vector<std::pair<int32_t, float>> decisions;

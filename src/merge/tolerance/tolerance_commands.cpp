@@ -62,9 +62,21 @@ merge_command_result run_tolerance_merge_command(merge_context& mc, const std::s
       !rc.ws.resize_ws_array(run::ws_slot::surface_store, tolerance_table_words)) {
     return merge_command_result::taken;
   }
-  if (st.moved_node_count > 0) restore_moved_nodes(mc);
-  if (!rerun && !run::read_real_value(rc.io, " tolerance:", rc.settings.merge_tolerance)) {
-    return merge_command_result::taken;
+  if (!rerun) {
+    float typed = 0.0f;
+    if (!run::read_real_value(rc.io, " tolerance:", typed)) return merge_command_result::taken;
+    // A negative tolerance never merges; with no positive part or part-pair
+    // tolerance beside it the merge would join nothing. It is refused before
+    // the last merge is undone, so that merge and its tolerance stay.
+    if (typed < 0.0f && !(largest_merge_tolerance(rc, typed) > 0.0f)) {
+      run::write_message(rc.io, " error - tolerance" + run::format_e13_5(typed) + " is negative: no nodes can merge");
+      run::report_input_error(rc.io);
+      return merge_command_result::taken;
+    }
+    if (st.moved_node_count > 0) restore_moved_nodes(mc);
+    rc.settings.merge_tolerance = typed;
+  } else if (st.moved_node_count > 0) {
+    restore_moved_nodes(mc);
   }
 
   const merge_status status = merge_nodes_by_tolerance(mc, keyword, mode, rc.settings.merge_tolerance, links);

@@ -26,6 +26,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "io/cfd/super_block_records.h"
@@ -153,7 +154,15 @@ class tolerance_table {
   std::span<int32_t> words_;
 };
 
-float squared_or_never(float tolerance) { return tolerance < 0.0f ? never_merge : tolerance * tolerance; }
+// The table entry of a tolerance: its square, or never for a negative one.
+// The square of a positive tolerance below about 3.7e-23 underflows to 0 in
+// 32 bits, which would join nothing, not even coincident nodes: it is kept
+// at the smallest positive real, so that nodes at one point still join.
+float squared_or_never(float tolerance) {
+  if (tolerance < 0.0f) return never_merge;
+  if (!(tolerance > 0.0f)) return 0.0f;
+  return std::max(tolerance * tolerance, std::numeric_limits<float>::denorm_min());
+}
 
 void fill_tolerance_table(tolerance_table& e, int32_t groups, float global, const run::part_pair_tolerances& pairs,
                           const part_settings& parts, const std::array<int32_t, max_merge_parts + 1>& group) {
@@ -164,8 +173,7 @@ void fill_tolerance_table(tolerance_table& e, int32_t groups, float global, cons
   for (int32_t p = 1; p <= parts.count; ++p) {
     const int32_t g = group[static_cast<std::size_t>(p)];
     const float tp = parts.tolerance(p);
-    if (tp > 0.0f) e.set(g, g, tp * tp);
-    if (tp < 0.0f) e.set(g, g, never_merge);
+    if (tp != 0.0f) e.set(g, g, squared_or_never(tp));
   }
   const int32_t entries = std::clamp(pairs.count, int32_t{0}, run::max_part_pair_tolerances);
   for (int32_t k = 0; k < entries; ++k) {
@@ -360,6 +368,11 @@ void restore_moved_nodes(run::work_space& ws, int32_t table_node_count, int32_t 
 void restore_moved_nodes(merge_context& mc) {
   const int32_t n = mc.rc.counts.node_count;
   restore_moved_nodes(mc.rc.ws, n, n, mc.phase.moved_node_count);
+}
+
+float largest_merge_tolerance(run::run_context& rc, float tolerance) {
+  const part_settings parts = part_settings_of(rc, rc.state.get_state_word(run::state_word::parts_started));
+  return largest_tolerance(tolerance, rc.settings.pair_tolerances, parts);
 }
 
 merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyword, merge_mode mode,
@@ -609,6 +622,24 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
 
   rc.state.set_state_word(run::state_word::merged_node_count, merged);
   run::write_message(io, run::format_integer(deleted, 5) + " nodes were deleted by tolerancing");
+  // The bricks vote on the coordinates as merged: each node takes those of
+  // the first node of its merged number.
+  std::vector<int32_t> stand_in;
+  if (deleted > 0) {
+    std::vector<int32_t> first(static_cast<std::size_t>(std::max(merged, 0)) + 1, 0);
+    stand_in.resize(static_cast<std::size_t>(nodes.node_count));
+    for (int32_t m = 1; m <= nodes.node_count; ++m) {
+      const int32_t number = nodes.merged_number(m);
+      int32_t stand = m;
+      if (number >= 1 && number <= merged) {
+        int32_t& f = first[static_cast<std::size_t>(number)];
+        if (f == 0) f = m;
+        stand = f;
+      }
+      stand_in[static_cast<std::size_t>(m - 1)] = stand;
+    }
+  }
+  rc.scratch.bricks.set_merged_nodes(std::move(stand_in));
   return merge_status::merged;
 }
 

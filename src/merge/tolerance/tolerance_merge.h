@@ -14,6 +14,7 @@
 
 namespace hf::run {
 class work_space;
+struct run_context;
 }
 
 namespace hf::merge {
@@ -67,6 +68,11 @@ enum class merge_status : int {
 // the merged count in state word 13. May grow merge_work and surface_store (arrays move).
 [[nodiscard]] merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyword, merge_mode mode,
                                                     float tolerance, const tolerance_merge_links& links);
+
+// The largest of the tolerances a merge with this global tolerance would
+// apply: the global one, every part-pair entry and every part tolerance (0
+// for a part without one). Unless it is positive no two nodes can merge.
+[[nodiscard]] float largest_merge_tolerance(run::run_context& rc, float tolerance);
 
 // The four runs of K words where a merge keeps the nodes it moved, in ws_slot::merge_work
 // (ws_slot::merge_work) for N nodes, M = max(N, 200) + 3: saved x from word 1,

@@ -127,20 +127,31 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
 }
 
 // The centre signed volume of a brick record over the first `nodes` nodes of
-// the coordinate arrays (node n at index n-1); false, volume unchanged, when a
-// node number is outside them.
+// the coordinate arrays (node n at index n-1, or at the index of its stand-in
+// node, see add_orientation_vote); false, volume unchanged, when a node
+// number is outside them.
 [[gnu::always_inline]] inline bool gathered_signed_volume(const element_record& r, std::span<const float> x,
                                                           std::span<const float> y, std::span<const float> z,
-                                                          std::size_t nodes, float& volume) {
+                                                          std::size_t nodes, std::span<const int32_t> stand_in,
+                                                          float& volume) {
   int32_t lowest = r[0], highest = r[0];
   for (std::size_t i = 1; i < 8; ++i) {
     lowest = std::min(lowest, r[i]);
     highest = std::max(highest, r[i]);
   }
   if (lowest < 1 || static_cast<std::size_t>(highest) > nodes) return false;
+  std::array<std::size_t, 8> at{};
+  for (std::size_t i = 0; i < 8; ++i) at[i] = static_cast<std::size_t>(r[i] - 1);
+  if (!stand_in.empty()) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      if (at[i] >= stand_in.size()) continue;
+      const int32_t s = stand_in[at[i]];
+      if (s >= 1 && static_cast<std::size_t>(s) <= nodes) at[i] = static_cast<std::size_t>(s - 1);
+    }
+  }
   std::array<float, 8> cx{}, cy{}, cz{};
   for (std::size_t i = 0; i < 8; ++i) {
-    const auto k = static_cast<std::size_t>(r[i] - 1);
+    const std::size_t k = at[i];
     cx[i] = x[k];
     cy[i] = y[k];
     cz[i] = z[k];
@@ -152,9 +163,9 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
 // The vote of one record over the first `nodes` nodes of the arrays.
 [[gnu::always_inline]] inline void add_vote(const element_record& r, std::span<const float> x,
                                             std::span<const float> y, std::span<const float> z, std::size_t nodes,
-                                            orientation_votes& votes) {
+                                            std::span<const int32_t> stand_in, orientation_votes& votes) {
   float volume = 0.0f;
-  if (r[8] < 1 || !gathered_signed_volume(r, x, y, z, nodes, volume)) return;
+  if (r[8] < 1 || !gathered_signed_volume(r, x, y, z, nodes, stand_in, volume)) return;
   if (volume > 0.0f) ++votes.right_handed;
   if (volume < 0.0f) ++votes.left_handed;
 }
@@ -162,17 +173,18 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
 }  // namespace
 
 void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
-                          std::span<const float> z, orientation_votes& votes) {
-  add_vote(r, x, y, z, std::min({x.size(), y.size(), z.size()}), votes);
+                          std::span<const float> z, orientation_votes& votes, std::span<const int32_t> stand_in) {
+  add_vote(r, x, y, z, std::min({x.size(), y.size(), z.size()}), stand_in, votes);
 }
 
 std::size_t add_votes_before_mark(std::span<const element_record> records, std::span<const float> x,
-                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes) {
+                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes,
+                                  std::span<const int32_t> stand_in) {
   const std::size_t nodes = std::min({x.size(), y.size(), z.size()});
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (i + vote_prefetch_ahead < records.size()) prefetch_corners(records[i + vote_prefetch_ahead], x, y, z);
     if (is_marked(records[i])) return i;
-    add_vote(records[i], x, y, z, nodes, votes);
+    add_vote(records[i], x, y, z, nodes, stand_in, votes);
   }
   return records.size();
 }
@@ -217,9 +229,21 @@ void record_layout<quadratic_shell_fields>::unpack(const words_type& w, quadrati
   f.last = w[16];
 }
 
+void brick_record_file::note_appended_marks(std::span<const element_record> records) {
+  if (!all_marks_decided_) return;
+  for (const element_record& r : records) {
+    if (is_marked(r) && (r[9] & group_decided_on_record) == 0) {
+      all_marks_decided_ = false;
+      return;
+    }
+  }
+}
+
 int brick_record_file::append(const element_record& record) {
   written();
+  note_appended_marks({&record, 1});
   if (pending_group_mark_ == 0) return record_file::append(record);
+  all_marks_decided_ = false;  // the mark a replacement moved on
   element_record marked = record;
   marked[9] |= group_orientation_mark;
   pending_group_mark_ = 0;
@@ -233,6 +257,7 @@ int brick_record_file::append_all(std::span<const element_record> records) {
     if (const int status = append(records.front()); status != io_ok) return status;
     records = records.subspan(1);
   }
+  note_appended_marks(records);
   // element_record is an array of words: the records lie one after another.
   static_assert(sizeof(element_record) == element_record_words * sizeof(int32_t));
   return append_run({records.empty() ? nullptr : records.front().data(), records.size() * element_record_words},
@@ -268,6 +293,33 @@ void brick_record_file::check_coordinates(std::span<const float> x, std::span<co
   checked_at_ = at;
   checked_nodes_ = nodes;
   coordinates_checked_ = true;
+  if (adopt_produced_) {
+    produced_coordinates_ = checked_coordinates_;
+    produced_known_ = true;
+    adopt_produced_ = false;
+  }
+}
+
+void brick_record_file::coordinates_as_produced() {
+  stand_in_.clear();
+  ++generation_;
+  adopt_produced_ = true;
+  produced_known_ = false;
+  // The checksum taken before is of the table this one replaces.
+  coordinates_checked_ = false;
+}
+
+void brick_record_file::set_merged_nodes(std::vector<int32_t> stand_in) {
+  stand_in_ = std::move(stand_in);
+  ++generation_;
+}
+
+bool brick_record_file::record_decisions_hold(std::span<const float> x, std::span<const float> y,
+                                              std::span<const float> z) {
+  if (!all_marks_decided_ || records_replaced_ || !stand_in_.empty()) return false;
+  if (!produced_known_ && !adopt_produced_) return false;
+  check_coordinates(x, y, z);
+  return produced_known_ && checked_coordinates_ == produced_coordinates_;
 }
 
 void brick_record_file::remember_group_decisions(std::vector<std::pair<int32_t, float>> decisions,
@@ -282,6 +334,10 @@ void brick_record_file::remember_group_decisions(std::vector<std::pair<int32_t, 
 int brick_record_file::decide_group(int32_t n, const element_record& opening, std::span<const float> x,
                                     std::span<const float> y, std::span<const float> z, int32_t workers,
                                     float& decision) {
+  if (record_decisions_hold(x, y, z)) {
+    decision = recorded_decision(opening);
+    return io_ok;
+  }
   check_coordinates(x, y, z);
   if (memo_generation_ != generation_ || memo_coordinates_ != checked_coordinates_) {
     memo_.clear();
@@ -295,7 +351,7 @@ int brick_record_file::decide_group(int32_t n, const element_record& opening, st
     return io_ok;
   }
   orientation_votes votes;
-  add_orientation_vote(opening, x, y, z, votes);
+  add_orientation_vote(opening, x, y, z, votes, stand_in_);
   if (const int status = count_group_votes(n + 1, x, y, z, workers, votes); status != io_ok) return status;
   decision = orientation_decision_of(votes);
   memo_.insert(known, {n, decision});
@@ -309,7 +365,7 @@ int brick_record_file::count_votes_record_by_record(int32_t first, std::span<con
     element_record r{};
     if (const int status = read_words(n, r); status != io_ok) return status;
     if (is_marked(r)) return io_ok;
-    add_orientation_vote(r, x, y, z, votes);
+    add_orientation_vote(r, x, y, z, votes, stand_in_);
   }
   return io_ok;
 }
@@ -350,7 +406,8 @@ int brick_record_file::count_group_votes(int32_t first, std::span<const float> x
           if (block.size() < m) block.resize(m);
           k.status = read_records_after_flush(static_cast<int32_t>(n), std::span(block).first(m));
           if (k.status != io_ok) break;
-          k.ends = add_votes_before_mark(std::span<const element_record>(block).first(m), x, y, z, k.votes) < m;
+          k.ends =
+              add_votes_before_mark(std::span<const element_record>(block).first(m), x, y, z, k.votes, stand_in_) < m;
           n += static_cast<int64_t>(m);
           step = std::min<int64_t>(2 * step, vote_records_a_read);
         }
@@ -372,7 +429,7 @@ int brick_record_file::count_group_votes(int32_t first, std::span<const float> x
 
 int brick_record_file::replace(int32_t n, const element_record& record) {
   if (n < 1 || n > size()) return io_ok;
-  written();
+  replaced();
   element_record old{};
   if (const int status = read_words(n, old); status != io_ok) return status;
   if (const int status = write_words(n, record); status != io_ok) return status;
@@ -411,6 +468,11 @@ void brick_record_file::clear() {
   written();
   coordinates_checked_ = false;
   pending_group_mark_ = 0;
+  all_marks_decided_ = true;
+  records_replaced_ = false;
+  adopt_produced_ = false;
+  produced_known_ = false;
+  stand_in_.clear();
 }
 
 uint64_t coordinate_checksum(std::span<const float> x, std::span<const float> y, std::span<const float> z) {

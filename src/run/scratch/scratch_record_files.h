@@ -31,6 +31,13 @@ inline constexpr int32_t snapshot_record_words = 512;  // the sequential snapsho
 // brick record): the element opens a group of elements, up to the next
 // marked element, that are turned or kept together.
 inline constexpr int32_t group_orientation_mark = 64;
+// Bits 8 and 9 of the flag word of a marked brick: the group's decision was
+// taken where its bricks were formed, over the coordinates they were written
+// with (group_decided_on_record), and it turns the group (group_turned_on_record).
+// They hold while the coordinates and the merged numbers are those the parts
+// produced (brick_record_file::record_decisions_hold).
+inline constexpr int32_t group_decided_on_record = 256;
+inline constexpr int32_t group_turned_on_record = 512;
 
 // Four-node shells of seventeen words (words 1-4 node numbers, word 5 the
 // material; some later words hold reals as raw words). The face-condition
@@ -84,13 +91,18 @@ struct orientation_votes {
     return *this;
   }
 };
-// Counts the vote of one brick record over the coordinate arrays.
+// Counts the vote of one brick record over the coordinate arrays. A corner
+// node n within stand_in takes the coordinates of node stand_in[n-1], the
+// node that stands for its merged node (the coordinates as merged); past
+// its end, or with none, its own.
 void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
-                          std::span<const float> z, orientation_votes& votes);
+                          std::span<const float> z, orientation_votes& votes,
+                          std::span<const int32_t> stand_in = {});
 // Counts the votes of records before the first marked one; the number of
 // those records (records.size() when none is marked).
 std::size_t add_votes_before_mark(std::span<const element_record> records, std::span<const float> x,
-                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes);
+                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes,
+                                  std::span<const int32_t> stand_in = {});
 // The decision of a group: right-handed less left-handed bricks, whose sign
 // the conversion keeps; below 0 the group is turned, 0 (a tie, or no vote)
 // keeps it.
@@ -134,6 +146,26 @@ public:
   // reads that follow as read_next_oriented keeps its own.
   void remember_group_decisions(std::vector<std::pair<int32_t, float>> decisions, std::span<const float> x,
                                 std::span<const float> y, std::span<const float> z);
+
+  // The node table now holds the coordinates the parts produced, under the
+  // plain numbering: the decisions on record hold for them (see
+  // record_decisions_hold) until a coordinate or a merged number changes.
+  void coordinates_as_produced();
+  // The merged numbering of a tolerance merge: stand_in[n-1] is the node
+  // whose coordinates node n takes in the votes (the first node of its
+  // merged number); empty when no two nodes share a number. The votes after
+  // it are counted over the coordinates as merged.
+  void set_merged_nodes(std::vector<int32_t> stand_in);
+  std::span<const int32_t> merged_nodes() const { return stand_in_; }
+  // True when every group's decision is on its marked record and holds for
+  // these coordinates: every marked record appended carries it, no record
+  // was replaced, no merge joined nodes, and the coordinates are those of
+  // coordinates_as_produced. The walks then take the decisions without a vote.
+  bool record_decisions_hold(std::span<const float> x, std::span<const float> y, std::span<const float> z);
+  // The margin a decision on record stands for: -1 turns, 1 keeps.
+  static float recorded_decision(const element_record& marked) {
+    return (marked[9] & group_turned_on_record) != 0 ? -1.0f : 1.0f;
+  }
 
   // A pending mark is set on the written copy; the caller's record is unchanged.
   [[nodiscard]] int append(const element_record& record);
@@ -192,6 +224,13 @@ private:
                                  float& decision);
   // A write of the records: the memo's decisions are of other records.
   void written() { ++generation_; }
+  // A replacement of records: a decision on record may no longer be theirs.
+  void replaced() {
+    written();
+    records_replaced_ = true;
+  }
+  // Notes whether the marked records appended carry their decision.
+  void note_appended_marks(std::span<const element_record> records);
   // Takes the checksum of the coordinates unless this walk has taken it.
   void check_coordinates(std::span<const float> x, std::span<const float> y, std::span<const float> z);
 
@@ -210,6 +249,16 @@ private:
   uint64_t checked_coordinates_ = 0;
   std::array<const float*, 3> checked_at_{};
   std::size_t checked_nodes_ = 0;
+  // The decisions on record: whether every marked record appended since the
+  // last clear carries one and none was replaced, and the checksum of the
+  // coordinates they hold for (taken at the first check after
+  // coordinates_as_produced).
+  bool all_marks_decided_ = true;
+  bool records_replaced_ = false;
+  bool adopt_produced_ = false;
+  bool produced_known_ = false;
+  uint64_t produced_coordinates_ = 0;
+  std::vector<int32_t> stand_in_;
 };
 
 // A checksum of the node coordinates, their 32-bit words weighted by their
@@ -244,7 +293,7 @@ int brick_record_file::replace_where(Edit&& edit) {
   }
   rewind();
   if (first == 0) return io_ok;
-  written();
+  replaced();
   return write_stretch(table, first, last);
 }
 

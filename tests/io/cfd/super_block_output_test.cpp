@@ -12,6 +12,7 @@
 #include "../../part/completion/part_end_fixture.h"
 #include "io/cfd/super_block_patches.h"
 #include "io/cfd/super_block_records.h"
+#include "run/scratch/scratch_record_files.h"
 
 namespace hf::io {
 namespace {
@@ -147,10 +148,10 @@ TEST(SuperBlockOutput, WholePartIsOneBlockInOrdinaryNodeOrder) {
   }
   EXPECT_TRUE(part.patches().empty());
   // Face codes -k +k -j +j -i +i as 32 16 8 4 2 1; the block's first element
-  // carries the mark of a run's first element.
+  // carries the mark of a run's first element and its decision, to keep.
   const std::vector<run::element_record> e = part.elements();
   ASSERT_EQ(e.size(), 2u);
-  EXPECT_EQ(e[0][9], 64 + 32 + 16 + 8 + 4 + 2);
+  EXPECT_EQ(e[0][9], run::group_orientation_mark + run::group_decided_on_record + 32 + 16 + 8 + 4 + 2);
   EXPECT_EQ(e[1][9], 32 + 16 + 8 + 4 + 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,64 @@ TEST(BrickFaceWalk, WorkersWriteTheFacesOfTheWalkRecordByRecord) {
     int32_t count = 0;
     EXPECT_FALSE(walk_brick_faces_on_workers(m.rc(), store, count, 3, m.node_count(), 1));
     EXPECT_EQ(count, 0);
+  }
+}
+
+// One group over two stretches, its first 12,000 bricks right-handed and the
+// 20,768 after them written top face first: the second stretch's head
+// outvotes the first, so the group turns. A decision kept on the marked
+// record is followed while the coordinates are those produced, and a merge
+// that joins nodes makes the bricks vote again; the workers' faces and turns
+// are those of the walk record by record in every case.
+TEST(BrickFaceWalk, WorkersFollowTheKeptDecisionOrTheVoteOfEveryStretch) {
+  const lattice g{33, 33, 33};  // 32,768 bricks: two stretches
+  struct kept_case {
+    const char* name;
+    int32_t mark_flags;
+    bool produced;
+    bool merged;
+    bool turns;
+  };
+  const int32_t kept = run::group_orientation_mark | run::group_decided_on_record;
+  const kept_case cases[] = {
+      {"no decision kept: every stretch votes", run::group_orientation_mark, true, false, true},
+      {"kept: the group stays", kept, true, false, false},
+      {"kept, a merge that joins nodes: the vote", kept, true, true, true},
+      {"kept to turn", kept | run::group_turned_on_record, true, false, true},
+      {"kept, the coordinates never declared: the vote", kept, false, false, true},
+  };
+  for (const kept_case& c : cases) {
+    merged_model m;
+    m.set_nodes(g.points());
+    m.set_parts(1);
+    int32_t n = 0;
+    for (int32_t k = 0; k + 1 < g.nk; ++k) {
+      for (int32_t j = 0; j + 1 < g.nj; ++j) {
+        for (int32_t i = 0; i + 1 < g.ni; ++i, ++n) {
+          std::array<int32_t, 8> cell = g.cell(i, j, k);
+          if (n >= 12'000) std::swap_ranges(cell.begin(), cell.begin() + 4, cell.begin() + 4);
+          m.add_brick(cell, 1, (n * 37) % 64 | (n == 0 ? c.mark_flags : 0));
+        }
+      }
+    }
+    m.set_part_range(1, brick_range, 1, n);
+    run::brick_record_file& file = m.rc().scratch.bricks;
+    if (c.produced) file.coordinates_as_produced();
+    if (c.merged) {
+      std::vector<int32_t> own(static_cast<std::size_t>(m.node_count()));
+      std::iota(own.begin(), own.end(), 1);
+      file.set_merged_nodes(own);
+    }
+    const walk_end expected = walk_record_by_record(m);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(expected.turned, c.turns ? n : 0);
+    face_support::record_store store(m.rc().ws, run::ws_slot::merge_face_table, face_record_words);
+    int32_t count = 0;
+    ASSERT_TRUE(walk_brick_faces_on_workers(m.rc(), store, count, 1, m.node_count(), 4));
+    ASSERT_EQ(int64_t{count} * face_record_words, static_cast<int64_t>(expected.words.size()));
+    const std::span<const int32_t> got = store.records(count);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.words.begin()));
+    EXPECT_EQ(file.orientation_decision() < 0.0f, c.turns);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -271,6 +272,121 @@ TEST(ScratchRecordFiles, VotesAreCountedAgainWhenTheCoordinatesOrTheRecordsChang
   ASSERT_EQ(file.replace(2, brick(upright, false)), io_ok);
   EXPECT_EQ(first_read_turns(), 0);
   EXPECT_EQ(file.orientation_decision(), 1.0f);
+}
+
+// A group whose marked record carries a decision, against the vote of its
+// bricks: the decision is taken while the coordinates and the merged numbers
+// are those the parts produced, and the bricks vote once either changes, a
+// record is replaced or a group without a decision is appended; the kept
+// decision holds again once the coordinates are back.
+TEST(ScratchRecordFiles, DecisionsOnRecordHoldUntilTheCoordinatesOrTheMergeChange) {
+  const int32_t decided_turn = group_orientation_mark | group_decided_on_record | group_turned_on_record | 4;
+  // Kept on record: turn; by the vote (two right-handed, one left): keep.
+  const auto decided_group = [&] {
+    std::vector<element_record> g{brick(upright, true), brick(upright, false), brick(inverted, false)};
+    g[0][9] = decided_turn;
+    return g;
+  };
+  struct change_case {
+    const char* name;
+    std::function<void(brick_record_file&, cube_coordinates&)> change;
+    int32_t flipped;
+  };
+  const change_case cases[] = {
+      {"nothing changed: the decision on record", [](brick_record_file&, cube_coordinates&) {}, 1},
+      {"a node moved", [](brick_record_file&, cube_coordinates& c) { c.x[1] = 1.25f; }, 0},
+      {"a node moved and back", [](brick_record_file& f, cube_coordinates& c) {
+         c.x[1] = 1.25f;
+         f.rewind();
+         element_record r{};
+         int32_t flipped = -1;
+         EXPECT_EQ(f.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+         EXPECT_EQ(flipped, 0);
+         c.x[1] = 1.0f;
+       }, 1},
+      {"a merge joined nodes", [](brick_record_file& f, cube_coordinates& c) {
+         std::vector<int32_t> own(c.x.size());
+         std::iota(own.begin(), own.end(), 1);
+         f.set_merged_nodes(own);
+       }, 0},
+      {"a record replaced", [](brick_record_file& f, cube_coordinates&) {
+         ASSERT_EQ(f.replace(2, brick(upright, false)), io_ok);
+       }, 0},
+      {"a group without a decision appended", [](brick_record_file& f, cube_coordinates&) {
+         ASSERT_EQ(f.append(brick(upright, true)), io_ok);
+       }, 0},
+      {"the node table loaded again", [](brick_record_file& f, cube_coordinates& c) {
+         c.z[4] = 2.0f;
+         f.coordinates_as_produced();
+       }, 1},
+  };
+  for (const change_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    cube_coordinates c;
+    auto rc = context_with_scratch_files();
+    brick_record_file& file = rc->scratch.bricks;
+    for (const element_record& r : decided_group()) ASSERT_EQ(file.append(r), io_ok);
+    file.coordinates_as_produced();
+    element_record r{};
+    int32_t flipped = -1;
+    ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+    EXPECT_EQ(flipped, 1);
+    k.change(file, c);
+    file.rewind();
+    ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+    EXPECT_EQ(flipped, k.flipped);
+  }
+  // Without the node table declared, nothing holds: the bricks vote.
+  cube_coordinates c;
+  auto rc = context_with_scratch_files();
+  for (const element_record& r : decided_group()) ASSERT_EQ(rc->scratch.bricks.append(r), io_ok);
+  element_record r{};
+  int32_t flipped = -1;
+  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+  EXPECT_EQ(flipped, 0);
+}
+
+// After a merge the bricks vote on the coordinates as merged: the top of the
+// inside-out cube joined to its bottom makes both its bricks flat, and the
+// right-handed brick alone keeps the group. Stand-ins outside the nodes, and
+// nodes past the list, keep their own coordinates.
+TEST(ScratchRecordFiles, GroupsVoteOnTheCoordinatesAsMerged) {
+  const cube_coordinates c;
+  std::vector<int32_t> stand_in(c.x.size());
+  std::iota(stand_in.begin(), stand_in.end(), 1);
+  for (int32_t n = 13; n <= 16; ++n) stand_in[static_cast<std::size_t>(n - 1)] = n - 4;
+  struct merge_case {
+    const char* name;
+    std::vector<int32_t> stand_in;
+    int32_t flipped;
+    float decision;
+  };
+  std::vector<int32_t> short_list(stand_in.begin(), stand_in.begin() + 12);
+  std::vector<int32_t> bad = stand_in;
+  for (int32_t n = 13; n <= 16; ++n) bad[static_cast<std::size_t>(n - 1)] = 1000;
+  const merge_case cases[] = {
+      {"as produced", {}, 1, -1.0f},
+      {"the inside-out cube flattened", stand_in, 0, 1.0f},
+      {"a list that ends before the top nodes", short_list, 1, -1.0f},
+      {"stand-ins outside the nodes", bad, 1, -1.0f},
+  };
+  for (const merge_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto rc = context_with_scratch_files();
+    brick_record_file& file = rc->scratch.bricks;
+    for (const element_record& r : {brick(inverted, true), brick(inverted, false), brick(upright, false)}) {
+      ASSERT_EQ(file.append(r), io_ok);
+    }
+    file.set_merged_nodes(k.stand_in);
+    element_record r{};
+    int32_t flipped = -1;
+    ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z, 2), io_ok);
+    EXPECT_EQ(flipped, k.flipped);
+    EXPECT_EQ(file.orientation_decision(), k.decision);
+    orientation_votes votes;
+    add_orientation_vote(brick(inverted, false), c.x, c.y, c.z, votes, k.stand_in);
+    EXPECT_EQ(votes.left_handed, k.flipped);
+  }
 }
 
 // A group longer than a wave of the count, in memory and on the disk, on one
