@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "io/mesh_readers/fixed_field_cards.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/units/unit_files.h"
@@ -69,18 +70,9 @@ void copy_columns(const card_image& image, int first, int last, card_field_text&
   std::memset(t.data() + length, ' ', t.size() - length);
 }
 
-bool is_digit_or_point(char c) { return run::is_digit(c) || c == '.'; }
-
 // Blanks between a digit (or point) and the next digit (or point).
 bool has_spread_digits(const card_field_text& t) {
-  for (std::size_t i = 1; i + 1 < t.size(); ++i) {
-    if (t[i] != ' ' || !is_digit_or_point(t[i - 1])) continue;
-    std::size_t next = i;
-    while (next < t.size() && t[next] == ' ') ++next;
-    if (next < t.size() && is_digit_or_point(t[next])) return true;
-    i = next;
-  }
-  return false;
+  return has_blanks_between_digits(std::string_view(t.data(), t.size()), 1, static_cast<int>(t.size()));
 }
 
 // Closes up the blanks inside a field; true when digits stood apart.

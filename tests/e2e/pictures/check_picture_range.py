@@ -120,12 +120,13 @@ def case_zoom(work):
             "  ERROR TERMINATION" not in out:
         fail(f"merge u 3e38: no refusal in\n{out}")
     # The part phase reports and goes on with the zoom it holds: both
-    # pictures the same.
+    # pictures the same, the run going to its end (closed as an error
+    # termination, the error being counted).
     folder = os.path.join(work, "part")
     os.mkdir(folder)
     out = run(folder, [CUBE, "postscri p", "zf 1e30 draw", "zf 1e30 draw", "endpart", "merge", "end"])
-    if REFUSED.format("1.000E+30") not in out.splitlines() or "  NORMAL TERMINATION" not in out:
-        fail(f"part: the refusal or the normal end missing in\n{out}")
+    if REFUSED.format("1.000E+30") not in out.splitlines() or "  ERROR TERMINATION" not in out:
+        fail(f"part: the refusal or the end of the run missing in\n{out}")
     check_files(folder, ["p001", "p002"])
     if os.path.isfile(os.path.join(folder, "p002")) and \
             picture(os.path.join(folder, "p001"))[0] != picture(os.path.join(folder, "p002"))[0]:
