@@ -446,7 +446,7 @@ TEST(FacetProjection, FeetOnALargeSheetKeepTheNodesPlaceAlongIt) {
         const double height = -(c.normal[0] * x + c.normal[1] * y) / c.normal[2];
         const point3 on{x, y, static_cast<float>(height)};
         for (const double off : {0.0, 1.0, -1.0}) {
-          SCOPED_TRACE(testing::Message() << x << " " << y << " off " << off);
+          SCOPED_TRACE(::testing::Message() << x << " " << y << " off " << off);
           point3 p{}, n{};
           for (std::size_t k = 0; k < 3; ++k) p[k] = static_cast<float>(on[k] + off * c.normal[k] / unit);
           EXPECT_LE(pjptply(projection_context{sheet.ws, sheet.io}, p, n, 1, 3.16e18f, 30), 0);

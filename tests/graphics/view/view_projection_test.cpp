@@ -71,7 +71,7 @@ TEST(ViewProjection, AFarModelProjectsAsTheSameModelAtTheOrigin) {
   for (const float perspective : {0.0f, 0.3f}) {
     const std::vector<screen_point> at_origin = corners_of(origins[0], perspective);
     for (const auto& o : origins) {
-      SCOPED_TRACE(testing::Message() << o[0] << " " << o[1] << " " << o[2] << " perspective " << perspective);
+      SCOPED_TRACE(::testing::Message() << o[0] << " " << o[1] << " " << o[2] << " perspective " << perspective);
       const std::vector<screen_point> far = corners_of(o, perspective);
       for (std::size_t c = 0; c < 8; ++c) {
         EXPECT_NEAR(far[c].u, at_origin[c].u, 1e-6f) << c;

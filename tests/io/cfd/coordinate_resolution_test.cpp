@@ -223,7 +223,7 @@ TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
   const unresolved_edges one = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
   EXPECT_GT(one.count, 0);
   for (int32_t workers : {2, 3, 8}) {
-    SCOPED_TRACE(testing::Message() << workers << " workers");
+    SCOPED_TRACE(::testing::Message() << workers << " workers");
     const unresolved_edges many = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
     EXPECT_EQ(many.count, one.count);
     EXPECT_EQ(many.resolution, one.resolution);
@@ -277,7 +277,7 @@ TEST(GridCoordinateResolution, IsTheCoarserOfTheDigitsAndTheReal) {
       {0.0f, 7, 0},
   };
   for (const spacing_case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.c << " with " << c.digits << " digits");
+    SCOPED_TRACE(::testing::Message() << c.c << " with " << c.digits << " digits");
     EXPECT_DOUBLE_EQ(coordinate_resolution(c.c, c.digits), c.spacing);
   }
 }

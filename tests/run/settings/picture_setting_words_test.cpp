@@ -22,7 +22,7 @@ TEST(ZoomLimits, TheProductStaysWithinTheLimits) {
       {1.0e20f, 1.0e11f, false}, {2.0f, inf, false},
   };
   for (const zoom_case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.zoom << " x " << c.by);
+    SCOPED_TRACE(::testing::Message() << c.zoom << " x " << c.by);
     float product = -1.0f;
     EXPECT_EQ(zoom_within_limits(c.zoom, c.by, product), c.taken);
     if (c.taken) {

@@ -40,7 +40,7 @@ TEST_F(CorePickTest, ScreenToModelInvertsTheProjectionInEveryViewKind) {
   const model_point far_points[] = {{0.5f, 1.0f, -0.5f}, {1.5f, -0.5f, 0.75f}, {0.0f, 0.0f, 0.0f}};
   for (const view_case& c : cases) {
     for (const bool far : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.name << (far ? " far from the origin" : ""));
+      SCOPED_TRACE(::testing::Message() << c.name << (far ? " far from the origin" : ""));
       set_view(c.perspective, {1.0f, 1.7f, 0.6f});
       if (far) {
         g_->view.rotation_centre = far_centre;
