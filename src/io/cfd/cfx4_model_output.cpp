@@ -62,8 +62,13 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
   const bool nodes_merged = merged_count != nodes.count();
-  std::vector<int32_t> merged_numbers(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
-  if (nodes_merged) turn_blocks_to_merged_coordinates(rc, blocks, x, y, z, merged_numbers, merged_count, records);
+  std::span<const int32_t> merged_numbers = nodes.merged_numbers;
+  std::vector<int32_t> turned_numbers;
+  if (nodes_merged) {
+    turned_numbers.assign(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
+    turn_blocks_to_merged_coordinates(rc, blocks, x, y, z, turned_numbers, merged_count, records);
+    merged_numbers = turned_numbers;
+  }
   const cfx4_grid_input input{blocks, records, x, y, z, merged_numbers, merged_count, nodes_merged, file_name};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
