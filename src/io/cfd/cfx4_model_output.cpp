@@ -1,12 +1,14 @@
 // CFX4 model output: the merge-phase "write" of the CFX4 grid file. Reads
 // the super blocks and their patch records, writes the file beside its
 // target and puts it in place only when it is complete.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "io/cfd/block_turns.h"
 #include "io/cfd/cfd_output.h"
 #include "io/cfd/collapsed_corner_edges.h"
 #include "io/cfd/cfx4_grid_writer.h"
@@ -25,6 +27,28 @@ void report_grid_file_not_written(run::command_io& io, const std::string& name) 
   run::write_message(io, " error - cannot write grid file " + name);
 }
 
+// After a merge that joined nodes the file holds every vertex at its
+// merged node's coordinates: a block whose cells vote left-handed there is
+// written turned, its vertices, merged numbers and patch records alike (the
+// glues are found from them afterwards). A block without its record is the
+// writer's to refuse, and then nothing is turned.
+void turn_blocks_to_merged_coordinates(run::run_context& rc, const std::vector<std::optional<block_size>>& blocks,
+                                       std::vector<float>& x, std::vector<float>& y, std::vector<float>& z,
+                                       std::vector<int32_t>& merged_numbers, int32_t merged_count,
+                                       std::vector<patch_record>& records) {
+  std::vector<block_size> sizes;
+  for (const std::optional<block_size>& b : blocks) {
+    if (!b) return;
+    sizes.push_back(*b);
+  }
+  take_merged_node_coordinates(x, y, z, merged_numbers, merged_count);
+  const std::vector<bool> turned = blocks_voting_turned(sizes, x, y, z, run::resolve_thread_count(rc.thread_count));
+  if (std::find(turned.begin(), turned.end(), true) == turned.end()) return;
+  for (std::vector<float>* values : {&x, &y, &z}) turn_block_vertices(sizes, turned, *values);
+  turn_block_vertices(sizes, turned, merged_numbers);
+  turn_patch_records(sizes, turned, records);
+}
+
 }  // namespace
 
 int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& file_name) {
@@ -37,8 +61,15 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
                      z = coordinate_values(nodes.z_words);
   warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
-  const cfx4_grid_input input{blocks, records, x, y, z, nodes.merged_numbers, merged_count,
-                              merged_count != nodes.count(), file_name};
+  const bool nodes_merged = merged_count != nodes.count();
+  std::span<const int32_t> merged_numbers = nodes.merged_numbers;
+  std::vector<int32_t> turned_numbers;
+  if (nodes_merged) {
+    turned_numbers.assign(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
+    turn_blocks_to_merged_coordinates(rc, blocks, x, y, z, turned_numbers, merged_count, records);
+    merged_numbers = turned_numbers;
+  }
+  const cfx4_grid_input input{blocks, records, x, y, z, merged_numbers, merged_count, nodes_merged, file_name};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
   const int opened =

@@ -111,6 +111,10 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   if (ra.result != bit_rectangle::found || ra.c1 == ra.c2 || ra.r1 == ra.r2) return;
   const bit_rectangle_bounds rb = find_bit_rectangle(1, 1, g.columns(), g.rows(), g.columns(), s.grid_b);
   if (rb.result != bit_rectangle::found) return;
+  // The two sides of a glue are the same face: a line, or a rectangle of
+  // other sides (nodes joined across cells the merge made flat), is none.
+  const int32_t a_sides[2] = {ra.c2 - ra.c1, ra.r2 - ra.r1}, b_sides[2] = {rb.c2 - rb.c1, rb.r2 - rb.r1};
+  if (std::minmax(a_sides[0], a_sides[1]) != std::minmax(b_sides[0], b_sides[1])) return;
 
   std::array<int32_t, 4> corners_a{}, corners_b{};
   const auto ca = rectangle_corners(f, ra), cb = rectangle_corners(g, rb);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "geometry/intersection/surface_intersection.h"
+#include "io/cfd/block_turns.h"
 #include "io/cfd/super_block_patches.h"
 #include "part/completion/block_edge_lines.h"
 #include "part/completion/node_numbering.h"
@@ -182,7 +183,7 @@ void super_block_writer::orient_blocks() {
     // have a negative volume here.
     const int64_t right_handed = factor < 0.0f ? negative : positive;
     const int64_t left_handed = factor < 0.0f ? positive : negative;
-    table_.flagged[n] = left_handed > right_handed;
+    table_.flagged[n] = block_votes_turned({right_handed, left_handed});
   }
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/cfd/block_turns.h"
 #include "io/cfd/collapsed_corner_edges.h"
 #include "io/cfd/face_corner_glue.h"
 #include "io/cfd/shared_node_glue.h"
@@ -32,6 +33,7 @@
 #include "run/settings/interface_generation_switch.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/units/unit_files.h"
 
 namespace hf::io {
@@ -242,26 +244,25 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // After a tolerance merge the blocks also meet where they share merged
   // nodes, parts among them: every vertex of one merged node takes the
   // coordinates of its first, so that the two sides of a contact coincide.
+  // A block whose cells vote left-handed on those coordinates is written
+  // turned (j mirrored), its merged numbers, cells and patches with it.
   std::vector<glue_pair_record> merged_contacts;
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
-  if (merged_count != nodes.count() && merged_count > 0) {
-    std::vector<block_size> sizes;
-    for (const block_bounds& b : blocks) sizes.push_back({b.ni, b.nj, b.nk});
-    const std::span<const int32_t> numbers =
+  const bool nodes_merged = merged_count != nodes.count();
+  std::vector<block_size> sizes;
+  for (const block_bounds& b : blocks) sizes.push_back({b.ni, b.nj, b.nk});
+  std::vector<int32_t> numbers;
+  std::vector<bool> turned(blocks.size(), false);
+  if (nodes_merged) {
+    const std::span<const int32_t> merged =
         nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(), static_cast<std::size_t>(model_nodes)));
-    merged_contacts = find_shared_node_glues(sizes, numbers, merged_count);
-    std::vector<int64_t> first(static_cast<std::size_t>(merged_count) + 1, -1);
-    for (std::size_t v = 0; v < numbers.size(); ++v) {
-      const int32_t m = numbers[v];
-      if (m < 1 || m > merged_count) continue;
-      int64_t& f = first[static_cast<std::size_t>(m)];
-      if (f < 0) {
-        f = static_cast<int64_t>(v);
-        continue;
-      }
-      xs[v] = xs[static_cast<std::size_t>(f)];
-      ys[v] = ys[static_cast<std::size_t>(f)];
-      zs[v] = zs[static_cast<std::size_t>(f)];
+    numbers.assign(merged.begin(), merged.end());
+    if (merged_count > 0) {
+      take_merged_node_coordinates(xs, ys, zs, numbers, merged_count);
+      turned = blocks_voting_turned(sizes, xs, ys, zs, run::resolve_thread_count(rc.thread_count));
+      for (std::vector<float>* values : {&xs, &ys, &zs}) turn_block_vertices(sizes, turned, *values);
+      turn_block_vertices(sizes, turned, numbers);
+      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count);
     }
   }
   std::vector<std::size_t> starts(blocks.size() + 1, 0);
@@ -291,7 +292,9 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
         for (int32_t i = 1; i < b.ni; ++i) {
           r[8] = 0;
           if (rc.scratch.bricks.read_next(r) != 0) r[8] = 0;
-          flags[static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((j - 1) + int64_t{b.nj} * (k - 1)))] =
+          // A turned block has its cell j at nj - j.
+          const int32_t jc = turned[s] ? b.nj - j : j;
+          flags[static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((jc - 1) + int64_t{b.nj} * (k - 1)))] =
               r[8] == blocked_material ? 1 : 0;
         }
     tl::TWBLOF(t, flags, static_cast<int32_t>(s + 1), ierr);
@@ -302,6 +305,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // Interface entries: every glue and interface patch.
   std::vector<patch_record> patches;
   if (read_patch_records(rc, patches) != 0) patches.clear();
+  turn_patch_records(sizes, turned, patches);
   interface_faces faces;
   std::vector<table_entry>& table = faces.table;
   for (const patch_record& r : patches) {
@@ -371,12 +375,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     }
   }
   for (std::size_t e = 0; e < table.size(); ++e) faces.set_key(e, table[e][20]);
-  if (merged_count != nodes.count()) {
-    warn_of_unjoined_contacts(rc, blocks, starts, table, faces,
-                              nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(),
-                                                                  static_cast<std::size_t>(model_nodes))),
-                              merged_count);
-  }
+  if (nodes_merged) warn_of_unjoined_contacts(rc, blocks, starts, table, faces, numbers, merged_count);
   const int64_t integer_words = 2 * std::max({8 * pairs + 8 + 13 * pair_nodes + 12 * pair_cells, 2 * total, total + 300});
   if (integer_words > static_cast<int64_t>(work.integers.size())) {
     integer_need = integer_words;

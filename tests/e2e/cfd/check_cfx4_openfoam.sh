@@ -79,6 +79,24 @@ check_mesh "$grid" 16 45 OUTLET-1 4 INLET-1 4 side 8 defaultFaces 24
 run_case cfx4_left_handed o=left.geo
 check_mesh "$work/cfx4_left_handed/left.geo" 8 27
 
+# Thin inside-out cells that tp makes flat: the block, turned by the part's
+# vote, is voted again on the merged coordinates and written with its sound
+# cell right-handed; the flat cells share no glue with the block itself.
+run_case cfx4_turned_after_merge o=merged.geo
+grid=$work/cfx4_turned_after_merge/merged.geo
+has_line "$grid" "    1      0      0      3     16"
+check_flat_cells "$grid" 3 2
+# The same block glued to a second part: the glue runs forward, and the
+# inlet (j = 2) and the wall (j = 1) stay on their faces of the block.
+run_case cfx4_turned_glued_after_merge o=glued.geo
+grid=$work/cfx4_turned_glued_after_merge/glued.geo
+has_line "$grid" "    1         2     1     2     3                   1"
+for patch in "INLET   INLET-1 .* 4|    1     3     1     1     1     1     2        1       1" \
+  "WALL    bottom .* 5|    1     3     1     1     1     1     5        1       1"; do
+  [ "$(grep -A1 -xE -- "${patch%%|*}" "$grid" | tail -1)" = "${patch#*|}" ] || fail "$grid: not the range of ${patch%%|*}"
+done
+check_flat_cells "$grid" 4 2
+
 # A full turn of a cylinder in four quarter-turn blocks: every quarter is read
 # right-handed, and the mesh is OK (as one block it is not: the README).
 run_case cfx4_cylinder_quarters o=quarters.geo

@@ -66,3 +66,16 @@ check_mesh_fails() {
   ! grep -qx "Mesh OK." "$foam_log" || fail "$grid: checkMesh says Mesh OK."
   grep -Eq "^Failed [0-9]+ mesh checks\.\$" "$foam_log" || fail "$grid: checkMesh reports no failed checks"
 }
+
+# check_flat_cells GRID CELLS FLAT: the grid converts with no block read
+# left-handed, and checkMesh finds among its CELLS cells FLAT of no volume
+# and none of a negative one.
+check_flat_cells() {
+  local grid=$1 cells=$2 flat=$3
+  read_into_foam "$grid"
+  [ -n "$foam_log" ] || return
+  ! grep -q "left-handed block" "$(dirname "$foam_log")/convert.log" || fail "$grid: a block is read left-handed"
+  grep -Eq "^ +cells: +$cells\$" "$foam_log" || fail "$grid: not $cells cells"
+  grep -qF "Minimum negative volume: 0, Number of negative volume cells: $flat" "$foam_log" ||
+    fail "$grid: not $flat cells of no volume and none below: $(grep -F 'negative volume' "$foam_log")"
+}

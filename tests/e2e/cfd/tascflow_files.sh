@@ -228,5 +228,33 @@ assert not grd["formatted"] and [a["code"] for a in grd["arrays"]] == [101, 102,
 assert grd["arrays"][2]["values"] == [float(v) for v in range(12)]
 PY
 
+# Thin inside-out cells that tp makes flat: the part's vote wrote the block
+# turned; voted again on the merged coordinates it is written with its sound
+# cell of volume 0.9991 and the two flat cells of none, and no interface joins
+# the block to itself.
+run merged_thin_cells tascflow "block 1 2 3 4 ; 1 2 ; 1 2 ;" "1.0009 1.0004 1 2 ;" "0 1 ;" "0 1 ;" endpart \
+  merge "tp 0.001" write
+has_line "$work/merged_thin_cells/out" "       2 OUTPUT FILE(S) WRITTEN"
+check merged_thin_cells '
+x, y, z = (a["values"] for a in grd["arrays"])
+assert all(a["bounds"] == [1, 4, 1, 2, 1, 2] for a in grd["arrays"])
+def volume(i):
+    # The centre Jacobian of cell i (corners i..i+1 along each axis, i fastest).
+    at = lambda di, dj, dk: (i + di) + 4 * dj + 8 * dk
+    corner = lambda d: [c[at(*d)] for c in (x, y, z)]
+    def along(axis):
+        terms = [0.0, 0.0, 0.0]
+        for d in [(a, b, c) for a in (0, 1) for b in (0, 1) for c in (0, 1)]:
+            sign = 1 if d[axis] else -1
+            terms = [t + sign * v / 4 for t, v in zip(terms, corner(d))]
+        return terms
+    a, b, c = along(0), along(1), along(2)
+    return (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+            a[2] * (b[0] * c[1] - b[1] * c[0]))
+volumes = [volume(i) for i in range(3)]
+assert abs(volumes[0]) < 1e-9 and abs(volumes[1]) < 1e-9 and abs(volumes[2] - 0.9991) < 1e-6, volumes
+assert grd["topology"] == [], grd["topology"]
+'
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
 echo "all TASCflow file checks passed"

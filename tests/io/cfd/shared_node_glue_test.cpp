@@ -187,5 +187,17 @@ TEST(SharedNodeGlue, CornerTable) {
   }
 }
 
+// A merge that makes cells flat joins the nodes of several faces of one
+// block: the low i face then shares its nodes with a line of the j and k
+// faces, and the j faces share a 3 x 2 rectangle with a line of the low i
+// face. Neither is one face seen from two sides: no pair (a pair of a
+// rectangle and a line writes a glue of unequal faces).
+TEST(SharedNodeGlue, CellsMadeFlatGiveNoPairOfUnequalSides) {
+  lattice_model m;
+  // 4 x 2 x 2 vertices whose first three i layers are one lattice layer.
+  m.add_block({4, 2, 2}, [](int i, int j, int k) { return std::tuple{i < 4 ? 1 : 2, j, k}; });
+  EXPECT_TRUE(m.glues().empty());
+}
+
 }  // namespace
 }  // namespace hf::io
