@@ -40,54 +40,60 @@ end_on_return() {
   [ "$status" -eq 1 ] || fail "exit status $status after the box"
 }
 
+# start_apart ENV... -- ARGS...: the program in the work folder with standard
+# error apart from standard output (which has the lines already); waits for
+# the error box and reads it.
+start_apart() {
+  local envs=()
+  while [ "$1" != -- ]; do envs+=("$1"); shift; done
+  shift
+  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+  (cd "$work" && exec env HOME="$work" HEXFORGE_REPORT_DISPLAY=1 "${envs[@]}" "$binary" "$@" \
+    </dev/null >"$work/out" 2>"$work/err") &
+  program=$!
+  wait_window box 'Hexforge Error' --onlyvisible
+  sleep 0.5
+  window_text "$box" box dark
+  keep_session_shot box "error_box_${session}"
+}
+
+# standard_error_has LINE...: each line stands whole in standard error.
+standard_error_has() {
+  local line
+  for line in "$@"; do
+    grep -qxF -- "$line" "$work/err" || fail "standard error lacks \"$line\": $(cat "$work/err")"
+  done
+}
+
 case $session in
   file_error) ;;
   file_error_wm) start_twm ;;
   missing_file)
-    # Standard error apart from standard output, which has the lines already.
-    binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-    (cd "$work" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 exec "$binary" nosuchfile.hf \
-      </dev/null >"$work/out" 2>"$work/err") &
-    program=$!
-    wait_window box 'Hexforge Error' --onlyvisible
-    sleep 0.5
-    window_text "$box" box dark
-    keep_session_shot box "error_box_${session}"
+    start_apart -- nosuchfile.hf
     window_shows box 'Consult the Console Window'
     window_shows box 'Hexforge : Error : Cannot open specified input file'
     window_shows box '(file = nosuchfile.hf)'
     window_shows box 'No such file or directory'
     end_on_return
     grep -qx '  ERROR TERMINATION' "$work/out" || fail "no error termination"
-    for line in ' Hexforge : Error : Cannot open specified input file' \
-      '                    (file = nosuchfile.hf)' '                    No such file or directory'; do
-      grep -qxF -- "$line" "$work/err" || fail "standard error lacks \"$line\": $(cat "$work/err")"
-    done
+    standard_error_has ' Hexforge : Error : Cannot open specified input file' \
+      '                    (file = nosuchfile.hf)' '                    No such file or directory'
     echo "error_box_sessions.sh $session: passed"
     exit 0
     ;;
   missing_tmpdir)
     # A scratch folder that is not there: the first scratch file of the
-    # run cannot be made. Standard error apart from standard output.
+    # run cannot be made.
     printf 'block 1 2;1 2;1 2;0 1;0 1;0 1;\nmerge\nend\n' >"$work/c.hf"
-    binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-    (cd "$work" && HOME="$work" TMPDIR=./no_such_scratch_folder HEXFORGE_REPORT_DISPLAY=1 exec "$binary" c.hf \
-      </dev/null >"$work/out" 2>"$work/err") &
-    program=$!
-    wait_window box 'Hexforge Error' --onlyvisible
-    sleep 0.5
-    window_text "$box" box dark
-    keep_session_shot box "error_box_${session}"
+    start_apart TMPDIR=./no_such_scratch_folder -- c.hf
     window_shows box 'Consult the Console Window'
     window_shows box 'Hexforge : Error : Cannot create temporary file'
     window_shows box '(unit = 87)'
     window_shows box './no_such_scratch_folder: No such file or directory'
     end_on_return
     grep -qx '  ERROR TERMINATION' "$work/out" || fail "no error termination"
-    for line in ' Hexforge : Error : Cannot create temporary file' '                    (unit = 87)' \
-      '                    ./no_such_scratch_folder: No such file or directory'; do
-      grep -qxF -- "$line" "$work/err" || fail "standard error lacks \"$line\": $(cat "$work/err")"
-    done
+    standard_error_has ' Hexforge : Error : Cannot create temporary file' '                    (unit = 87)' \
+      '                    ./no_such_scratch_folder: No such file or directory'
     echo "error_box_sessions.sh $session: passed"
     exit 0
     ;;
