@@ -141,4 +141,16 @@ void turn_patch_records(std::span<const block_size> blocks, const std::vector<bo
   }
 }
 
+std::vector<bool> turn_blocks_to_merged_coordinates(std::span<const block_size> blocks, std::span<float> x,
+                                                    std::span<float> y, std::span<float> z,
+                                                    std::span<int32_t> merged_numbers, int32_t merged_count,
+                                                    int32_t threads) {
+  take_merged_node_coordinates(x, y, z, merged_numbers, merged_count);
+  std::vector<bool> turned = blocks_voting_turned(blocks, x, y, z, threads);
+  if (std::find(turned.begin(), turned.end(), true) == turned.end()) return turned;
+  for (const std::span<float> values : {x, y, z}) turn_block_vertices(blocks, turned, values);
+  turn_block_vertices(blocks, turned, merged_numbers);
+  return turned;
+}
+
 }  // namespace hf::io

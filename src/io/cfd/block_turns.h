@@ -50,6 +50,16 @@ void turn_block_vertices(std::span<const block_size> blocks, const std::vector<b
 void turn_block_vertices(std::span<const block_size> blocks, const std::vector<bool>& turned,
                          std::span<int32_t> values);
 
+// After a merge that joined nodes: gives every vertex its merged node's
+// coordinates, votes every block on them and turns those that come out
+// left-handed, their vertices and merged numbers alike. Returns the blocks
+// turned (their patch records are the caller's to turn).
+[[nodiscard]] std::vector<bool> turn_blocks_to_merged_coordinates(std::span<const block_size> blocks,
+                                                                  std::span<float> x, std::span<float> y,
+                                                                  std::span<float> z,
+                                                                  std::span<int32_t> merged_numbers,
+                                                                  int32_t merged_count, int32_t threads);
+
 // Mirrors the j range of every patch record of a turned block; a named
 // patch whose face is fixed in j and that names its side (side code 1, the
 // high face of the cell below; 2, the low face of the cell above) swaps the

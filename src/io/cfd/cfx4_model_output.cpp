@@ -1,7 +1,6 @@
 // CFX4 model output: the merge-phase "write" of the CFX4 grid file. Reads
 // the super blocks and their patch records, writes the file beside its
 // target and puts it in place only when it is complete.
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -32,20 +31,17 @@ void report_grid_file_not_written(run::command_io& io, const std::string& name) 
 // written turned, its vertices, merged numbers and patch records alike (the
 // glues are found from them afterwards). A block without its record is the
 // writer's to refuse, and then nothing is turned.
-void turn_blocks_to_merged_coordinates(run::run_context& rc, const std::vector<std::optional<block_size>>& blocks,
-                                       std::vector<float>& x, std::vector<float>& y, std::vector<float>& z,
-                                       std::vector<int32_t>& merged_numbers, int32_t merged_count,
-                                       std::vector<patch_record>& records) {
+void turn_blocks_and_patches(run::run_context& rc, const std::vector<std::optional<block_size>>& blocks,
+                             std::vector<float>& x, std::vector<float>& y, std::vector<float>& z,
+                             std::vector<int32_t>& merged_numbers, int32_t merged_count,
+                             std::vector<patch_record>& records) {
   std::vector<block_size> sizes;
   for (const std::optional<block_size>& b : blocks) {
     if (!b) return;
     sizes.push_back(*b);
   }
-  take_merged_node_coordinates(x, y, z, merged_numbers, merged_count);
-  const std::vector<bool> turned = blocks_voting_turned(sizes, x, y, z, run::resolve_thread_count(rc.thread_count));
-  if (std::find(turned.begin(), turned.end(), true) == turned.end()) return;
-  for (std::vector<float>* values : {&x, &y, &z}) turn_block_vertices(sizes, turned, *values);
-  turn_block_vertices(sizes, turned, merged_numbers);
+  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(sizes, x, y, z, merged_numbers, merged_count,
+                                                                     run::resolve_thread_count(rc.thread_count));
   turn_patch_records(sizes, turned, records);
 }
 
@@ -66,7 +62,7 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   std::vector<int32_t> turned_numbers;
   if (nodes_merged) {
     turned_numbers.assign(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
-    turn_blocks_to_merged_coordinates(rc, blocks, x, y, z, turned_numbers, merged_count, records);
+    turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count, records);
     merged_numbers = turned_numbers;
   }
   const cfx4_grid_input input{blocks, records, x, y, z, merged_numbers, merged_count, nodes_merged, file_name};

@@ -258,10 +258,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
         nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(), static_cast<std::size_t>(model_nodes)));
     numbers.assign(merged.begin(), merged.end());
     if (merged_count > 0) {
-      take_merged_node_coordinates(xs, ys, zs, numbers, merged_count);
-      turned = blocks_voting_turned(sizes, xs, ys, zs, run::resolve_thread_count(rc.thread_count));
-      for (std::vector<float>* values : {&xs, &ys, &zs}) turn_block_vertices(sizes, turned, *values);
-      turn_block_vertices(sizes, turned, numbers);
+      turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
+                                                 run::resolve_thread_count(rc.thread_count));
       merged_contacts = find_shared_node_glues(sizes, numbers, merged_count);
     }
   }
