@@ -447,12 +447,13 @@ bool deck_reader::shells() {
 
 // The cards after the last element group are not read: their count and the
 // line of the first are said, since a count on the control cards that is too
-// small leaves them out without another sign.
+// small leaves them out without another sign. Blank lines there are no cards.
 void deck_reader::tell_cards_left() {
   int64_t left = 0;
   int32_t first_line = 0;
   std::string card;
   while (cards_.next(card) == run::io_ok) {
+    if (card.find_first_not_of(" \t") == std::string::npos) continue;
     if (left++ == 0) first_line = cards_.line();
   }
   if (left == 0) return;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mesh_reader_fixture.h"
@@ -147,6 +148,35 @@ TEST_F(Dyna3dReader, NumbersTheNodesByTheirPositionAfterTheModel) {
   EXPECT_EQ(output,
             " warning - DYNA3D cards after the last element group not read:       1\n"
             "           the first at line 22\n");
+}
+
+// What follows the last element group (line 20 of the deck): blank lines
+// are no cards, whatever blanks and tabs they hold.
+struct tail_case {
+  std::string_view tail;
+  std::string_view warning;  // "" none
+};
+constexpr tail_case tail_cases[] = {
+    {"\n\n        \n", ""},
+    {"\n \t \n\n", ""},
+    {"\n\n*END\n\n", ""},
+    {"\n\nnot a card\n  \n", " warning - DYNA3D cards after the last element group not read:       1\n"
+                               "           the first at line 23\n"},
+    {"1\n\n2\n", " warning - DYNA3D cards after the last element group not read:       2\n"
+                   "           the first at line 21\n"},
+};
+
+TEST_F(Dyna3dReader, TellsTheCardsAfterTheLastGroupButNotBlankLines) {
+  for (const tail_case& c : tail_cases) {
+    SCOPED_TRACE(std::string(c.tail));
+    mesh_reader_run r;
+    open_beam_file(r);
+    deck_text d = one_brick_deck();
+    d.element_cards += c.tail;
+    ASSERT_EQ(read_in(r, d.text()), dyna3d_read) << output;
+    EXPECT_EQ(output, c.warning);
+    EXPECT_EQ(r.bricks().size(), 1u);
+  }
 }
 
 TEST_F(Dyna3dReader, WritesBeamsShellsAndBothBrickGroupsInTheirFiles) {
