@@ -8,6 +8,7 @@
 
 #include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/polygon_triangulation.h"
+#include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
@@ -46,10 +47,12 @@ struct told_lines {
     if (count < INT32_MAX) ++count;
     return count <= max_told_lines;
   }
-  void tell(run::command_io& io, int64_t line_number, std::string_view what, std::string_view line) {
+  // The line told skipped, with the reason when one is given.
+  void tell(run::command_io& io, int64_t line_number, std::string_view what, std::string_view line,
+            std::string_view reason = {}) {
     if (!count_one()) return;
     run::write_message(io, " warning - Viewpoint " + std::string(what) + " line" + run::format_integer(line_number, 8) +
-                               " skipped:");
+                               " skipped:" + (reason.empty() ? "" : " " + std::string(reason)));
     show_line(io, line);
   }
   // The line as the file has it, cut to the width of a message line.
@@ -114,11 +117,30 @@ int write_shell(run::run_context& rc, const std::array<int32_t, 4>& corners, int
   return rc.scratch.shells.append(record);
 }
 
-// The next line; false at the end of the file or after a read error, which
-// is reported and ends the run (failed set).
-bool next_line(run::run_context& rc, run::line_source& in, std::string& line, bool& failed) {
+// A file being read: which of the two it is, and its name ("" unknown).
+struct viewpoint_file {
+  std::string_view kind;  // "node" or "element"
+  std::string_view name;
+};
+
+// The next line (line_number raised); false at the end of the file or after a
+// read error, which is reported and ends the run (failed set). A line without
+// an end within max_formatted_line_bytes is no line of a Viewpoint file: it is
+// said so, as the command reader says it, with its line and file.
+bool next_line(run::run_context& rc, run::line_source& in, const viewpoint_file& file, std::string& line,
+               int64_t& line_number, bool& failed) {
   const int status = in.next(line);
   if (status == run::io_end_of_file) return false;
+  ++line_number;
+  if (status == run::io_line_too_long) {
+    run::write_message(rc.io, " error - line of more than " + std::to_string(run::max_formatted_line_bytes) +
+                                  " characters: not a Viewpoint " + std::string(file.kind) + " file");
+    run::write_message(rc.io, "           line " + std::to_string(line_number) +
+                                  (file.name.empty() ? std::string() : " of " + std::string(file.name)));
+    run::end_run(rc.io, run::end_error);
+    failed = true;
+    return false;
+  }
   if (status != run::io_ok) {
     run::report_read_error(rc.io, geometry::data_file_source::unit, status, run::end_run_after_report);
     failed = true;
@@ -206,15 +228,15 @@ int32_t viewpoint_groups::find_or_add(const std::string& name) {
   return it->second;
 }
 
-bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_nodes& nodes) {
+bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_nodes& nodes,
+                          std::string_view file_name) {
   const int32_t part = rc.state.get_state_word(run::state_word::parts_started);
   std::string line;
   bool failed = false;
   int64_t line_number = 0;
   told_lines skipped, overlong, repeated;
   std::vector<int64_t> line_of_position;  // the file line of each stored node
-  while (next_line(rc, in, line, failed)) {
-    ++line_number;
+  while (next_line(rc, in, {"node", file_name}, line, line_number, failed)) {
     viewpoint_node_line node;
     if (!parse_viewpoint_node_line(line, node)) {
       if (!is_blank_line(line)) skipped.tell(rc.io, line_number, "node", line);
@@ -245,6 +267,7 @@ bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_
       return false;  // reported, the run ended
     }
   }
+  if (failed) return false;
   if (skipped.count > max_told_lines) {
     run::write_message(rc.io, " warning - Viewpoint node lines skipped:" + run::format_integer(skipped.count, 8));
   }
@@ -256,23 +279,29 @@ bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_
     run::write_message(rc.io, " warning - Viewpoint node identifiers given again:" +
                                   run::format_integer(repeated.count, 8));
   }
-  return !failed;
+  return true;
 }
 
 bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const viewpoint_nodes& nodes,
-                             viewpoint_groups& groups, viewpoint_numbering& numbering) {
+                             viewpoint_groups& groups, viewpoint_numbering& numbering, std::string_view file_name) {
   std::string line;
   bool failed = false;
   std::vector<int32_t> positions;
   int64_t line_number = 0;
   told_lines skipped, not_cut;
   int32_t undefined = 0;
-  while (next_line(rc, in, line, failed)) {
-    ++line_number;
+  while (next_line(rc, in, {"element", file_name}, line, line_number, failed)) {
     viewpoint_element_line element;
     if (!parse_viewpoint_element_line(line, element)) {
-      // Fewer than three nodes, or a node identifier that does not read.
-      if (!is_blank_line(line)) skipped.tell(rc.io, line_number, "element", line);
+      // Fewer than three nodes, more than the limit, or a node identifier
+      // that does not read; only the limit is not seen in the line itself.
+      const std::size_t tokens = split_tokens(line).size();
+      if (tokens > max_viewpoint_polygon_nodes + 1) {
+        skipped.tell(rc.io, line_number, "element", line,
+                     std::to_string(tokens - 1) + " nodes, at most " + std::to_string(max_viewpoint_polygon_nodes));
+      } else if (tokens > 0) {
+        skipped.tell(rc.io, line_number, "element", line);
+      }
       continue;
     }
     if (!groups.position_of.contains(element.group) &&
@@ -307,6 +336,7 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
       }
     }
   }
+  if (failed) return false;
   if (skipped.count > max_told_lines) {
     run::write_message(rc.io, " warning - Viewpoint element lines skipped:" + run::format_integer(skipped.count, 8));
   }
@@ -318,7 +348,7 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
     run::write_message(rc.io, " warning - Viewpoint polygons not cut into triangles skipped:" +
                                   run::format_integer(not_cut.count, 8));
   }
-  return !failed;
+  return true;
 }
 
 viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::string& node_file,
@@ -335,7 +365,7 @@ viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::strin
       return viewpoint_read_status::node_file_missing;
     }
     run::unit_lines in(io.units, geometry::data_file_source::unit, run::max_formatted_line_bytes);
-    if (!read_viewpoint_nodes(rc, in, nodes)) return viewpoint_read_status::failed;
+    if (!read_viewpoint_nodes(rc, in, nodes, node_file)) return viewpoint_read_status::failed;
   }
   viewpoint_groups groups;
   {
@@ -347,7 +377,9 @@ viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::strin
       return viewpoint_read_status::element_file_missing;
     }
     run::unit_lines in(io.units, geometry::data_file_source::unit, run::max_formatted_line_bytes);
-    if (!read_viewpoint_polygons(rc, in, nodes, groups, numbering)) return viewpoint_read_status::failed;
+    if (!read_viewpoint_polygons(rc, in, nodes, groups, numbering, element_file)) {
+      return viewpoint_read_status::failed;
+    }
   }
   rc.counts.highest_material += static_cast<int32_t>(groups.names.size());
   return viewpoint_read_status::read;

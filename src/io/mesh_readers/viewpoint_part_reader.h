@@ -13,8 +13,12 @@
 // commas; a line of fewer than four tokens, or one whose numbers do not read,
 // is skipped: a blank line in silence, any other with a warning that names its
 // line and shows it (the first ten of a file; past ten, the count at the end
-// of the file). A polygon that cannot be cut into triangles is skipped with
-// the warning of its fault and its line, counted at the end of the file.
+// of the file), and says the limit of a polygon of more than 99 nodes. A
+// polygon that cannot be cut into triangles is skipped with the warning of
+// its fault and its line, counted at the end of the file. A line of more
+// than max_formatted_line_bytes characters is refused, as the command
+// reader refuses it, with its line and file (file_name, when given), and
+// the run ends, as on a read error.
 #pragma once
 
 #include <array>
@@ -78,7 +82,8 @@ struct viewpoint_groups {
 // without the coordinate exchange (tag 0), to the point buffer of the part
 // (state word 16), raising node_count. A read error is reported and ends the
 // run; false then, or when a point-file write failed.
-[[nodiscard]] bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_nodes& nodes);
+[[nodiscard]] bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_nodes& nodes,
+                                        std::string_view file_name = {});
 
 // Reads the polygons and writes their shells: node numbers first_node +
 // position, material first_material + group position. Word 11 of the first
@@ -96,7 +101,8 @@ struct viewpoint_numbering {
   bool first_shell = true;
 };
 [[nodiscard]] bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const viewpoint_nodes& nodes,
-                                           viewpoint_groups& groups, viewpoint_numbering& numbering);
+                                           viewpoint_groups& groups, viewpoint_numbering& numbering,
+                                           std::string_view file_name = {});
 
 enum class viewpoint_read_status {
   read,                 // both files read

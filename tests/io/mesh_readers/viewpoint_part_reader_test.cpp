@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "../../run/input/command_text_fixture.h"
 #include "mesh_reader_fixture.h"
@@ -176,6 +177,17 @@ TEST_F(ViewpointPolygons, SkipsPolygonsWithTheirWarningsYetNumbersTheirGroups) {
   EXPECT_EQ(run.rc().counts.face_count, 1);
 }
 
+// A polygon of more than 99 nodes is skipped with the limit said; one of 99
+// is cut into its 97 triangles.
+TEST_F(ViewpointPolygons, SaysTheNodeLimitOfAPolygonSkipped) {
+  std::string ring;
+  for (int k = 0; k < 99; ++k) ring += " " + std::to_string(101 + k % 5);
+  ASSERT_TRUE(read(polygon_line("big", 100) + "\nbig" + ring + "\n"));
+  EXPECT_EQ(output.substr(0, output.find('\n') + 1),
+            " warning - Viewpoint element line       1 skipped: 100 nodes, at most 99\n");
+  EXPECT_EQ(output.find("line       2"), std::string::npos) << output;
+}
+
 TEST_F(ViewpointPolygons, TellsEachPolygonNotCutWithItsLineAndCountsThemAll) {
   // Eleven collinear triangles among pentagons: the first ten told, all counted.
   std::string text;
@@ -239,6 +251,52 @@ TEST(ViewpointNodes, TellsTheFirstTenSkippedLinesAndCountsThemAll) {
   EXPECT_NE(output.find(" warning - Viewpoint node line      12 skipped:"), std::string::npos) << output;
   EXPECT_EQ(output.find(" warning - Viewpoint node line      13 skipped:"), std::string::npos) << output;
   EXPECT_NE(output.find(" warning - Viewpoint node lines skipped:      12\n"), std::string::npos) << output;
+}
+
+// The lines of a string, the one at `too_long` (from 1) without an end.
+class lines_with_one_too_long final : public run::line_source {
+ public:
+  lines_with_one_too_long(std::string text, int too_long) : lines_(std::move(text)), too_long_(too_long) {}
+  [[nodiscard]] int next(std::string& line) override {
+    if (++read_ == too_long_) {
+      line = std::string(80, '1');
+      return run::io_line_too_long;
+    }
+    return lines_.next(line);
+  }
+
+ private:
+  string_lines lines_;
+  int too_long_;
+  int read_ = 0;
+};
+
+// A line without an end within 65536 characters is refused as the command
+// reader refuses one, with its line and file, and the run ends.
+TEST(ViewpointFiles, LineTooLongEndsTheRunWithItsLineAndFile) {
+  for (const bool nodes_file : {true, false}) {
+    SCOPED_TRACE(nodes_file);
+    mesh_reader_run run;
+    viewpoint_nodes nodes;
+    lines_with_one_too_long in(nodes_file ? "1 0 0 0\n2 1 0 0\n" : "a 1 2 3\n", 2);
+    ::testing::internal::CaptureStdout();
+    if (nodes_file) {
+      EXPECT_FALSE(read_viewpoint_nodes(run.rc(), in, nodes, "wing.nodes"));
+    } else {
+      viewpoint_groups groups;
+      viewpoint_numbering numbering;
+      EXPECT_FALSE(read_viewpoint_polygons(run.rc(), in, nodes, groups, numbering, "wing.elements"));
+    }
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    // The run's summary follows; the file's own summaries (of the polygon
+    // on undefined nodes) do not.
+    const std::string refusal = std::string(" error - line of more than 65536 characters: not a Viewpoint ") +
+                                (nodes_file ? "node file\n           line 2 of wing.nodes\n"
+                                            : "element file\n           line 2 of wing.elements\n");
+    EXPECT_NE(output.find(refusal), std::string::npos) << output;
+    EXPECT_EQ(output.find("Viewpoint polygons"), std::string::npos) << output;
+    EXPECT_TRUE(run.rc().io.run_ended);
+  }
 }
 
 TEST(ViewpointPart, ReadsBothFilesAndCountsTheGroupsAsMaterials) {
