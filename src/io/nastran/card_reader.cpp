@@ -7,8 +7,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <string>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -552,12 +554,17 @@ int convert_and_store(card_line& line, card_line& previous, card_record_store& s
   return store.store_card_line(line) != 0 ? 1 : 0;
 }
 
-}  // namespace
+constexpr std::string_view name_blanks = " \t\r";
+
+std::string_view trimmed_name_text(std::string_view text) {
+  const auto first = text.find_first_not_of(name_blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(name_blanks) - first + 1);
+}
 
 // An INCLUDE line: "INCLUDE" in columns 1 to 7 in either case, then a blank
-// or a quote. Its file name is the rest of the line without blanks around it
-// and without its quotes.
-bool is_include_line(const std::string& text) {
+// or a quote.
+bool is_include_line(std::string_view text) {
   constexpr std::string_view word = "include";
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -566,25 +573,44 @@ bool is_include_line(const std::string& text) {
   return text.size() == word.size() || text[word.size()] == ' ' || text[word.size()] == '\'';
 }
 
-std::string include_file_name(const std::string& text) {
-  std::string_view rest = std::string_view(text).substr(7);
-  constexpr std::string_view blanks = " \t\r";
-  const auto first = rest.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  rest = rest.substr(first, rest.find_last_not_of(blanks) - first + 1);
-  if (rest.starts_with('\'')) {
-    rest.remove_prefix(1);
-    rest = rest.substr(0, rest.find('\''));
-  }
-  return std::string(rest);
-}
+// The file an INCLUDE names: the rest of its line without blanks around it,
+// or what stands between its quotes. A quoted name goes on over the lines
+// after it up to the closing quote (each line without blanks around it), as
+// decks split long names; a name whose quote does not close within
+// max_include_name_lines lines, or before ENDDATA or another INCLUDE, is
+// the text of its own line, and the lines after it are cards.
+struct include_name {
+  std::string name;
+  bool is_open = false;  // a quote is opened and not closed
 
-void note_include_line(const std::string& text, card_store_state& state) {
+  explicit include_name(std::string_view line) {
+    std::string_view rest = trimmed_name_text(line.substr(7));
+    if (!rest.starts_with('\'')) {
+      name = rest;
+      return;
+    }
+    rest.remove_prefix(1);
+    const auto quote = rest.find('\'');
+    is_open = quote == std::string_view::npos;
+    name = trimmed_name_text(rest.substr(0, quote));
+  }
+  // Adds a line of the name.
+  void go_on(std::string_view line) {
+    const std::string_view piece = trimmed_name_text(line);
+    const auto quote = piece.find('\'');
+    is_open = quote == std::string_view::npos;
+    name += trimmed_name_text(piece.substr(0, quote));
+  }
+};
+
+void note_include_line(int32_t line_number, const std::string& name, bool is_open, card_store_state& state) {
   if (state.include_count < INT32_MAX) ++state.include_count;
   if (state.include_lines.size() < static_cast<std::size_t>(max_kept_include_lines)) {
-    state.include_lines.push_back({state.current_line_number, include_file_name(text)});
+    state.include_lines.push_back({line_number, name, is_open});
   }
 }
+
+}  // namespace
 
 // ---- The frame ---------------------------------------------------------------
 
@@ -602,10 +628,27 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
   text.reserve(2 * card_image_columns);
   card_line line;           // the line at hand, reused
   card_line previous_card;  // the previous card of a conversion, reused
+  // Lines read ahead for the name of an INCLUDE and given back; the end of
+  // the file, once met, is not read again.
+  std::deque<std::string> given_back;
+  bool at_end = false;
+  const auto next_text = [&](std::string& t) {
+    if (!given_back.empty()) {
+      t = std::move(given_back.front());
+      given_back.pop_front();
+      return 0;
+    }
+    if (at_end) return -1;
+    const int s = next_line(t);
+    if (s < 0) at_end = true;
+    return s;
+  };
 
-  // Reads the next line into image; 0, -1 at the end, or an I/O status.
+  // Reads the next line into image; 0, -1 at the end, or an I/O status (a
+  // line too long counted as read: the fault is its own).
   auto read_image = [&]() {
-    const int s = next_line(text);
+    const int s = next_text(text);
+    if (s == run::io_line_too_long) ++state.current_line_number;
     if (s != 0) return s;
     ++state.current_line_number;
     image.fill(' ');
@@ -614,9 +657,44 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
     return 0;
   };
   auto read_failed = [&](int iostat) {
-    state.error_code = nastran_error::read_failed;
+    state.error_code = iostat == run::io_line_too_long ? nastran_error::line_too_long : nastran_error::read_failed;
     state.store_iostat = iostat;
     return 1;
+  };
+  // The INCLUDE line in text: noted with the file it names, which may go on
+  // over the lines after it. 0, or the I/O status of a failed read (the line
+  // number then that of the line that failed).
+  auto read_include = [&]() {
+    const int32_t include_line_number = state.current_line_number;
+    include_name include(text);
+    std::vector<std::string> ahead;
+    while (include.is_open && ahead.size() < static_cast<std::size_t>(max_include_name_lines)) {
+      std::string more;
+      const int s = next_text(more);
+      if (s < 0) break;
+      if (s > 0) {
+        state.current_line_number += static_cast<int32_t>(ahead.size()) + (s == run::io_line_too_long ? 1 : 0);
+        return s;
+      }
+      card_image more_image;
+      more_image.fill(' ');
+      std::copy_n(more.begin(), std::min(more.size(), more_image.size()), more_image.begin());
+      if (is_frame_line(more_image, end_data) || is_include_line(more)) {
+        given_back.push_back(std::move(more));
+        break;
+      }
+      include.go_on(more);
+      ahead.push_back(std::move(more));
+    }
+    if (include.is_open) {
+      // Not closed: the name is its own line's, the lines after it cards.
+      for (auto k = ahead.rbegin(); k != ahead.rend(); ++k) given_back.push_front(std::move(*k));
+      include = include_name(text);
+    } else {
+      state.current_line_number += static_cast<int32_t>(ahead.size());
+    }
+    note_include_line(include_line_number, include.name, include.is_open, state);
+    return 0;
   };
 
   for (;;) {
@@ -636,7 +714,7 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
     // The reader does not follow an INCLUDE; the line is noted, so that the
     // import can say which files' cards it has not read.
     if (is_include_line(text)) {
-      note_include_line(text, state);
+      if (const int failed = read_include(); failed != 0) return read_failed(failed);
       continue;
     }
 
@@ -672,8 +750,9 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
 int read_nastran_bulk_data(run::unit_files& units, int32_t unit, card_record_store& store) {
   return read_nastran_bulk_data(
       [&units, unit](std::string& line) {
+        // Whole lines: an INCLUDE's name may run past column 80.
         bool text_cut = false;
-        const int s = units.read_line(unit, line, text_cut);
+        const int s = units.read_line(unit, line, text_cut, run::max_formatted_line_bytes);
         return s == run::io_end_of_file ? -1 : s;
       },
       store);
@@ -682,6 +761,9 @@ int read_nastran_bulk_data(run::unit_files& units, int32_t unit, card_record_sto
 // ---- Error report ----------------------------------------------------------------
 
 namespace {
+
+// The line_too_long text spells the bound out.
+static_assert(run::max_formatted_line_bytes == 65'536);
 
 struct nastran_error_text_row {
   nastran_error code;
@@ -713,6 +795,7 @@ constexpr nastran_error_text_row nastran_error_texts[] = {
      true, false},
     {nastran_error::no_bulk_data, "File does not contain a BULK DATA section", false, false},
     {nastran_error::missing_parenthesis, "Missing matching delimiter \")\" for an increment", true, true},
+    {nastran_error::line_too_long, "line of more than 65536 characters: not a NASTRAN input file", false, false},
 };
 
 }  // namespace
@@ -761,6 +844,8 @@ void report_nastran_error(run::command_io& io, const card_store_state& state, st
   const std::string line = std::to_string(state.current_line_number);
   if (state.error_code == nastran_error::read_failed) {
     name_file("    This error occurred after line " + line + " of the NASTRAN input ", "");
+  } else if (state.error_code == nastran_error::line_too_long) {
+    name_file("    This error occurred on line " + line + " of the NASTRAN input ", "");
   } else if (state.error_code == nastran_error::no_bulk_data) {
     if (!deck_name.empty()) write_message_naming(io, "    NASTRAN input file ", deck_name, "");
     // Decks written by other programs (Gmsh's) often hold the bulk data alone.

@@ -26,15 +26,17 @@ enum class nastran_unit : int32_t { bulk_data_file = 94 };
 // line cannot fill the disk.
 inline constexpr int32_t max_replication_count = 999'999;
 
-// Next line of the bulk-data file: 0 and the line, -1 at the end of the file,
-// or a positive I/O status.
+// Next line of the bulk-data file: 0 and the line (whole: the name of an
+// INCLUDE may run past column 80), -1 at the end of the file, or a positive
+// I/O status (run::io_line_too_long for a line without an end).
 using bulk_data_line_source = std::function<int(std::string& line)>;
 
 // Reads the file to its end into the store, which the caller has opened.
 // Returns 0 when "ENDDATA" was read or the file ended after "BEGIN BULK";
 // otherwise 1, with the store's error code (and, where it applies, the error
 // field), the line number and the card image of the failing line set.
-// Records stored before an error stay in the store.
+// Records stored before an error stay in the store. An INCLUDE line is not
+// followed: it is noted with the file it names (card_store_state).
 [[nodiscard]] int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_store& store);
 // The same from the file open on a formatted sequential unit (left open).
 [[nodiscard]] int read_nastran_bulk_data(run::unit_files& units, int32_t unit, card_record_store& store);

@@ -171,6 +171,7 @@ void card_record_store::close() {
 void card_record_store::rewind() {
   state.pending_continuation = 0;
   state.read_cursor = 1;
+  last_card_record_ = 0;
 }
 
 int card_record_store::fail(int iostat) {
@@ -549,6 +550,7 @@ card_read_result card_record_store::next_card_record(card_line& line, int32_t& l
       if (std::find(skip.begin(), skip.end(), record_label(*at, 1)) == skip.end()) break;
     }
     result = card_read_result::next_card;
+    last_card_record_ = state.read_cursor - 1;
   }
   const card_record& r = *at;
   last_card_name_ = static_cast<field_kind>(r[field_kind_index(1)]) == field_kind::text ? record_label(r, 1) : 0;

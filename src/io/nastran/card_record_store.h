@@ -65,6 +65,7 @@ enum class nastran_error : int32_t {
   large_field_label_increment = 15,
   no_bulk_data = 16,
   missing_parenthesis = 17,
+  line_too_long = 18,               // a line without an end within max_formatted_line_bytes
 };
 
 using card_field_text = std::array<char, card_field_text_length>;
@@ -133,6 +134,8 @@ constexpr std::size_t field_kind_index(int k) { return static_cast<std::size_t>(
 // The state shared by the card reader and the store.
 inline constexpr int32_t max_kept_spread_digit_fields = 10;
 inline constexpr int32_t max_kept_include_lines = 10;
+// The lines after an INCLUDE line over which its quoted name may go on.
+inline constexpr int32_t max_include_name_lines = 64;
 
 struct card_store_state {
   int32_t current_record = 0;        // the record that received the last stored line
@@ -156,10 +159,13 @@ struct card_store_state {
   int32_t spread_digit_count = 0;
   std::vector<spread_digit_field> spread_digit_fields;
   // INCLUDE lines of the bulk data, whose files are not read: all counted,
-  // the first ten kept with the file each names.
+  // the first ten kept with the file each names (a quoted name that goes on
+  // over the lines after it whole; one whose quote does not close, as far as
+  // its own line holds it).
   struct include_line {
     int32_t line_number = 0;
     std::string file_name;
+    bool is_quote_open = false;
   };
   int32_t include_count = 0;
   std::vector<include_line> include_lines;
@@ -230,6 +236,9 @@ public:
   // Field 1 of the record last delivered as stored (its packed first eight
   // characters), or 0 when it is no text.
   uint64_t last_card_name() const { return last_card_name_; }
+  // The first record of the card last delivered (its head or one of its
+  // continuations): the card's number in the store, 0 before any.
+  int32_t last_card_record() const { return last_card_record_; }
 
 private:
   // An open record: its card's first record (the card's age) and its number.
@@ -244,6 +253,7 @@ private:
   std::unordered_map<uint64_t, std::map<int32_t, open_entry>> shadowed_;
   int32_t current_head_ = 0;
   uint64_t last_card_name_ = 0;
+  int32_t last_card_record_ = 0;
   bool current_is_half_ = false;
   uint64_t current_label_ = 0;
 

@@ -70,15 +70,21 @@ struct card_state {
   const card_row* row = nullptr;
   card_line first;
   int32_t first_line_number = 0;
+  int32_t record = 0;          // the store's number of its first record
   int32_t midside = 0;         // solids: given mid-side nodes
   int32_t material = 0;        // PSHELL, PCOMP: the material of the property row
   int32_t continuation = 0;    // continuations checked so far
   int beam_phase = 0;          // PBEAM: 0 a line of reals next, 1 a station or the last reals, ...
 };
 
+bool makes_element(card_action a) {
+  return a == A::line_element || a == A::linear_shell || a == A::quadratic_shell || a == A::solid;
+}
+
 // The error of a failed rule names the line that holds the failing field
 // (the second line of a large-field card for fields 6 to 9), and tells why
-// an integer is no real.
+// an integer is no real. An element card so refused is noted: it makes no
+// element.
 void report_card_error(scan_context& sc, const card_state& st, const field_rule* rule, const card_line& line,
                        int32_t line_number) {
   std::string text;
@@ -88,6 +94,7 @@ void report_card_error(scan_context& sc, const card_state& st, const field_rule*
     text = " error - illegal field in " + std::string(st.row->message_name) +
            (st.row->says_on_line ? " card on line " : " card at line ");
   }
+  if (makes_element(st.row->action)) sc.import.refused_element_cards.push_back(st.record);
   const int field = rule != nullptr ? first_failing_field(line, *rule) : 0;
   if (field >= large_field_line_fields && line.second_half_line_number != 0) line_number = line.second_half_line_number;
   text += run::format_integer(line_number, 8);
@@ -322,6 +329,7 @@ std::optional<card_read_result> check_card(scan_context& sc, const card_row& row
   st.row = &row;
   st.first = sc.line;
   st.first_line_number = sc.line_number;
+  st.record = sc.import.store.last_card_record();
   if (lacks_named_second_half(st.first)) {
     warn_missing_second_half(sc, row, st.first, st.first_line_number);
     if (row.action == A::grid) return std::nullopt;
@@ -384,9 +392,17 @@ int32_t report_unread_cards(run::command_io& io, const nastran_cards::unread_car
     warn(" warning - " + std::to_string(unread.other_card_count) + " cards of further names not read");
   }
   for (const card_store_state::include_line& include : state.include_lines) {
+    // A name too long for the line follows on a line of its own, whole.
     const std::string head = " warning - INCLUDE at line " + std::to_string(include.line_number) + ": the cards of ";
-    write_message_naming(io, head, include.file_name.empty() ? std::string("its file") : include.file_name,
-                         " are not read");
+    const std::string& name = include.file_name;
+    const std::string whole = head + (name.empty() ? std::string("its file") : name) + " are not read";
+    if (whole.size() <= static_cast<std::size_t>(run::message_columns)) {
+      run::write_message(io, whole);
+    } else {
+      run::write_message(io, head + "this file are not read:");
+      run::write_console_line(io, "    " + name);
+    }
+    if (include.is_quote_open) run::write_message(io, "           the quote of its name does not close");
     ++written;
   }
   const auto kept = static_cast<int32_t>(state.include_lines.size());
@@ -430,6 +446,7 @@ void reserve_material_room(run::work_space& ws, const nastran_import_counts& cou
 int scan_nastran_cards(run::run_context& rc, nastran_import& import, int32_t& error_count) {
   import.properties.clear();
   import.systems.clear();
+  import.refused_element_cards.clear();
   import.store.rewind();
   nastran_cards::scan_context sc{rc, import, {}, {}, {}, {}, 0};
   card_read_result result = import.store.next_card_record(sc.line, sc.line_number);

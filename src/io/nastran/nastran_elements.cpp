@@ -495,8 +495,16 @@ bool handle_element_card_of_its_kind(second_pass_state& pass);
 // An element card that makes no element is dropped: the handlers count the
 // drops they warn of, and a card refused by its field checks (the first
 // pass has told its error) is counted here, so that the summary's count of
-// dropped cards holds every element card that made nothing.
+// dropped cards holds every element card that made nothing. A refused card
+// is not read further, whatever its fields would give.
 bool handle_element_card(second_pass_state& pass) {
+  card_cursor& c = pass.cards;
+  if (pass.import.is_refused_element_card(c.card_record())) {
+    while (c.next_continuation()) {
+    }
+    pass.dropped_element_count += 1;
+    return true;
+  }
   const int64_t held_before = element_records_held(pass.output);
   const int32_t dropped_before = pass.dropped_element_count;
   if (!handle_element_card_of_its_kind(pass)) return false;

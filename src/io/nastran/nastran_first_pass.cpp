@@ -82,6 +82,11 @@ void nastran_import::clear_tables() {
   scan_warning_count = 0;
   properties.clear();
   systems.clear();
+  refused_element_cards.clear();
+}
+
+bool nastran_import::is_refused_element_card(int32_t card_record) const {
+  return std::binary_search(refused_element_cards.begin(), refused_element_cards.end(), card_record);
 }
 
 int read_and_scan_nastran_deck(run::run_context& rc, nastran_import& import, const bulk_data_line_source& next_line) {

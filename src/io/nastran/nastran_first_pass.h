@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/nastran/card_reader.h"
 #include "io/nastran/card_record_store.h"
@@ -36,6 +37,11 @@ struct nastran_import {
   int32_t scan_warning_count = 0;
   nastran_property_table properties;
   nastran_coordinate_systems systems;
+  // The element cards whose field checks failed, by the store's number of
+  // their first record, ascending: the second pass makes nothing of them
+  // and counts them dropped.
+  std::vector<int32_t> refused_element_cards;
+  [[nodiscard]] bool is_refused_element_card(int32_t card_record) const;
 
   // Counts cleared, tables emptied (the store is left as it is).
   void clear_tables();

@@ -112,6 +112,9 @@ class card_cursor {
 
   const card_line& line() const { return line_; }
   int32_t line_number() const { return line_number_; }
+  // The store's number of the first record of the card at hand (a card
+  // held for the scan is the last the store delivered).
+  int32_t card_record() const { return store_.last_card_record(); }
   bool has_failed() const { return failed_; }
 
   // Field k (1 to 10) of the record at hand.

@@ -10,9 +10,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run/command_io.h"
+#include "run/units/unit_files.h"
 
 namespace hf::io {
 namespace {
@@ -421,6 +424,84 @@ TEST(NastranCardReader, IncludeLinesAreNotedAndPassedOver) {
   for (std::size_t k = 0; k < 4; ++k) {
     EXPECT_EQ(state.include_lines[k].line_number, expected[k].first);
     EXPECT_EQ(state.include_lines[k].file_name, expected[k].second);
+  }
+}
+
+// A quoted INCLUDE name goes on over the lines after it up to the closing
+// quote, each line without blanks around it, and the cards after it keep
+// their own line numbers; a quote that does not close within 64 lines, or
+// before ENDDATA or another INCLUDE, leaves the name its own line's and the
+// lines after it cards.
+TEST(NastranCardReader, QuotedIncludeNamesGoOnUntilTheQuoteCloses) {
+  struct include_case {
+    const char* name;
+    std::string deck;  // after BEGIN BULK (line 1) and GRID,1 (line 2); the INCLUDE on line 3
+    std::vector<std::pair<std::string, bool>> includes;  // name, quote left open
+    std::vector<std::pair<std::string, int32_t>> heads;   // field 2 and line of the GRID cards after GRID,1
+  };
+  std::string many;
+  for (int k = 2; k <= 70; ++k) many += "GRID," + std::to_string(k) + "\n";
+  const std::string long_name = "decks/" + std::string(290, 'n') + ".bdf";
+  const include_case cases[] = {
+      {"a name on two lines", "INCLUDE 'dir/\n        sub.bdf'\nGRID,2\n", {{"dir/sub.bdf", false}}, {{"2", 5}}},
+      {"on three, blanks round each", "INCLUDE  '/a/ \n  b/\nc.bdf'  \nGRID,2\n", {{"/a/b/c.bdf", false}},
+       {{"2", 6}}},
+      {"a long name on one line", "INCLUDE '" + long_name + "'\nGRID,2\n", {{long_name, false}}, {{"2", 4}}},
+      {"open before ENDDATA", "INCLUDE 'part\nGRID,2\nENDDATA\nGRID,3\n", {{"part", true}}, {{"2", 4}}},
+      {"open before an INCLUDE", "include 'a\nGRID,2\nINCLUDE 'b.bdf'\nGRID,3\n", {{"a", true}, {"b.bdf", false}},
+       {{"2", 4}, {"3", 6}}},
+      {"open to the end of the file", "INCLUDE 'part\nGRID,2\n", {{"part", true}}, {{"2", 4}}},
+      {"open over 64 lines", "INCLUDE 'x\n" + many, {{"x", true}}, {{"2", 4}, {"70", 72}}},
+  };
+  for (const include_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    deck_reader r(bulk("GRID,1\n" + c.deck));
+    ASSERT_EQ(r.status, 0);
+    const card_store_state& state = r.store.state;
+    ASSERT_EQ(state.include_lines.size(), c.includes.size());
+    for (std::size_t k = 0; k < c.includes.size(); ++k) {
+      EXPECT_EQ(state.include_lines[k].file_name, c.includes[k].first);
+      EXPECT_EQ(state.include_lines[k].is_quote_open, c.includes[k].second);
+    }
+    EXPECT_EQ(state.include_lines[0].line_number, 3);
+    std::vector<std::pair<std::string, int32_t>> heads;
+    r.store.rewind();
+    card_line line;
+    int32_t n = 0;
+    for (card_read_result got; (got = r.store.next_card_record(line, n)) == card_read_result::next_card;) {
+      if (line.text(1) != "GRID") ADD_FAILURE() << describe(line);
+      if (line.field_integers[1] != 1) heads.emplace_back(std::to_string(line.field_integers[1]), n);
+    }
+    if (heads.size() > 2) heads.erase(heads.begin() + 1, heads.end() - 1);  // the first and the last
+    EXPECT_EQ(heads, c.heads);
+  }
+}
+
+// A line without an end within 65536 characters is no line of a deck: the
+// read stops there, and the report says so, as of a command file, with the
+// line and the deck; also where it would have gone on an INCLUDE's name.
+TEST(NastranCardReader, LineTooLongIsRefusedWithItsLine) {
+  for (const auto& [text, line] : {std::pair<std::string, int32_t>{"BEGIN BULK\nGRID,1\n", 3},
+                                   {"BEGIN BULK\nGRID,1\nINCLUDE 'dir/\n  more/\n", 5},
+                                   {"$ a binary file\n", 2}}) {
+    SCOPED_TRACE(text);
+    card_record_store store;
+    ASSERT_EQ(store.open(), 0);
+    std::istringstream in(text);
+    const int status = read_nastran_bulk_data(
+        [&in](std::string& l) { return std::getline(in, l) ? 0 : run::io_line_too_long; }, store);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(store.state.error_code, nastran_error::line_too_long);
+    run::command_io io;
+    std::vector<std::string> shown;
+    io.windows_enabled = 1;
+    io.hooks.append_console_text = [&](run::command_io&, std::string_view t) {
+      shown.emplace_back(t.substr(0, t.find_last_not_of(' ') + 1));
+    };
+    report_nastran_error(io, store.state, "wing.op2");
+    EXPECT_EQ(shown, (lines{" error - line of more than 65536 characters: not a NASTRAN input file",
+                            "    This error occurred on line " + std::to_string(line) +
+                                " of the NASTRAN input file wing.op2"}));
   }
 }
 

@@ -219,7 +219,7 @@ TEST(NastranFirstPass, CardsNotReadAreToldByName) {
   struct unread_case {
     const char* name;
     std::string cards;
-    const char* messages;
+    std::string messages;
     int32_t grids;
   };
   std::string pyramids;
@@ -238,6 +238,20 @@ TEST(NastranFirstPass, CardsNotReadAreToldByName) {
        " warning - INCLUDE at line 3: the cards of rest.bdf are not read\n"
        "           copy the cards of each INCLUDE file into the deck in its place\n",
        1},
+      {"an INCLUDE name on two lines", "GRID,1,,0.,0.,0.\nINCLUDE 'parts/\n        wing.bdf'\n",
+       " warning - INCLUDE at line 3: the cards of parts/wing.bdf are not read\n"
+       "           copy the cards of each INCLUDE file into the deck in its place\n",
+       1},
+      {"an INCLUDE name whose quote does not close", "INCLUDE 'parts/\nGRID,1,,0.,0.,0.\n",
+       " warning - INCLUDE at line 2: the cards of parts/ are not read\n"
+       "           the quote of its name does not close\n"
+       "           copy the cards of each INCLUDE file into the deck in its place\n",
+       1},
+      {"an INCLUDE name too long for the line", "INCLUDE '" + std::string(120, 'p') + ".bdf'\n",
+       " warning - INCLUDE at line 2: the cards of this file are not read:\n"
+       "    " + std::string(120, 'p') + ".bdf\n"
+       "           copy the cards of each INCLUDE file into the deck in its place\n",
+       0},
       {"more names than are listed", many_names,
        " warning - 1 XCARD1 card not read, at line 2\n"
        " warning - 1 XCARD2 card not read, at line 3\n"

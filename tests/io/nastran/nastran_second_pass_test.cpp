@@ -118,28 +118,40 @@ TEST_F(NastranSecondPass, EveryElementCardThatMakesNothingIsCountedDropped) {
                               card({"CQUAD8", "4", "5", "1", "2", "3.0", "4"}) +          // a real corner
                               card({"CTRIA3", "5", "-5", "1", "2", "3"}) +                 // a negative property
                               card({"CBAR", "", "6", "1", "2", "0.0", "0.0", "1.0"}) +     // no element id
-                              card({"CROD", "7", "6", "1", "99"});                         // no grid 99
+                              card({"CROD", "7", "6", "1", "99"}) +                        // no grid 99
+                              card({"CHEXA", "9", "ABC", "1", "2", "3", "4", "1", "2", "+H9"}) +  // a text property
+                              card({"+H9", "3", "4"}) +
+                              card({"CQUAD4", "10", "P5", "1", "2", "3", "4"});
   ASSERT_EQ(import(unit_square + card({"PSHELL", "5", "7", "0.1"}) + card({"PROD", "6", "7", "0.1"}) + refused +
                    card({"CQUAD4", "8", "5", "1", "2", "3", "4"})),
             nastran_part_made);
   EXPECT_EQ(output_.shells.size(), 1u);
   EXPECT_TRUE(output_.bricks.empty());
   EXPECT_TRUE(output_.beams.empty());
-  EXPECT_NE(transcript_.find(" There were        7 element cards dropped from the NASTRAN deck"), std::string::npos)
+  EXPECT_NE(transcript_.find(" There were        9 element cards dropped from the NASTRAN deck"), std::string::npos)
       << transcript_;
+  // The cards refused make no property row of their own: the rows are
+  // PSHELL 5's, the solid property 5 of the CHEXA cards whose property field
+  // reads, and PROD 6's.
+  EXPECT_EQ(deck_.properties.row_count(), 3);
+  EXPECT_EQ(transcript_.find("has no properties"), std::string::npos) << transcript_;
 }
 
 // A large-field GRID whose second line is missing makes no node (rather than
-// one at Z = 0); the element on it is dropped. A deck of nodes alone says so.
+// one at Z = 0), also between sound ones; the element on it is dropped. A
+// deck of nodes alone says so.
 TEST_F(NastranSecondPass, LargeFieldGridWithoutItsSecondLineMakesNoNode) {
   const std::string grids = "GRID*   1               0               0.0             0.0             *G1\n"
                             "*G1     0.5\n"
-                            "GRID*   2               0               1.0             0.0             *G2\n";
+                            "GRID*   2               0               1.0             0.0             *G2\n"
+                            "GRID*   3               0               2.0             0.0             *G3\n"
+                            "*G3     0.7\n";
   ASSERT_EQ(import(grids + card({"CROD", "1", "6", "1", "2"}) + card({"PROD", "6", "7", "0.1"})), nastran_part_made);
-  EXPECT_EQ(deck_.counts.grid_count, 1);
+  EXPECT_EQ(deck_.counts.grid_count, 2);
   const auto points = run_.points();
-  ASSERT_EQ(points.size(), 1u);
+  ASSERT_EQ(points.size(), 2u);
   EXPECT_FLOAT_EQ(points[0].xyz[2], 0.5f);
+  EXPECT_EQ(points[1].xyz, (std::array<float, 3>{2.0f, 0.0f, 0.7f}));
   EXPECT_NE(transcript_.find(" warning - NASTRAN GRID*    card at line        4 names a second line G2\n"),
             std::string::npos)
       << transcript_;
