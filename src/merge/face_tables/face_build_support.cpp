@@ -44,8 +44,9 @@ node_coordinate_spans node_coordinates_in_place(const run::work_space& ws, int32
 
 bool nodes_are_joined(const run::run_context& rc, int32_t node_count) {
   // Merged numbers run from 1 without gaps: as many as nodes, no two nodes
-  // share one.
-  return node_count > 0 && rc.state.get_state_word(run::state_word::merged_node_count) != node_count;
+  // share one; none yet, nothing is joined.
+  const int32_t merged = rc.state.get_state_word(run::state_word::merged_node_count);
+  return node_count > 0 && merged > 0 && merged != node_count;
 }
 
 node_coordinates copy_merged_node_coordinates(const run::run_context& rc, int32_t node_count) {
