@@ -150,7 +150,6 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
     return entry_status::failed;
   }
   st.material_summary_request = 0;
-  if (st.services.report_material_masses) st.services.report_material_masses(1);
 
   if (return_to_control_flag != 0) {
     return_to_control_flag = 0;
@@ -158,11 +157,15 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
     set_up_pictures_once(mc);
   }
 
-  // The stored merge numbers the nodes itself.
-  if (rerun_stored_merge(mc, st.services.tolerance_links)) return entry_status::pending_merge_ran;
-  st.rerun_merge_flag = 0;
-  store_live_node_count(rc, number_live_nodes(rc));
-  return entry_status::ready;
+  // The stored merge numbers the nodes itself. The target masses are then
+  // weighed on the mesh as merged.
+  const bool merged = rerun_stored_merge(mc, st.services.tolerance_links);
+  if (!merged) {
+    st.rerun_merge_flag = 0;
+    store_live_node_count(rc, number_live_nodes(rc));
+  }
+  if (st.services.report_material_masses) st.services.report_material_masses(1);
+  return merged ? entry_status::pending_merge_ran : entry_status::ready;
 }
 
 }  // namespace hf::merge

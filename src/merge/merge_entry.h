@@ -1,7 +1,8 @@
 // The set-up of the merge phase at each entry: the merge arrays sized, the
 // nodes written since the last visit loaded, the part boxes, the springs and
-// the face tables built, the live nodes numbered, the picture words set, and
-// a tolerance merge stored in the control phase run.
+// the face tables built, the live nodes numbered, the picture words set, a
+// tolerance merge stored in the control phase run, and the target masses
+// weighed on the mesh as merged.
 #pragma once
 
 #include "merge/merge_context.h"

@@ -197,5 +197,26 @@ TEST(MergeLoop, StoredToleranceMergeIsRunAtTheEntry) {
   EXPECT_EQ(m.nodes().merged_number(2), 1) << out;
 }
 
+// The target masses of the entry are weighed on the mesh as merged: after
+// the stored merge has joined the nodes, on a first entry and a re-entry.
+TEST(MergeLoop, TargetMassesAreWeighedAfterTheStoredMerge) {
+  merge_run m;
+  m.add_part({{0, 0, 0}, {0, 0, 0}});
+  m.rc().settings.tolerance_mode = run::merge_tolerance_mode::tolerance_parts;
+  m.rc().settings.merge_tolerance = 0.01f;
+  std::vector<int32_t> merged_when_weighed;
+  m.phase().services.report_material_masses = [&](int mode) {
+    if (mode == 1) merged_when_weighed.push_back(m.rc().state.get_state_word(run::state_word::merged_node_count));
+  };
+  for (const char* commands : {"continue\n", "write\n"}) {
+    SCOPED_TRACE(commands);
+    const std::string out = m.enter(commands);
+    EXPECT_FALSE(m.rc().io.run_ended) << out;
+    ASSERT_EQ(merged_when_weighed.size(), 1u) << out;
+    EXPECT_EQ(merged_when_weighed.front(), 1) << out;
+    merged_when_weighed.clear();
+  }
+}
+
 }  // namespace
 }  // namespace hf::merge

@@ -1,5 +1,6 @@
-// What the face-table builders share: a copy of the node coordinates that
-// stays valid while the tables grow, the element ranges of the part table,
+// What the face-table builders and the measures share: a copy of the node
+// coordinates that stays valid while the tables grow, the coordinates as
+// merged, the element ranges of the part table,
 // a record store that lengthens its slot as records arrive, and the removal
 // of the faces two bricks share.
 #pragma once
@@ -45,6 +46,19 @@ struct node_coordinate_spans {
   }
 };
 node_coordinate_spans node_coordinates_in_place(const run::work_space& ws, int32_t node_count, node_coordinates& spare);
+
+// The coordinates of the mesh as merged, which every computation from an
+// element's corners takes: after a merge that joined nodes (fewer merged
+// numbers than nodes) each node stands at the place of the first node of its
+// merged number, the merged node the grid files write; the table itself keeps
+// each node's own place, which the next merge starts from. Without joined
+// nodes they are the table's coordinates.
+[[nodiscard]] bool nodes_are_joined(const run::run_context& rc, int32_t node_count);
+node_coordinates copy_merged_node_coordinates(const run::run_context& rc, int32_t node_count);
+// As node_coordinates_in_place: the table where it lies when no nodes are
+// joined, else the coordinates as merged, copied into `spare`.
+node_coordinate_spans merged_node_coordinates_in_place(const run::run_context& rc, int32_t node_count,
+                                                       node_coordinates& spare);
 
 // First and last record of part p's elements of one kind (words first_word
 // and first_word + 1 of its merge_part_table record); an empty range (last

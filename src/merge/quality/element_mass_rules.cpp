@@ -219,7 +219,7 @@ bool walk_mass_elements(const mass_inputs& in, const std::function<void(const ma
   w.node_count = std::max(in.rc.counts.node_count, 0);
   w.part_count = in.rc.state.get_state_word(run::state_word::parts_started);
   w.format = in.rc.state.get_state_word(run::state_word::output_format);
-  w.xyz = face_support::copy_node_coordinates(in.rc.ws, w.node_count);
+  w.xyz = face_support::copy_merged_node_coordinates(in.rc, w.node_count);
   if (!w.shells() || !w.bricks()) return false;
   w.beams();
   return true;

@@ -53,8 +53,10 @@ float element_density(const run::run_context& rc, int32_t material);
 bool store_density(run::run_context& rc, int32_t material, float density);
 
 // Visits the shells, then the bricks, then the beams of every part by the
-// part table's ranges. Records with a node outside the node table are
-// passed over. False when a record file could not be read.
+// part table's ranges, their corners at the coordinates of the mesh as
+// merged (face_support::copy_merged_node_coordinates). Records with a node
+// outside the node table are passed over. False when a record file could
+// not be read.
 [[nodiscard]] bool walk_mass_elements(const mass_inputs& in, const std::function<void(const mass_element&)>& visit);
 
 // The walk takes linear elements and beams alone: a model's quadratic

@@ -108,7 +108,7 @@ void report_mass_quantities(const mass_inputs& in, const std::string& keyword,
   if (!lump_nodal_masses(in, m)) return;
   warn_of_unmeasured_quadratic_elements(rc);
   const int32_t n = std::max(rc.counts.node_count, 0);
-  const face_support::node_coordinates xyz = face_support::copy_node_coordinates(rc.ws, n);
+  const face_support::node_coordinates xyz = face_support::copy_merged_node_coordinates(rc, n);
   const auto point = [&xyz](int32_t i) {
     const auto k = static_cast<std::size_t>(i - 1);
     return std::array<float, 3>{xyz.x[k], xyz.y[k], xyz.z[k]};

@@ -25,7 +25,8 @@ void assign_target_densities(const mass_inputs& in, int mode);
 // volume to word 10 of its value record.
 [[nodiscard]] bool lump_nodal_masses(const mass_inputs& in, std::vector<float>& nodal_masses);
 
-// tmas, tmass, pmas, pmass, cent, centroid, refp (keyword as read).
+// tmas, tmass, pmas, pmass, cent, centroid, refp (keyword as read). Each
+// node's mass stands at its place in the mesh as merged.
 void report_mass_quantities(const mass_inputs& in, const std::string& keyword,
                             const inertia_reference_point& reference);
 

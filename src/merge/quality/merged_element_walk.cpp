@@ -28,8 +28,13 @@ struct walk_context {
   measure_code code;
   change_values change;
   const merged_item_visitor& visit;
-  // The node table read where it lies (a short table is copied into spare).
+  // The node table read where it lies (a short table is copied into spare):
+  // the coordinates the brick groups vote on, with the stand-ins of a merge.
   face_support::node_coordinates spare;
+  face_support::node_coordinate_spans table;
+  // The coordinates the items are measured on, those of the mesh as merged:
+  // the table itself while no nodes are joined.
+  face_support::node_coordinates merged_spare;
   face_support::node_coordinate_spans xyz;
   int32_t node_count = 0;
   int32_t part_count = 0;
@@ -160,7 +165,10 @@ bool walk_brick_records(walk_context& w) {
     measure_and_visit_block(w, nodes, std::span<part::element_values>(values).first(nodes.size()));
     nodes.clear();
     // A visit that grew the work space moved the node table.
-    if (w.xyz.moved_since(ws)) w.xyz = face_support::node_coordinates_in_place(ws, w.node_count, w.spare);
+    if (w.table.moved_since(ws)) w.table = face_support::node_coordinates_in_place(ws, w.node_count, w.spare);
+    if (w.xyz.moved_since(ws)) {
+      w.xyz = face_support::merged_node_coordinates_in_place(rc, w.node_count, w.merged_spare);
+    }
   };
   // The display flags of the last part and material met: the bricks of a
   // part come together, mostly of one material.
@@ -180,7 +188,9 @@ bool walk_brick_records(walk_context& w) {
           flush();
           return true;
         }
-        if (file.read_next_oriented(e, turned, w.xyz.x, w.xyz.y, w.xyz.z, w.thread_count) != run::io_ok) return false;
+        if (file.read_next_oriented(e, turned, w.table.x, w.table.y, w.table.z, w.thread_count) != run::io_ok) {
+          return false;
+        }
       } while (e[8] <= 0);
       if (e[8] != flagged_material || flagged_material == 0) {
         flagged_material = e[8];
@@ -370,11 +380,12 @@ void walk_length_changes(walk_context& w) {
 
 bool walk_merged_items(merge_context& mc, measure_code code, change_values change, const merged_item_visitor& visit) {
   walk_context w{.mc = mc, .code = code, .change = change, .visit = visit,
-                 .spare = {}, .xyz = {}};
+                 .spare = {}, .table = {}, .merged_spare = {}, .xyz = {}};
   w.node_count = std::max(mc.rc.counts.node_count, 0);
   w.part_count = mc.rc.state.get_state_word(run::state_word::parts_started);
   w.thread_count = std::max(run::resolve_thread_count(mc.rc.thread_count), 1);
-  w.xyz = face_support::node_coordinates_in_place(mc.rc.ws, w.node_count, w.spare);
+  w.table = face_support::node_coordinates_in_place(mc.rc.ws, w.node_count, w.spare);
+  w.xyz = face_support::merged_node_coordinates_in_place(mc.rc, w.node_count, w.merged_spare);
   if (mc.rc.counts.brick_count > 0) {
     if (part::is_volume_change(code)) {
       walk_volume_changes(w);

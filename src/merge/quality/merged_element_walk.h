@@ -30,10 +30,11 @@ enum class change_values { successor_only, both_neighbours };
 
 using merged_item_visitor = std::function<void(const merged_item&)>;
 
-// Visits every item of the code in walk order; items without values are
-// passed over. Records with a node outside the node table and super blocks
-// whose nodes leave it are skipped. False when a record file could not be
-// read (its unit has reported).
+// Visits every item of the code in walk order, measured on the coordinates
+// of the mesh as merged (face_support::merged_node_coordinates_in_place);
+// items without values are passed over. Records with a node outside the
+// node table and super blocks whose nodes leave it are skipped. False when
+// a record file could not be read (its unit has reported).
 [[nodiscard]] bool walk_merged_items(merge_context& mc, part::measure_code code, change_values change,
                                      const merged_item_visitor& visit);
 

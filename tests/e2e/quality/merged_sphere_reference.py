@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Checks the merge-phase measures after tp against the grid file the same
+job writes: the bricks as merged, worked out by numpy from the vertices of
+the TASCflow GRD file (every vertex at its merged node's place).
+
+The job: a 16 x 16 x 16-brick block over the box of the faceted sphere of
+sphere_six_bands.stl, its six faces fitted to the sphere, the interior by
+tf, so that bricks near the block's corners fold; merged, then joined by tp
+at no tolerance, 0.01 and 0.03 (136 and 1328 nodes deleted), then "measure
+jacobian", "measure volume", "tmass" and "write" under "tascflow".  At each
+tolerance the count of bricks with a negative Jacobian, the range of the
+relative Jacobians (det / sigma^3 at the eight two-point Gauss points,
+sigma the middle singular value of the tangent matrix), the range of the
+brick volumes, and the total volume, mass (each Gauss point's share on its
+nearest corner) and centroid of tmass must be those of the file.
+
+    merged_sphere_reference.py HEXFORGE
+"""
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "io", "tasclib"))
+import grd_reader  # noqa: E402
+
+RANGE = re.compile(r"measure ranges from\s+(\S+)\s+to\s+(\S+)")
+NEGATIVE = re.compile(r"warning -\s+(\d+) elements have a negative Jacobian")
+TOTAL = re.compile(r" VOLUME =\s+(\S+)")
+MASS = re.compile(r" MASS =\s+(\S+)")
+CENTROID = re.compile(r"x =\s+(\S+) y =\s+(\S+) z =\s+(\S+)")
+DELETED = re.compile(r"(\d+) nodes were deleted by tolerancing")
+TOLERANCES = [None, "0.01", "0.03"]
+# The file's eight digits against the 32-bit coordinates measured.
+REL_TOL = 1e-4
+GAUSS2 = [0.5 - 0.5 / math.sqrt(3.0), 0.5 + 0.5 / math.sqrt(3.0)]
+
+
+def job(tolerance):
+    faces = ["sf 1 1 1 1 2 2 sd 1", "sf 2 1 1 2 2 2 sd 1", "sf 1 1 1 2 1 2 sd 1",
+             "sf 1 2 1 2 2 2 sd 1", "sf 1 1 1 2 2 1 sd 1", "sf 1 1 2 2 2 2 sd 1"]
+    lines = ["tascflow", f"sd 1 stl {os.path.join(here, 'sphere_six_bands.stl')} ;",
+             "block 1 17;1 17;1 17;0.201366 0.998632;-0.0986336 0.698634;-0.4 0.4;"]
+    lines += faces + ["tf 1 1 1 2 2 2", "endpart", "merge"]
+    if tolerance is not None:
+        lines.append(f"tp {tolerance}")
+    return lines + ["measure jacobian", "measure volume", "tmass", "write"]
+
+
+def run(hexforge, folder, lines):
+    with open(os.path.join(folder, "case.hf"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    env.update(HOME=folder, TMPDIR=folder)
+    done = subprocess.run([hexforge, "-nogui", "i=case.hf", "o=b"], cwd=folder, env=env,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        raise AssertionError(f"exit {done.returncode}:\n{done.stdout}{done.stderr}")
+    return done.stdout
+
+
+def nodes(path):
+    """The grid's vertices as an array [i, j, k, 3]."""
+    arrays = {a["code"]: a for a in grd_reader.read_grd(path)["arrays"]}
+    i1, i2, j1, j2, k1, k2 = arrays[101]["bounds"]
+    shape = (i2 - i1 + 1, j2 - j1 + 1, k2 - k1 + 1)
+    xyz = [np.array(arrays[c]["values"], dtype=float).reshape(shape[::-1]).transpose(2, 1, 0)
+           for c in (101, 102, 103)]
+    return np.stack(xyz, axis=-1)
+
+
+def gauss_tangents(p):
+    """The tangent matrices of every brick at its eight Gauss points, [8, bricks, 3, 3]."""
+    c = [p[:-1, :-1, :-1], p[1:, :-1, :-1], p[1:, 1:, :-1], p[:-1, 1:, :-1],
+         p[:-1, :-1, 1:], p[1:, :-1, 1:], p[1:, 1:, 1:], p[:-1, 1:, 1:]]
+    tangents = []
+    for t in GAUSS2:
+        for s in GAUSS2:
+            for r in GAUSS2:
+                a = ((1 - s) * (1 - t) * (c[1] - c[0]) + s * (1 - t) * (c[2] - c[3])
+                     + (1 - s) * t * (c[5] - c[4]) + s * t * (c[6] - c[7]))
+                b = ((1 - r) * (1 - t) * (c[3] - c[0]) + r * (1 - t) * (c[2] - c[1])
+                     + (1 - r) * t * (c[7] - c[4]) + r * t * (c[6] - c[5]))
+                d = ((1 - r) * (1 - s) * (c[4] - c[0]) + r * (1 - s) * (c[5] - c[1])
+                     + r * s * (c[6] - c[2]) + (1 - r) * s * (c[7] - c[3]))
+                tangents.append(np.stack([a, b, d], axis=-1).reshape(-1, 3, 3))
+    return np.stack(tangents)
+
+
+# Corner c of a brick (from 0) and the Gauss point nearest it: r + 2 s + 4 t
+# in the order of gauss_tangents.
+CORNER_POINTS = [0, 1, 3, 2, 4, 5, 7, 6]
+
+
+def corners(p):
+    """The vertices of every brick, [8, bricks, 3], corner order 1-8."""
+    c = [p[:-1, :-1, :-1], p[1:, :-1, :-1], p[1:, 1:, :-1], p[:-1, 1:, :-1],
+         p[:-1, :-1, 1:], p[1:, :-1, 1:], p[1:, 1:, 1:], p[:-1, 1:, 1:]]
+    return np.stack([x.reshape(-1, 3) for x in c])
+
+
+def reference(p):
+    j = gauss_tangents(p)
+    det = np.linalg.det(j)
+    # tmass lumps each Gauss point's share (det / 8, density 1) on the
+    # corner it lies nearest.
+    lumped = det[CORNER_POINTS] / 8.0
+    mass = lumped.sum()
+    centroid = (lumped[..., None] * corners(p)).sum(axis=(0, 1)) / mass
+    sigma = np.linalg.svd(j, compute_uv=False)[..., 1]
+    with np.errstate(divide="ignore", invalid="ignore"):
+        relative = det / sigma ** 3
+    volume = det.sum(axis=0) / 8.0
+    # "measure volume" negates the volume of a brick more of whose points
+    # are negative than not; tmass adds the bricks' absolute volumes.
+    signed = np.where((det < 0).sum(axis=0) > 4, -volume, volume)
+    # A Gauss point within the file's rounding of 0 (against the brick's
+    # largest) could count either way; the bounds of the count allow for it.
+    scale = np.abs(det).max(axis=0)
+    least = det.min(axis=0)
+    return {
+        "negative": (int((least < -1e-5 * scale).sum()), int((least < 1e-5 * scale).sum())),
+        "jacobian": (np.nanmin(relative), np.nanmax(relative)),
+        "volume": (signed.min(), signed.max()),
+        "total": np.abs(volume).sum(),
+        "mass": mass,
+        "centroid": centroid,
+    }
+
+
+def close(got, want, floor=0.0):
+    return abs(got - want) <= REL_TOL * abs(want) + floor
+
+
+def main():
+    hexforge = os.path.abspath(sys.argv[1])
+    failures = []
+    for tolerance in TOLERANCES:
+        name = f"tp {tolerance}" if tolerance else "no tp"
+        with tempfile.TemporaryDirectory() as folder:
+            transcript = run(hexforge, folder, job(tolerance))
+            want = reference(nodes(os.path.join(folder, "b.grd")))
+        ranges = [(float(a), float(b)) for a, b in RANGE.findall(transcript)]
+        negative = NEGATIVE.findall(transcript)
+        total = TOTAL.findall(transcript)
+        deleted = DELETED.findall(transcript)
+        mass = MASS.findall(transcript)
+        centroid = CENTROID.findall(transcript)
+        if len(ranges) != 2 or len(negative) != 1 or len(total) != 1 or len(mass) != 1 or not centroid:
+            failures.append(f"{name}: unexpected transcript\n{transcript}")
+            continue
+        count = int(negative[0])
+        low, high = want["negative"]
+        volume_floor = 1e-3 * max(abs(want["volume"][0]), abs(want["volume"][1]))
+        checks = [
+            ("bricks with a negative Jacobian", low <= count <= high, f"{count}; file {low} to {high}"),
+            ("relative Jacobian range", close(ranges[0][0], want["jacobian"][0], 1e-5)
+             and close(ranges[0][1], want["jacobian"][1], 1e-5),
+             f"{ranges[0]}; file {want['jacobian']}"),
+            ("volume range", close(ranges[1][0], want["volume"][0], volume_floor)
+             and close(ranges[1][1], want["volume"][1], volume_floor),
+             f"{ranges[1]}; file {want['volume']}"),
+            ("tmass volume", close(float(total[0]), want["total"]), f"{total[0]}; file {want['total']:.6e}"),
+            ("tmass mass", close(float(mass[0]), want["mass"]), f"{mass[0]}; file {want['mass']:.6e}"),
+            ("tmass centroid", all(close(float(g), w, 1e-5) for g, w in zip(centroid[0], want["centroid"])),
+             f"{centroid[0]}; file {tuple(round(w, 6) for w in want['centroid'])}"),
+        ]
+        print(f"{name} ({deleted[0] if deleted else 0} nodes deleted):")
+        for what, ok, text in checks:
+            print(f"  {what}: {text}{'' if ok else '  <- differs'}")
+            if not ok:
+                failures.append(f"{name}: {what}")
+    if failures:
+        print("FAILED:\n" + "\n".join(failures))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
