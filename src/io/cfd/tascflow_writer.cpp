@@ -323,12 +323,20 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
       faces.halves.push_back(h);
     }
   }
+  // After a tolerance merge a recorded pair is joined only where it lies
+  // node on node too (tp may have collapsed its faces); one that does not is
+  // left unpaired.
+  const bool check_records = nodes_merged && merged_count > 0;
+  const auto lies_node_on_node = [&](std::size_t e, int32_t p) {
+    const table_entry& q = table[static_cast<std::size_t>(p - 1)];
+    return !check_records || is_node_on_node_contact(map, {table[e][1], range_of(table[e])}, {q[1], range_of(q)});
+  };
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
   std::vector<std::pair<face_of_block, face_of_block>> joined;
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
     const int32_t p = faces.partner(e, d);
-    if (p > 0 && d < 0.01f) {
+    if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
       const std::size_t q = static_cast<std::size_t>(p - 1);
       joined.emplace_back(face_of_block{table[e][1], range_of(table[e])}, face_of_block{table[q][1], range_of(table[q])});
       ++pairs;
@@ -364,7 +372,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
     const int32_t p = faces.partner(e, d);
-    if (!(p > 0 && d <= 0.01f)) continue;
+    if (!(p > 0 && d <= 0.01f && lies_node_on_node(e, p))) continue;
     const std::size_t q = static_cast<std::size_t>(p - 1);
     table_entry& a = table[e];
     table_entry& b = table[q];

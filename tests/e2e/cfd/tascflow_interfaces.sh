@@ -106,6 +106,17 @@ run flat_block tascflow "block 1 2 ; 1 2 ; 1 2 ; 0 0.0005 ; 0 1 ; 0 1 ;" endpart
 has_line "$work/flat_block/out" "       2 OUTPUT FILE(S) WRITTEN"
 interfaces flat_block ""
 
+# The same collapse of one part cut there by supblk: the glue of the cut,
+# whose faces are points now, is left unpaired, and the contact is told.
+run collapsed_cut tascflow "block 1 3 5; 1 3; 1 3; 0 4e9 8e9; 0 4e9; 0 4e9;" "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" \
+  endpart merge "tp 8e9" write
+out=$work/collapsed_cut/out
+has_line "$out" " warning - part 1 shares merged nodes that no interface joins:"
+has_line "$out" "  NORMAL TERMINATION"
+! grep -q "TASCLIB\|TASCflow Database" "$out" || fail "collapsed_cut: TASCLIB reports an error"
+interfaces collapsed_cut ""
+grep -q "^11 UNPAIRED1_1 " "$work/collapsed_cut/b.grd" || fail "collapsed_cut: the glue's face is not an unpaired region"
+
 # A part cut by supblk beside a second part: the glue of the cut is an
 # interface once, beside the one of the merge.
 run cut_beside tascflow "block 1 3 5 ; 1 2 ; 1 2 ; 0 1 2 ; 0 1 ; 0 1 ;" "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" \

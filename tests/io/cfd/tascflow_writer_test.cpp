@@ -349,6 +349,24 @@ TEST_F(TascflowWriter, AContactHeldByAGlueRecordIsNotAddedAgain) {
   EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
 }
 
+// A glue record whose faces the merge has collapsed to a line is no
+// interface: its sides are left unpaired.
+TEST_F(TascflowWriter, AGlueRecordOfCollapsedFacesIsLeftUnpaired) {
+  add_block_at(3, 2, 2, [](int i, int, int k) {
+    return std::array<float, 3>{static_cast<float>(i), 0.0f, static_cast<float>(k) + 0.25f * static_cast<float>(i)};
+  });
+  add_block_at(2, 2, 2, [](int i, int, int k) {
+    return std::array<float, 3>{static_cast<float>(i + 2), 0.0f, static_cast<float>(k) + 0.25f * static_cast<float>(i + 2)};
+  });
+  add_patch(1, 1, {3, 3, 1, 2, 1, 2});
+  add_patch(1, 2, {1, 1, 1, 2, 1, 2});
+  merge_within(0.001f);
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED1_1     1"));
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED1_2     1"));
+}
+
 // The thin planes of a block laid by the merge onto the face it is joined
 // by are joined with it: nothing is unjoined.
 TEST_F(TascflowWriter, PlanesFlattenedOntoTheJoinedFaceAreJoined) {
