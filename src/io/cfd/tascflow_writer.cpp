@@ -291,8 +291,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // The merge's contacts become pairs of their own, keyed past the highest
   // glue number, where their two faces lie node on node and neither shares
   // an area with a face the table holds already (a glue or interface record,
-  // or an earlier contact): a face is in one interface at most, so that of
-  // three faces that tp lays on one another only two neighbours are joined.
+  // or an earlier contact): a face is in one interface at most, so that
+  // faces that tp lays on one another are joined in pairs.
   const merged_vertex_map map{sizes, starts, numbers, merged_count};
   int32_t next_key = 0;
   for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
