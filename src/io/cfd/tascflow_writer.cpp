@@ -24,6 +24,7 @@
 #include "io/cfd/block_turns.h"
 #include "io/cfd/collapsed_corner_edges.h"
 #include "io/cfd/face_corner_glue.h"
+#include "io/cfd/merged_contacts.h"
 #include "io/cfd/shared_node_glue.h"
 #include "io/cfd/super_block_records.h"
 #include "io/tasclib/tasclib.h"
@@ -151,54 +152,18 @@ bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& b
 namespace {
 
 // After a tolerance merge: warns, once for each pair of parts, of merged
-// nodes shared by two blocks where a vertex lies on no face that pairs up
-// (a contact along an edge, or one that is no rectangle): the file holds
-// those blocks unjoined there.
-void warn_of_unjoined_contacts(run::run_context& rc, const std::vector<block_bounds>& blocks,
-                               const std::vector<std::size_t>& starts, const std::vector<table_entry>& table,
-                               const interface_faces& faces, std::span<const int32_t> numbers, int32_t merged_count) {
-  if (merged_count <= 0) return;
-  std::vector<bool> on_interface(numbers.size(), false);
-  const auto mark = [&](const table_entry& t) {
-    const auto s = static_cast<std::size_t>(t[1] - 1);
-    const block_bounds& b = blocks[s];
-    for (int32_t k = t[6]; k <= t[7]; ++k)
-      for (int32_t j = t[4]; j <= t[5]; ++j)
-        for (int32_t i = t[2]; i <= t[3]; ++i) {
-          const std::size_t v =
-              starts[s] + static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((j - 1) + int64_t{b.nj} * (k - 1)));
-          if (v < on_interface.size()) on_interface[v] = true;
-        }
-  };
-  // The partner search looks forward: a pair is found from its first half.
-  for (std::size_t e = 0; e < table.size(); ++e) {
-    float d = 0.0f;
-    const int32_t p = faces.partner(e, d);
-    if (!(p > 0 && d < 0.01f)) continue;
-    mark(table[e]);
-    mark(table[static_cast<std::size_t>(p - 1)]);
-  }
-  // The first vertex and block of every merged node.
-  std::vector<std::pair<int64_t, int32_t>> first(static_cast<std::size_t>(merged_count) + 1, {-1, 0});
+// nodes shared by two blocks that no interface of the file joins (a contact
+// along an edge, one that is no rectangle, or faces that do not lie node on
+// node): the file holds those blocks unjoined there.
+void warn_of_unjoined_contacts(run::run_context& rc, const merged_vertex_map& map,
+                               std::span<const std::pair<face_of_block, face_of_block>> joined) {
   std::vector<std::pair<int32_t, int32_t>> part_pairs;
-  std::size_t s = 0;
-  for (std::size_t v = 0; v < numbers.size(); ++v) {
-    while (s + 1 < blocks.size() && v >= starts[s + 1]) ++s;
-    const int32_t m = numbers[v];
-    if (m < 1 || m > merged_count) continue;
-    auto& [f, fb] = first[static_cast<std::size_t>(m)];
-    const auto block = static_cast<int32_t>(s + 1);
-    if (f < 0) {
-      f = static_cast<int64_t>(v);
-      fb = block;
-      continue;
-    }
-    if (block == fb || (on_interface[v] && on_interface[static_cast<std::size_t>(f)])) continue;
-    const int32_t p = rc.comments.user_part_of_record(fb).part, q = rc.comments.user_part_of_record(block).part;
-    const std::pair<int32_t, int32_t> pair{std::min(p, q), std::max(p, q)};
-    if (std::find(part_pairs.begin(), part_pairs.end(), pair) == part_pairs.end()) part_pairs.push_back(pair);
+  for (const auto& [a, b] : find_unjoined_block_pairs(map, joined)) {
+    const int32_t p = rc.comments.user_part_of_record(a).part, q = rc.comments.user_part_of_record(b).part;
+    part_pairs.emplace_back(std::min(p, q), std::max(p, q));
   }
   std::sort(part_pairs.begin(), part_pairs.end());
+  part_pairs.erase(std::unique(part_pairs.begin(), part_pairs.end()), part_pairs.end());
   for (const auto& [p, q] : part_pairs) {
     const std::string parts = p == q ? "part " + std::to_string(p) + " shares"
                                      : "parts " + std::to_string(p) + " and " + std::to_string(q) + " share";
@@ -323,30 +288,29 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     table.push_back(e);
     faces.halves.push_back(h);
   }
-  // The merge's contacts that no glue or interface record holds already
-  // become pairs of their own, keyed past the highest glue number.
+  // The merge's contacts become pairs of their own, keyed past the highest
+  // glue number, where their two faces lie node on node and neither shares
+  // an area with a face the table holds already (a glue or interface record,
+  // or an earlier contact): a face is in one interface at most, so that
+  // faces that tp lays on one another are joined in pairs.
+  const merged_vertex_map map{sizes, starts, numbers, merged_count};
   int32_t next_key = 0;
   for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
-  const auto is_recorded = [&faces](int32_t block, const face_range& r) {
-    return std::any_of(faces.halves.begin(), faces.halves.end(), [&](const glue_half& h) {
-      return h.block == block && h.range.i1 == r.i1 && h.range.i2 == r.i2 && h.range.j1 == r.j1 &&
-             h.range.j2 == r.j2 && h.range.k1 == r.k1 && h.range.k2 == r.k2;
-    });
+  const auto is_held = [&faces](const face_of_block& f) {
+    return std::any_of(faces.halves.begin(), faces.halves.end(),
+                       [&](const glue_half& h) { return faces_overlap({h.block, h.range}, f); });
   };
   for (const glue_pair_record& c : merged_contacts) {
-    const std::array<std::pair<int32_t, face_range>, 2> sides{
-        std::pair{c.first_block(), face_range{c.first_low(0), c.first_high(0), c.first_low(1), c.first_high(1),
-                                              c.first_low(2), c.first_high(2)}},
-        std::pair{c.second_block(), face_range{c.second_low(0), c.second_high(0), c.second_low(1),
-                                               c.second_high(1), c.second_low(2), c.second_high(2)}}};
-    if (is_recorded(sides[0].first, sides[0].second) && is_recorded(sides[1].first, sides[1].second)) continue;
+    const std::array<face_of_block, 2> sides{
+        face_of_block{c.first_block(), face_range{c.first_low(0), c.first_high(0), c.first_low(1), c.first_high(1),
+                                               c.first_low(2), c.first_high(2)}},
+        face_of_block{c.second_block(), face_range{c.second_low(0), c.second_high(0), c.second_low(1),
+                                                c.second_high(1), c.second_low(2), c.second_high(2)}}};
+    if (is_held(sides[0]) || is_held(sides[1]) || !is_node_on_node_contact(map, sides[0], sides[1])) continue;
     if (next_key == INT32_MAX) break;
     ++next_key;
     for (const auto& [block, range] : sides) {
-      if (block < 1 || block > static_cast<int32_t>(blocks.size())) continue;
-      const block_bounds& b = blocks[static_cast<std::size_t>(block - 1)];
       glue_half h{next_key, block, range, {}};
-      if (!h.range.is_within(b.ni, b.nj, b.nk)) continue;
       (void)gather_face_corners(h.range, block_of(static_cast<std::size_t>(block - 1)), h.corners);
       table_entry e{};
       e[0] = next_key;
@@ -359,12 +323,22 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
       faces.halves.push_back(h);
     }
   }
+  // After a tolerance merge a recorded pair is joined only where it lies
+  // node on node too (tp may have collapsed its faces); one that does not is
+  // left unpaired.
+  const bool check_records = nodes_merged && merged_count > 0;
+  const auto lies_node_on_node = [&](std::size_t e, int32_t p) {
+    const table_entry& q = table[static_cast<std::size_t>(p - 1)];
+    return !check_records || is_node_on_node_contact(map, {table[e][1], range_of(table[e])}, {q[1], range_of(q)});
+  };
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
+  std::vector<std::pair<face_of_block, face_of_block>> joined;
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
     const int32_t p = faces.partner(e, d);
-    if (p > 0 && d < 0.01f) {
+    if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
       const std::size_t q = static_cast<std::size_t>(p - 1);
+      joined.emplace_back(face_of_block{table[e][1], range_of(table[e])}, face_of_block{table[q][1], range_of(table[q])});
       ++pairs;
       pair_nodes += range_nodes(table[e]) + range_nodes(table[q]);
       pair_cells += range_cells(table[e]) + range_cells(table[q]);
@@ -373,7 +347,6 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     }
   }
   for (std::size_t e = 0; e < table.size(); ++e) faces.set_key(e, table[e][20]);
-  if (nodes_merged) warn_of_unjoined_contacts(rc, blocks, starts, table, faces, numbers, merged_count);
   const int64_t integer_words = 2 * std::max({8 * pairs + 8 + 13 * pair_nodes + 12 * pair_cells, 2 * total, total + 300});
   if (integer_words > static_cast<int64_t>(work.integers.size())) {
     integer_need = integer_words;
@@ -382,6 +355,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     run::write_message(rc.io, "... Getting More INTEGER Workspace for TASCLIB");
     return false;
   }
+  // Told here, past the last retry for more workspace, so told once.
+  if (nodes_merged && merged_count > 0) warn_of_unjoined_contacts(rc, map, joined);
   auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
   tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
   if (ierr != 0) return false;
@@ -397,7 +372,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
     const int32_t p = faces.partner(e, d);
-    if (!(p > 0 && d <= 0.01f)) continue;
+    if (!(p > 0 && d <= 0.01f && lies_node_on_node(e, p))) continue;
     const std::size_t q = static_cast<std::size_t>(p - 1);
     table_entry& a = table[e];
     table_entry& b = table[q];

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <fstream>
 #include <sstream>
@@ -26,7 +27,7 @@ namespace {
 struct TascflowWriter : ::testing::Test {
   run::run_context rc;
   std::vector<std::string> lines;
-  std::vector<int32_t> xw, yw, zw;
+  std::vector<int32_t> xw, yw, zw, merged;
   std::filesystem::path folder;
 
   TascflowWriter() {
@@ -75,6 +76,64 @@ struct TascflowWriter : ::testing::Test {
       ASSERT_EQ(rc.scratch.bricks.append(e), 0);
     }
   }
+  // A super block of n1 x n2 x n3 nodes, node (i, j, k) at place(i, j, k).
+  void add_block_at(int n1, int n2, int n3, const std::function<std::array<float, 3>(int, int, int)>& place) {
+    ASSERT_EQ(save_super_block_record(rc.io, rc.comments, {1, n1, 1, n2, 1, n3}), 0);
+    for (int k = 1; k <= n3; ++k)
+      for (int j = 1; j <= n2; ++j)
+        for (int i = 1; i <= n1; ++i) {
+          const std::array<float, 3> p = place(i, j, k);
+          xw.push_back(std::bit_cast<int32_t>(p[0]));
+          yw.push_back(std::bit_cast<int32_t>(p[1]));
+          zw.push_back(std::bit_cast<int32_t>(p[2]));
+        }
+    for (int c = 0; c < (n1 - 1) * (n2 - 1) * std::max(n3 - 1, 1); ++c) {
+      ASSERT_EQ(rc.scratch.bricks.append(run::element_record{0, 0, 0, 0, 0, 0, 0, 0, 1, 0}), 0);
+    }
+  }
+  // A skewed block of n x n nodes across, its i planes at the x given,
+  // shifted by dy.
+  void add_planes(const std::vector<float>& xs, int n = 2, float dy = 0.0f) {
+    add_block_at(static_cast<int>(xs.size()), n, n, [&](int i, int j, int k) {
+      const float x = xs[static_cast<std::size_t>(i - 1)];
+      return std::array<float, 3>{x, static_cast<float>(j) + dy + 0.25f * x, static_cast<float>(k) + 0.125f * x};
+    });
+  }
+  // The tolerance merge: each node joins the first node within the
+  // tolerance of it (the merged numbers and their count).
+  void merge_within(float tolerance) {
+    merged.assign(xw.size(), 0);
+    int32_t count = 0;
+    const auto at = [](const std::vector<int32_t>& w, std::size_t n) { return std::bit_cast<float>(w[n]); };
+    for (std::size_t n = 0; n < xw.size(); ++n) {
+      for (std::size_t o = 0; o < n && merged[n] == 0; ++o) {
+        const float dx = at(xw, n) - at(xw, o), dy = at(yw, n) - at(yw, o), dz = at(zw, n) - at(zw, o);
+        if (dx * dx + dy * dy + dz * dz <= tolerance * tolerance) merged[n] = merged[o];
+      }
+      if (merged[n] == 0) merged[n] = ++count;
+    }
+    rc.state.set_state_word(run::state_word::merged_node_count, count);
+  }
+  // The blocks of each interface of the GRD file, in order.
+  std::vector<std::pair<int32_t, int32_t>> interfaces() const {
+    std::istringstream in(read_file(base() + ".grd"));
+    std::string l;
+    while (std::getline(in, l) && l != "$$$INT") {
+    }
+    int32_t count = 0, words = 0;
+    in >> count >> words;
+    std::vector<int32_t> values;
+    for (std::string field; static_cast<int32_t>(values.size()) < 2 * count + words && std::getline(in, field, ',');) {
+      values.push_back(std::stoi(field));
+    }
+    std::vector<std::pair<int32_t, int32_t>> found;
+    for (int32_t n = 0; n < count && static_cast<int32_t>(values.size()) == 2 * count + words; ++n) {
+      const auto start = static_cast<std::size_t>(2 * count + values[static_cast<std::size_t>(2 * n)] - 1);
+      found.emplace_back(values[start + 1], values[start + 7]);
+    }
+    return found;
+  }
+  long count_lines(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
   // A patch record: key (glue > 0, interface < 0, 0 named), sub-grid, range, name.
   void add_patch(int32_t key, int32_t grid, std::array<int32_t, 6> range, std::string_view name = "") {
     const patch_record_kind kind =
@@ -82,7 +141,7 @@ struct TascflowWriter : ::testing::Test {
     ASSERT_EQ(append_patch_record(rc, {kind, key < 0 ? -key : key, grid, range, std::string(name)}), 0);
   }
   int write(int interface_switch = 0) {
-    const cfd_model_nodes nodes{xw, yw, zw, {}};
+    const cfd_model_nodes nodes{xw, yw, zw, merged};
     return write_tascflow_files(rc, nodes, base(), interface_switch);
   }
   bool grd_has_line(const std::string& line) const {
@@ -258,6 +317,81 @@ TEST_F(TascflowWriter, ABaseNameNamingAStreamIsRefused) {
   }
   // In the test's own folder nothing was made beside the FIFO and the link.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+}
+
+// After a tolerance merge the blocks meet where they share merged nodes:
+// only faces that lie node on node are paired, each face once, and what
+// no interface joins is told once for each pair of parts.
+const std::string unjoined_1_3 = " warning - parts 1 and 3 share merged nodes that no interface joins:";
+
+// A block folded flat between two others: its first face is joined to the
+// block before it and its last to the block after it, not every face of the
+// three to every other, nor its two faces to each other.
+TEST_F(TascflowWriter, OfThreeFacesLaidOnOneAnotherNeighboursAreJoined) {
+  add_planes({0.0f, 1.0f, 2.0f});
+  add_planes({2.0f, 2.0005f});
+  add_planes({2.0005f, 3.0f});
+  merge_within(0.001f);
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {2, 3}}));
+  EXPECT_EQ(rc.io.messages.warning_count, 0) << ::testing::PrintToString(lines);
+}
+
+// A contact that a glue record holds already is not added again: one
+// interface, not the record's and the merge's.
+TEST_F(TascflowWriter, AContactHeldByAGlueRecordIsNotAddedAgain) {
+  add_planes({0.0f, 1.0f, 2.0f});
+  add_planes({2.0f, 3.0f});
+  add_patch(1, 1, {3, 3, 1, 2, 1, 2});
+  add_patch(1, 2, {1, 1, 1, 2, 1, 2});
+  merge_within(0.001f);
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+}
+
+// A glue record whose faces the merge has collapsed to a line is no
+// interface: its sides are left unpaired.
+TEST_F(TascflowWriter, AGlueRecordOfCollapsedFacesIsLeftUnpaired) {
+  add_block_at(3, 2, 2, [](int i, int, int k) {
+    return std::array<float, 3>{static_cast<float>(i), 0.0f, static_cast<float>(k) + 0.25f * static_cast<float>(i)};
+  });
+  add_block_at(2, 2, 2, [](int i, int, int k) {
+    return std::array<float, 3>{static_cast<float>(i + 2), 0.0f, static_cast<float>(k) + 0.25f * static_cast<float>(i + 2)};
+  });
+  add_patch(1, 1, {3, 3, 1, 2, 1, 2});
+  add_patch(1, 2, {1, 1, 1, 2, 1, 2});
+  merge_within(0.001f);
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED1_1     1"));
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED1_2     1"));
+}
+
+// The thin planes of a block laid by the merge onto the face it is joined
+// by are joined with it: nothing is unjoined.
+TEST_F(TascflowWriter, PlanesFlattenedOntoTheJoinedFaceAreJoined) {
+  add_planes({0.0f, 1.0f, 2.0f});
+  add_planes({2.0009f, 2.0004f, 2.0f, 3.0f});
+  merge_within(0.001f);
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+  EXPECT_EQ(rc.io.messages.warning_count, 0) << ::testing::PrintToString(lines);
+}
+
+// A block touching the first along an edge only is unjoined there: told
+// once, though the writer runs again for more workspace after counting the
+// interface of the other two.
+TEST_F(TascflowWriter, MergedNodesNoInterfaceJoinsAreToldOnce) {
+  add_planes({0.0f, 1.0f, 2.0f}, 6);
+  add_planes({2.0f, 3.0f}, 6);
+  add_planes({-1.0f, 0.0f}, 6, 5.0f);  // its edge x = 0, j = 1 on the first block's x = 0, j = 6
+  merge_within(0.001f);
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+  EXPECT_EQ(count_lines("... Getting More INTEGER Workspace for TASCLIB"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(count_lines(unjoined_1_3), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(count_lines("   the TASCflow file holds the blocks unjoined there"), 1);
+  EXPECT_EQ(rc.io.messages.warning_count, 1);
 }
 
 TEST_F(TascflowWriter, FlatBlocksAreRefusedOnce) {

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# TASCflow interfaces after a tolerance merge: parts that tp lays on one
+# another, folds flat or collapses, written under tascflow. Every interface
+# of each file is checked by tascflow_interfaces.py (two faces of distinct
+# points, node on node, each face in one interface, no block folded onto
+# itself), and the warnings of merged nodes no interface joins are checked
+# in the transcripts.
+#
+#   tascflow_interfaces.sh HEXFORGE
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+reader_dir=$(cd "$here/../../io/tasclib" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# run NAME LINES...: the command file of the lines, run with o=b in its folder.
+run() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name"
+  printf '%s\n' "$@" > "$work/$name/case.hf"
+  (cd "$work/$name" && env -u DISPLAY HOME="$work/$name" timeout 120 "$hexforge" -nogui i=case.hf o=b > out 2>&1)
+  echo "[exit $?]" >> "$work/$name/out"
+}
+has_line() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line '$2'"; }
+lacks_line() { ! grep -qxF -- "$2" "$1" || fail "$1 has the line '$2'"; }
+line_count() { [ "$(grep -cxF -- "$2" "$1")" = "$3" ] || fail "$1 has the line '$2' $(grep -cxF -- "$2" "$1") times, not $3"; }
+# interfaces NAME BLOCKS: every interface of NAME's b.grd checked; BLOCKS is
+# the blocks of each, as "1-2 2-3" (empty: none).
+interfaces() {
+  local got
+  got=$(cd "$work/$1" && PYTHONPATH="$reader_dir:$here" python3 - <<'PY'
+import grd_reader, tascflow_interfaces
+found = tascflow_interfaces.check_interfaces(grd_reader.read_grd("b.grd"))
+print(" ".join("%d-%d" % f["blocks"] for f in found))
+PY
+  ) || { fail "$1: interface check failed"; return; }
+  [ "$got" = "$2" ] || fail "$1: interfaces of blocks '$got', not '$2'"
+}
+unjoined() { echo " warning - parts $1 and $2 share merged nodes that no interface joins:"; }
+
+cube="block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;"
+
+# A thin inside-out part that tp flattens onto part 1's face x = 1: its first
+# three planes lie on the face that the interface joins; nothing is unjoined.
+run thin_onto_face tascflow "$cube" endpart "block 1 2 3 4 ; 1 2 ; 1 2 ;" "1.0009 1.0004 1 2 ;" "0 1 ;" "0 1 ;" \
+  endpart merge "tp 0.001" write
+out=$work/thin_onto_face/out
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+! grep -q "^ warning" "$out" || fail "thin_onto_face: warned of"
+interfaces thin_onto_face "1-2"
+
+# A middle part that tp folds flat: its first face is joined to part 1, its
+# last to part 3; part 1's face is in one interface, not three.
+run folded_middle tascflow "$cube" endpart "block 1 2 ; 1 2 ; 1 2 ; 1 1.0005 ; 0 1 ; 0 1 ;" endpart \
+  "block 1 2 ; 1 2 ; 1 2 ; 1.0005 2 ; 0 1 ; 0 1 ;" endpart merge "tp 0.001" write
+out=$work/folded_middle/out
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+! grep -q "^ warning" "$out" || fail "folded_middle: warned of"
+interfaces folded_middle "1-2 2-3"
+
+# Two blocks of side 4e9 that tp 8e9 collapses to two points: no face is
+# left to join (no interface of one block, none of nodes 8e9 apart, no
+# TASCLIB error), and the contact is told.
+run collapsed tascflow "block 1 3; 1 3; 1 3; 0 4e9; 0 4e9; 0 4e9;" endpart \
+  "block 1 3; 1 3; 1 3; 4e9 8e9; 0 4e9; 0 4e9;" endpart merge "tp 8e9" write
+out=$work/collapsed/out
+has_line "$out" "$(unjoined 1 2)"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+has_line "$out" "  NORMAL TERMINATION"
+! grep -q "TASCLIB\|TASCflow Database" "$out" || fail "collapsed: TASCLIB reports an error"
+interfaces collapsed ""
+
+# Faces with a row of cells that tp makes flat, on one side or on both, do
+# not lie node on node one to one: no interface (none of a 2 x 2 face with a
+# 3 x 2 one, which TASCLIB refuses), and the contact is told.
+flat_row="block 1 2 ; 1 2 3 ; 1 2 ; 1 2 ; 0 0.0005 1 ; 0 1 ;"
+run flat_row_beside tascflow "$cube" endpart "$flat_row" endpart merge "tp 0.001" write
+run flat_rows_on_both tascflow "block 1 2 ; 1 2 3 ; 1 2 ; 0 1 ; 0 0.0005 1 ; 0 1 ;" endpart "$flat_row" endpart \
+  merge "tp 0.001" write
+for name in flat_row_beside flat_rows_on_both; do
+  out=$work/$name/out
+  has_line "$out" "$(unjoined 1 2)"
+  has_line "$out" "  NORMAL TERMINATION"
+  ! grep -q "TASCLIB\|TASCflow Database" "$out" || fail "$name: TASCLIB reports an error"
+  interfaces $name ""
+done
+
+# Faces whose corners meet but whose edge midpoints are crossed by pa: the
+# same nine merged nodes, not node on node: no interface pairing nodes 1.0
+# apart (TASCLIB's interior-node error), and the contact is told.
+run crossed_midpoints tascflow "block 1 2 ; 1 2 3 ; 1 2 3 ; 0 1 ; 0 0.5 1 ; 0 0.5 1 ;" endpart \
+  "block 1 2 ; 1 2 3 ; 1 2 3 ; 1 2 ; 0 0.5 1 ; 0 0.5 1 ;" "pa 1 2 1 xyz 1 0.5 1" "pa 1 2 3 xyz 1 0.5 0" endpart \
+  merge "tp 0.001" write
+out=$work/crossed_midpoints/out
+has_line "$out" "$(unjoined 1 2)"
+has_line "$out" "  NORMAL TERMINATION"
+! grep -q "TASCLIB\|TASCflow Database" "$out" || fail "crossed_midpoints: TASCLIB reports an error"
+interfaces crossed_midpoints ""
+
+# A block that tp folds flat is not joined to itself.
+run flat_block tascflow "block 1 2 ; 1 2 ; 1 2 ; 0 0.0005 ; 0 1 ; 0 1 ;" endpart merge "tp 0.001" write
+has_line "$work/flat_block/out" "       2 OUTPUT FILE(S) WRITTEN"
+interfaces flat_block ""
+
+# The same collapse of one part cut there by supblk: the glue of the cut,
+# whose faces are points now, is left unpaired, and the contact is told.
+run collapsed_cut tascflow "block 1 3 5; 1 3; 1 3; 0 4e9 8e9; 0 4e9; 0 4e9;" "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" \
+  endpart merge "tp 8e9" write
+out=$work/collapsed_cut/out
+has_line "$out" " warning - part 1 shares merged nodes that no interface joins:"
+has_line "$out" "  NORMAL TERMINATION"
+! grep -q "TASCLIB\|TASCflow Database" "$out" || fail "collapsed_cut: TASCLIB reports an error"
+interfaces collapsed_cut ""
+grep -q "^11 UNPAIRED1_1 " "$work/collapsed_cut/b.grd" || fail "collapsed_cut: the glue's face is not an unpaired region"
+
+# A part cut by supblk beside a second part: the glue of the cut is an
+# interface once, beside the one of the merge.
+run cut_beside tascflow "block 1 3 5 ; 1 2 ; 1 2 ; 0 1 2 ; 0 1 ; 0 1 ;" "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" \
+  endpart "block 1 2 ; 1 2 ; 1 2 ; 2 3 ; 0 1 ; 0 1 ;" endpart merge "tp 0.01" write
+has_line "$work/cut_beside/out" "       2 OUTPUT FILE(S) WRITTEN"
+interfaces cut_beside "1-2 2-3"
+
+# Two parts side by side on one face of a third: the two halves of the face,
+# which share a line, are in one interface each, and the two parts meet in a
+# third.
+run two_on_one_face tascflow "block 1 2 ; 1 2 3 ; 1 2 ; 0 1 ; 0 0.5 1 ; 0 1 ;" endpart \
+  "block 1 2 ; 1 2 ; 1 2 ; 1 2 ; 0 0.5 ; 0 1 ;" endpart "block 1 2 ; 1 2 ; 1 2 ; 1 2 ; 0.5 1 ; 0 1 ;" endpart \
+  merge "tp 0.001" write
+! grep -q "^ warning" "$work/two_on_one_face/out" || fail "two_on_one_face: warned of"
+interfaces two_on_one_face "1-2 1-3 2-3"
+
+# A full turn of a cylinder from its axis: tp closes the seam, which is an
+# interface of the block with itself; the axis face, a line, is none.
+run seam tascflow "cylinder 1 3 ; 1 4 7 10 13 ; 1 3 ; 0 1 ; 30 120 210 300 390 ; 0 1 ;" endpart merge "tp 0.001" write
+has_line "$work/seam/out" "       2 OUTPUT FILE(S) WRITTEN"
+interfaces seam "1-1"
+
+# A centre cube and four arms, one arm on a part of the face whose nodes it
+# meets only at every other node: that contact is told once, although the
+# writer runs again for more workspace.
+run five_parts tascflow "block 1 5; 1 5; 1 5; 0 1; 0 1; 0 1;" endpart "block 1 5; 1 5; 1 5; 1 2; 0 1; 0 1;" endpart \
+  "block 1 5; 1 5; 1 5; -1 0; 0 1; 0 1;" endpart "block 1 3; 1 3; 1 2; 0 1; 1 2; 0 0.5;" endpart \
+  "block 1 5; 1 5; 1 5; 0 1; -1 0; 0 1;" endpart merge "tp 0.01" write
+out=$work/five_parts/out
+has_line "$out" "    6 nodes merged between parts   1 and   4"
+has_line "$out" "... Getting More INTEGER Workspace for TASCLIB"
+line_count "$out" "$(unjoined 1 4)" 1
+line_count "$out" "   the TASCflow file holds the blocks unjoined there" 1
+has_line "$out" "       1 WARNING(S)"
+interfaces five_parts "1-3 1-2 1-5"
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
+echo "all TASCflow interface checks passed"
