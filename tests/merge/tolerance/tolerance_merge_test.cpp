@@ -20,6 +20,7 @@
 #include "merge/node_sets/node_set_store.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/text/number_text.h"
 #include "tolerance_model_fixture.h"
 
 namespace hf::merge {
@@ -48,6 +49,25 @@ TEST(ToleranceMerge, TwoBlocksSharingAFace) {
   EXPECT_EQ(m.rc().state.get_state_word(run::state_word::merged_node_count), 45);
   EXPECT_EQ(m.rc().state.get_state_word(run::state_word::live_node_count), 54);
   EXPECT_EQ(m.phase().moved_node_count, 0);  // every class is represented by its lowest node
+}
+
+// Tolerances whose squares are not normal 32-bit reals, down to the
+// smallest positive one, still join the 9 coincident nodes of the shared
+// face and nothing else; 0 joins none (the test is strictly less).
+TEST(ToleranceMerge, TinyTolerancesJoinCoincidentNodesOnly) {
+  const std::pair<float, int> cases[] = {{1e-25f, 9}, {2e-38f, 9}, {std::numeric_limits<float>::denorm_min(), 9},
+                                         {0.0f, 0}};
+  for (const auto& [tolerance, joined] : cases) {
+    SCOPED_TRACE(tolerance);
+    tolerance_model m;
+    add_two_touching_blocks(m);
+    m.build();
+    const std::vector<std::string> lines = output_lines(m.merge("t", tolerance));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], run::format_integer(joined, 5) + " nodes were deleted by tolerancing");
+    const std::vector<int32_t> numbers = m.merged_numbers();
+    EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 54 - joined);
+  }
 }
 
 TEST(ToleranceMerge, OnlyTpAndStpPrintThePartLines) {
