@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "geometry/projection/candidate_search.h"
@@ -146,6 +147,26 @@ TEST(PatchProjection, FrameBoundStaysBelowTheFoot) {
   EXPECT_LT(corner_box_lower_bound(tilted, q), 0.6f);
   const std::array<patch_point, 4> point{{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
   EXPECT_EQ(quad_frame_lower_bound(point, q), 0.0f);
+}
+
+// A point at the origin of its search frame has no rounding to tie within;
+// with the reach unbounded (a tiny surface's frame scales 3.16e18 past the
+// reals) the tie must still take the feet, nearest first and the
+// lowest-numbered patch among equals, or the foot would be read unset.
+TEST(TiedFeet, APointAtTheFrameOriginKeepsItsFeet) {
+  const double infinite = std::numeric_limits<double>::infinity();
+  for (const double reach_d2 : {infinite, 1e76, 4.0}) {
+    SCOPED_TRACE(reach_d2);
+    tied_feet feet(reach_d2, 0.0f);
+    EXPECT_EQ(feet.least_slack(), 0.0);
+    EXPECT_FALSE(feet.found());
+    feet.offer(1.0, 7, {1, 0, 0});
+    feet.offer(1.0, 5, {0, 1, 0});
+    feet.offer(2.0, 2, {0, 0, 2});  // farther: not a tie
+    ASSERT_TRUE(feet.found());
+    EXPECT_EQ(feet.point(), (search_point{0, 1, 0}));
+    EXPECT_EQ(feet.least(), 1.0);
+  }
 }
 
 TEST(CandidateSet, KeepsOrderAndWholeMembers) {
