@@ -47,6 +47,12 @@ void set_identity(matrix_span r, translation_span t) {
 
 vec3 difference(const vec3& a, const vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
+// Word (i, j) of a 3 by 3 matrix stored column by column, i and j from 1.
+template <typename real>
+double matrix_word(const std::array<real, 9>& a, int i, int j) {
+    return static_cast<double>(a[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]);
+}
+
 // The transformation being composed, in double: R column by column, as an
 // entry stores it, and T.
 struct chain_transformation {
@@ -54,26 +60,26 @@ struct chain_transformation {
     std::array<double, 3> t{};
 
     double& at(int i, int j) { return r[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]; }
-    double get(int i, int j) const { return r[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]; }
 
-    // r <- r a and t <- t a (t as a row), a a 3 by 3 matrix in the storage of r.
+    // r <- r a, a a 3 by 3 matrix in the storage of r.
     template <typename real>
     void multiply_right(const std::array<real, 9>& a) {
-        const auto a_at = [&a](int i, int j) { return static_cast<double>(a[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]); };
         const std::array<double, 9> old = r;
-        const auto old_at = [&old](int i, int j) { return old[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]; };
         for (int i = 1; i <= 3; ++i) {
             for (int j = 1; j <= 3; ++j) {
-                at(i, j) = old_at(i, 1) * a_at(1, j) + old_at(i, 2) * a_at(2, j) + old_at(i, 3) * a_at(3, j);
+                at(i, j) = matrix_word(old, i, 1) * matrix_word(a, 1, j) +
+                           matrix_word(old, i, 2) * matrix_word(a, 2, j) +
+                           matrix_word(old, i, 3) * matrix_word(a, 3, j);
             }
         }
     }
+    // t <- t a (t as a row).
     template <typename real>
     void multiply_row(const std::array<real, 9>& a) {
-        const auto a_at = [&a](int i, int j) { return static_cast<double>(a[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]); };
         const std::array<double, 3> old = t;
         for (int j = 1; j <= 3; ++j) {
-            t[static_cast<std::size_t>(j - 1)] = old[0] * a_at(1, j) + old[1] * a_at(2, j) + old[2] * a_at(3, j);
+            t[static_cast<std::size_t>(j - 1)] =
+                old[0] * matrix_word(a, 1, j) + old[1] * matrix_word(a, 2, j) + old[2] * matrix_word(a, 3, j);
         }
     }
 };
@@ -470,10 +476,9 @@ step sequence_reader::apply_raxis() {
     }
     chain.multiply_right(qt);
     const std::array<double, 3> d{chain.t[0] - o[0], chain.t[1] - o[1], chain.t[2] - o[2]};
-    const auto q_at = [&q](int i, int j) { return static_cast<double>(get(q, i, j)); };
     for (int j = 1; j <= 3; ++j) {
-        chain.t[static_cast<std::size_t>(j - 1)] =
-            q_at(j, 1) * d[0] + q_at(j, 2) * d[1] + q_at(j, 3) * d[2] + o[static_cast<std::size_t>(j - 1)];
+        chain.t[static_cast<std::size_t>(j - 1)] = matrix_word(q, j, 1) * d[0] + matrix_word(q, j, 2) * d[1] +
+                                                   matrix_word(q, j, 3) * d[2] + o[static_cast<std::size_t>(j - 1)];
     }
     return step::next_operation;
 }
