@@ -100,8 +100,11 @@ class tied_feet {
   // point's coordinates.
   tied_feet(double reach_d2, float scale);
   // How far beyond a nearest squared distance d2 a foot still ties:
-  // (d + 2 r)^2 - d^2 for the distance d and the rounding r.
+  // (d + 2 r)^2 - d^2 for the distance d and the rounding r. None for a
+  // point at the frame's origin (r = 0), even before any foot, when the
+  // reach is infinite: 0 times infinity would make every foot miss the tie.
   [[nodiscard]] double slack(double d2) const {
+    if (!(rounding_ > 0.0)) return 0.0;
     return 4.0 * rounding_ * (std::sqrt(d2 > 0.0 ? d2 : 0.0) + rounding_);
   }
   // Foot x of patch `patch` (each patch once) at squared distance d2.

@@ -348,7 +348,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       }
     }
   }
-  if (!(static_cast<double>(reach) * reach > best_d2)) return 1;
+  if (!(static_cast<double>(reach) * reach > best_d2) || !feet.found()) return 1;
   int32_t status = state == 1 ? 0 : state;
   if (state == -2 && !records.empty()) {
     if (!is_on_edge_chain(records[0].a, records[0].b, blk.chains())) {

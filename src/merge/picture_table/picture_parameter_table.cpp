@@ -12,6 +12,7 @@
 #include "run/input/input_line.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/settings/picture_setting_words.h"
 #include "run/text/number_text.h"
 
 namespace hf::merge {
@@ -81,7 +82,9 @@ constexpr real_prompt view_prompts[] = {
 };
 
 // The view words in table order, each stored as it is read; false at the
-// first read that failed.
+// first read that failed. A zoom outside the limits of the zoom commands is
+// refused where it is read (an input error), the zoom held kept: stored, it
+// would make every later zf or zb factor look out of range.
 bool read_view_words(run::command_io& io, picture_view_words& v) {
   for (std::size_t i = 0; i < 9; ++i) {
     if (!run::read_real_value(io, rotation_prompts[i], v.rotation[i])) return false;
@@ -89,7 +92,13 @@ bool read_view_words(run::command_io& io, picture_view_words& v) {
   if (!run::read_integer_value(io, " fix flag:", v.fix_flag)) return false;
   for (const real_prompt& p : view_prompts) {
     float& word = p.word != nullptr ? v.*p.word : (v.*p.triple)[p.entry];
-    if (!run::read_real_value(io, p.prompt, word)) return false;
+    float value = word;
+    if (!run::read_real_value(io, p.prompt, value)) return false;
+    if (p.word == &picture_view_words::zoom && !run::is_zoom_within_limits(value)) {
+      run::report_input_error(io, run::zoom_outside_limits_message(value));
+      return false;
+    }
+    word = value;
   }
   return true;
 }

@@ -27,7 +27,9 @@ namespace hf::merge {
 // The 40 numbers that dpic prints, each stored as it is read; the lighting
 // goes through its setters with the rules of the lighting commands. A read
 // that fails keeps what was stored before it and asks for no redraw; a
-// complete table asks for one.
+// complete table asks for one. A zoom outside the limits of zf and zb
+// (" error - zoom 0.000E+00 is outside 1.0E-30 to 1.0E+30", an input error)
+// is a failed read that keeps the zoom held.
 [[nodiscard]] merge_command_result read_picture_parameters(merge_context& mc);
 
 // sv  n  |  shv  n

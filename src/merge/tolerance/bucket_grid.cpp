@@ -1,7 +1,8 @@
 // Spatial bucket grid: the choice of the cubic cell edge for a box and a
 // largest cell count, the grid fitted to a point count, and the bucketing of
-// a point list that numbers its distinct points. All arithmetic is single
-// precision, as the stored coordinates are.
+// a point list that numbers its distinct points. The grid is sized in
+// single precision, as the stored coordinates are; distances are compared in
+// double (squared_distance).
 #include "merge/tolerance/bucket_grid.h"
 
 #include <algorithm>
@@ -415,15 +416,16 @@ bucket_status build_point_bucket_grid(std::span<const float> x, std::span<const 
   std::array<float, 3> extents{};
   box.enlarged(origin, extents);
   const float s2 = extents[0] * extents[0] + extents[1] * extents[1] + extents[2] * extents[2];
+  // The diagonal in single precision while its square is a normal real; in
+  // double for a box so large or so small that the square is not.
+  const double diagonal2 = squared_distance(extents, {0.0f, 0.0f, 0.0f});
   float tol = 0.0f;
-  if (s2 > 0.0f) {
-    tol = std::isfinite(s2) ? rel * std::sqrt(s2)
-                            : static_cast<float>(static_cast<double>(rel) *
-                                                 std::sqrt(static_cast<double>(extents[0]) * extents[0] +
-                                                           static_cast<double>(extents[1]) * extents[1] +
-                                                           static_cast<double>(extents[2]) * extents[2]));
+  if (diagonal2 > 0.0) {
+    tol = std::isfinite(s2) && s2 >= std::numeric_limits<float>::min()
+              ? rel * std::sqrt(s2)
+              : static_cast<float>(static_cast<double>(rel) * std::sqrt(diagonal2));
   }
-  const float tol2 = tol * tol;
+  const double tol2 = static_cast<double>(tol) * tol;
   const bucket_grid g = fit_bucket_grid(origin, extents, np, tol);
   const int64_t cells = g.cell_count();  // below n: the ends and cursors fit in n words
 
@@ -454,7 +456,7 @@ bucket_status build_point_bucket_grid(std::span<const float> x, std::span<const 
       continue;
     }
     const std::array<int32_t, 3> at{g.cell_index(0, x[pi]), g.cell_index(1, y[pi]), g.cell_index(2, z[pi])};
-    float best = 0.0f;
+    double best = 0.0;
     int32_t winner = 0;
     for (int32_t ix = std::max(at[0] - 1, 0); ix <= std::min(at[0] + 1, g.cells[0] - 1); ++ix) {
       for (int32_t iy = std::max(at[1] - 1, 0); iy <= std::min(at[1] + 1, g.cells[1] - 1); ++iy) {
@@ -464,10 +466,7 @@ bucket_status build_point_bucket_grid(std::span<const float> x, std::span<const 
             const int32_t q = list[static_cast<std::size_t>(e)];
             if (q >= p) break;  // each cell lists its points in increasing order
             const auto r = static_cast<std::size_t>(rep[static_cast<std::size_t>(number[static_cast<std::size_t>(q - 1)] - 1)] - 1);
-            const float dx = x[r] - x[pi];
-            const float dy = y[r] - y[pi];
-            const float dz = z[r] - z[pi];
-            const float d2 = dx * dx + dy * dy + dz * dz;
+            const double d2 = squared_distance({x[r], y[r], z[r]}, {x[pi], y[pi], z[pi]});
             if (d2 <= tol2 && (winner == 0 || d2 < best)) {
               best = d2;
               winner = q;

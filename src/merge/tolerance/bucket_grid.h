@@ -16,6 +16,17 @@ namespace hf::merge {
 // A coordinate of this magnitude or more marks an undefined point.
 inline constexpr float undefined_point_coordinate = 3.16e18f;
 
+// The squared distance of two points, worked in double: the squares of
+// 32-bit differences underflow below about 1e-19 and vanish below 3.7e-23,
+// so that in single precision every pair of a small model would look
+// coincident. The merge and the point numbering judge pairs with it alike.
+[[nodiscard]] inline double squared_distance(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+  const double dx = static_cast<double>(a[0]) - b[0];
+  const double dy = static_cast<double>(a[1]) - b[1];
+  const double dz = static_cast<double>(a[2]) - b[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
 // size_bucket_grid_cell(n, a, b, c)
 //
 // The edge of the cubic cell for a box of extents a, b, c such that the grid

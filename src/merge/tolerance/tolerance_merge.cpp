@@ -140,7 +140,11 @@ bool assign_part_groups(run::command_io& io, const run::part_pair_tolerances& pa
   return true;
 }
 
-// The squared tolerances E(u, v) for groups 0..groups in ws_slot::surface_store.
+// The tolerances E(u, v) for groups 0..groups in ws_slot::surface_store, as
+// given (never_merge for a pair that never merges). Distances are compared
+// in double with the square of the tolerance taken in double: squares of
+// 32-bit reals underflow below about 1e-19 and lose every digit below
+// 3.7e-23, which would join every pair of a small model.
 class tolerance_table {
  public:
   explicit tolerance_table(std::span<int32_t> words) : words_(words) {}
@@ -154,26 +158,27 @@ class tolerance_table {
   std::span<int32_t> words_;
 };
 
-// The table entry of a tolerance: its square, or never for a negative one.
-// The square of a positive tolerance below about 3.7e-23 underflows to 0 in
-// 32 bits, which would join nothing, not even coincident nodes: it is kept
-// at the smallest positive real, so that nodes at one point still join.
-float squared_or_never(float tolerance) {
-  if (tolerance < 0.0f) return never_merge;
-  if (!(tolerance > 0.0f)) return 0.0f;
-  return std::max(tolerance * tolerance, std::numeric_limits<float>::denorm_min());
+// The table entry of a tolerance: itself, or never for a negative one.
+float tolerance_or_never(float tolerance) { return tolerance < 0.0f ? never_merge : tolerance; }
+
+// True when a squared distance is strictly below the square of the
+// tolerance entry e (never for a negative entry, nothing for 0).
+bool is_within(double d2, float e) {
+  if (!(e > 0.0f)) return false;
+  const double t = e;
+  return d2 < t * t;
 }
 
 void fill_tolerance_table(tolerance_table& e, int32_t groups, float global, const run::part_pair_tolerances& pairs,
                           const part_settings& parts, const std::array<int32_t, max_merge_parts + 1>& group) {
-  const float t2 = squared_or_never(global);
+  const float t2 = tolerance_or_never(global);
   for (int32_t v = 0; v <= groups; ++v) {
     for (int32_t u = 0; u <= groups; ++u) e.set(u, v, t2);
   }
   for (int32_t p = 1; p <= parts.count; ++p) {
     const int32_t g = group[static_cast<std::size_t>(p)];
     const float tp = parts.tolerance(p);
-    if (tp != 0.0f) e.set(g, g, squared_or_never(tp));
+    if (tp != 0.0f) e.set(g, g, tolerance_or_never(tp));
   }
   const int32_t entries = std::clamp(pairs.count, int32_t{0}, run::max_part_pair_tolerances);
   for (int32_t k = 0; k < entries; ++k) {
@@ -182,7 +187,7 @@ void fill_tolerance_table(tolerance_table& e, int32_t groups, float global, cons
     if (a < 1 || a > parts.count || b < 1 || b > parts.count) continue;
     const int32_t ga = group[static_cast<std::size_t>(a)];
     const int32_t gb = group[static_cast<std::size_t>(b)];
-    e.set(gb, ga, squared_or_never(pairs.tolerance[static_cast<std::size_t>(k)]));
+    e.set(gb, ga, tolerance_or_never(pairs.tolerance[static_cast<std::size_t>(k)]));
     e.set(ga, gb, never_merge);
   }
 }
@@ -252,7 +257,7 @@ void join_class(merge_work_areas& work, int32_t number, int32_t n) {
 struct search_result {
   int32_t number = 0;   // the merged number joined, 0 none
   int32_t rep_part = 0;
-  float d2 = std::numeric_limits<float>::infinity();  // any pair within its tolerance is nearer
+  double d2 = std::numeric_limits<double>::infinity();  // any pair within its tolerance is nearer
 };
 
 // The nearest class within its tolerance among the classes listed in the 27
@@ -287,11 +292,11 @@ search_result search_buckets(const numbering_context& c, int32_t n, int32_t p) {
           const int32_t r_mark = w.marks[static_cast<std::size_t>(r - 1)];
           const int32_t q = part_of_mark(r_mark);
           const int32_t gq = c.group[static_cast<std::size_t>(q)];
-          const float dx = zeroed(nodes.x(r), c.zero_tolerance) - xn;
-          const float dy = zeroed(nodes.y(r), c.zero_tolerance) - yn;
-          const float dz = zeroed(nodes.z(r), c.zero_tolerance) - zn;
-          const float d2 = dx * dx + dy * dy + dz * dz;
-          if (!(d2 < c.e.at(gq, gp) || d2 < c.e.at(gp, gq))) continue;
+          const double d2 = squared_distance({zeroed(nodes.x(r), c.zero_tolerance),
+                                              zeroed(nodes.y(r), c.zero_tolerance),
+                                              zeroed(nodes.z(r), c.zero_tolerance)},
+                                             {xn, yn, zn});
+          if (!(is_within(d2, c.e.at(gq, gp)) || is_within(d2, c.e.at(gp, gq)))) continue;
           if (!(d2 < best.d2)) continue;  // an equal or farther class found later never wins
           if (c.has_special_nodes && (r_mark < 0 || n_special) && class_conflicts(c, number, n)) continue;
           best = {number, q, d2};
@@ -567,7 +572,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
       if (found.number != 0) {
         nodes.merged_number(m) = found.number;
         const int32_t gq = group[static_cast<std::size_t>(found.rep_part)];
-        if (!(found.d2 < e.at(gp, gq))) work.reps[static_cast<std::size_t>(found.number - 1)] = m;
+        if (!is_within(found.d2, e.at(gp, gq))) work.reps[static_cast<std::size_t>(found.number - 1)] = m;
         if (found.rep_part >= 1) ++parts.word(found.rep_part, run::part_merge_counter_word);
         join_class(work, found.number, m);
         list_class(m, found.number);

@@ -1,10 +1,15 @@
 // Coordinate transformation sequences: reads the three-point and the chain
 // forms of a transformation into the caller's numbered entries and holds the
 // matrix operations of the chain (rotations, reflections, scaling, local
-// systems, inverse and repetition), all in 32-bit reals.
+// systems, inverse and repetition). The factors of each operation are 32-bit
+// reals, as typed; the chain composes them in double and stores the entry
+// rounded to 32 bits, so that steps that undo each other (scal 1e20 then
+// scal 1e-20) leave what they found, not a product that overflowed.
 #include "part/transformations/coordinate_transformations.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,25 +47,98 @@ void set_identity(matrix_span r, translation_span t) {
 
 vec3 difference(const vec3& a, const vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
-// r <- r a, with a given as a full 3 by 3 matrix in the same storage.
-void multiply_right(matrix_span r, const std::array<float, 9>& a) {
-    std::array<float, 9> old{};
-    for (int k = 0; k < 9; ++k) old[static_cast<std::size_t>(k)] = r[static_cast<std::size_t>(k)];
-    for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j) {
-            at(r, i, j) = get(old, i, 1) * get(a, 1, j) + get(old, i, 2) * get(a, 2, j) +
-                          get(old, i, 3) * get(a, 3, j);
-        }
-    }
+// Word (i, j) of a 3 by 3 matrix stored column by column, i and j from 1.
+template <typename real>
+double matrix_word(const std::array<real, 9>& a, int i, int j) {
+    return static_cast<double>(a[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]);
 }
 
-// t <- t a (t as a row vector).
-void multiply_row(translation_span t, const std::array<float, 9>& a) {
-    const vec3 old{t[0], t[1], t[2]};
-    for (int j = 1; j <= 3; ++j) {
-        t[static_cast<std::size_t>(j - 1)] =
-            old[0] * get(a, 1, j) + old[1] * get(a, 2, j) + old[2] * get(a, 3, j);
+// The transformation being composed, in double: R column by column, as an
+// entry stores it, and T.
+struct chain_transformation {
+    std::array<double, 9> r{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::array<double, 3> t{};
+
+    double& at(int i, int j) { return r[static_cast<std::size_t>((i - 1) + 3 * (j - 1))]; }
+
+    // r <- r a, a a 3 by 3 matrix in the storage of r.
+    template <typename real>
+    void multiply_right(const std::array<real, 9>& a) {
+        const std::array<double, 9> old = r;
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                at(i, j) = matrix_word(old, i, 1) * matrix_word(a, 1, j) +
+                           matrix_word(old, i, 2) * matrix_word(a, 2, j) +
+                           matrix_word(old, i, 3) * matrix_word(a, 3, j);
+            }
+        }
     }
+    // t <- t a (t as a row).
+    template <typename real>
+    void multiply_row(const std::array<real, 9>& a) {
+        const std::array<double, 3> old = t;
+        for (int j = 1; j <= 3; ++j) {
+            t[static_cast<std::size_t>(j - 1)] =
+                old[0] * matrix_word(a, 1, j) + old[1] * matrix_word(a, 2, j) + old[2] * matrix_word(a, 3, j);
+        }
+    }
+};
+
+chain_transformation chain_of_entry(std::span<const float> r, std::span<const float> t, int k) {
+    chain_transformation c;
+    for (std::size_t w = 0; w < 9; ++w) c.r[w] = r[static_cast<std::size_t>(9 * (k - 1)) + w];
+    for (std::size_t w = 0; w < 3; ++w) c.t[w] = t[static_cast<std::size_t>(3 * (k - 1)) + w];
+    return c;
+}
+
+// The entry rounded to 32 bits; false when a word lies beyond the range of
+// 32-bit reals (the entry then holds infinities), with that word in beyond.
+bool store_chain(const chain_transformation& c, matrix_span rn, translation_span tn, double& beyond) {
+    bool finite = true;
+    const auto store = [&](double v, float& word) {
+        word = static_cast<float>(v);
+        if (!std::isfinite(word) && finite) {
+            finite = false;
+            beyond = v;
+        }
+    };
+    for (std::size_t w = 0; w < 9; ++w) store(c.r[w], rn[w]);
+    for (std::size_t w = 0; w < 3; ++w) store(c.t[w], tn[w]);
+    return finite;
+}
+
+// The turn of rotate_transformation_about_axis, with the cosine and sine of
+// the 32-bit angle, on any real.
+template <typename real>
+void turn_about_axis(real& r11, real& r12, real& r21, real& r22, real& r31, real& r32, real& t1, real& t2,
+                     float c, float s, bool negative_sense) {
+    const auto turn = [&](real& a, real& b) {
+        const real old_a = a;
+        const real old_b = b;
+        const real cr = c;
+        const real sr = s;
+        if (!negative_sense) {
+            a = cr * old_a - sr * old_b;
+            b = sr * old_a + cr * old_b;
+        } else {
+            a = cr * old_a + sr * old_b;
+            b = -sr * old_a + cr * old_b;
+        }
+    };
+    turn(r11, r12);
+    turn(r21, r22);
+    turn(r31, r32);
+    turn(t1, t2);
+}
+
+// The coordinates an axis turns: rz turns (1, 2), rx turns (2, 3), ry turns
+// (1, 3) the other way.
+struct axis_turn {
+    int first, second;
+    bool negative_sense;
+};
+axis_turn turn_of_axis(int axis) {
+    return {axis == 3 ? 1 : axis == 1 ? 2 : 1, axis == 3 ? 2 : 3, axis == 2};
 }
 
 // The orthonormal axes of the local system of three points: e1 along
@@ -96,12 +174,6 @@ std::array<float, 9> axes_matrix(const std::array<vec3, 3>& e, bool as_rows) {
     return a;
 }
 
-void copy_entry(std::span<const float> r, std::span<const float> t, int from, matrix_span rn,
-                translation_span tn) {
-    for (std::size_t k = 0; k < 9; ++k) rn[k] = r[static_cast<std::size_t>(9 * (from - 1)) + k];
-    for (std::size_t k = 0; k < 3; ++k) tn[k] = t[static_cast<std::size_t>(3 * (from - 1)) + k];
-}
-
 enum class step { next_operation, transformation_done, stop_reading };
 
 // One reading: the caller's arrays, the count asked and the transformation
@@ -116,6 +188,7 @@ struct sequence_reader {
     int32_t n = 1;
     int32_t repeats = 0;  // marked by repe: the number of repeats at the ";"
     transformation_read_status status = transformation_read_status::complete;
+    chain_transformation chain{};  // entry n as the chain composes it
 
     matrix_span entry_r(int k) { return r.subspan(static_cast<std::size_t>(9 * (k - 1))).first<9>(); }
     translation_span entry_t(int k) { return t.subspan(static_cast<std::size_t>(3 * (k - 1))).first<3>(); }
@@ -139,6 +212,19 @@ struct sequence_reader {
         return services.read_point_by_coord_option(io, p[0], p[1], p[2]) == point_delivered;
     }
 
+    // Stores the chain as entry n; false (after the error) when a word
+    // overflows 32 bits: the reading ends there, entry n not counted.
+    bool store_entry() {
+        double beyond = 0.0;
+        if (store_chain(chain, entry_r(n), entry_t(n), beyond)) return true;
+        char value[32];
+        std::snprintf(value, sizeof value, "%.5E", beyond);
+        run::write_message_checked(io, " error - transformation " + std::to_string(n) + " reaches " +
+                                           value + ", beyond the range of reals",
+                                   true);
+        return false;
+    }
+
     step read_transformation();
     step read_three_point_form(std::string keyword);
     step run_chain(std::string keyword);
@@ -147,7 +233,7 @@ struct sequence_reader {
     step apply_local_system();
     step apply_two_systems();
     void apply_inverse();
-    void repeat_previous();
+    [[nodiscard]] bool repeat_previous();
 };
 
 std::string fold_first_keyword(const std::string& keyword) {
@@ -212,21 +298,26 @@ step sequence_reader::read_three_point_form(std::string keyword) {
 
 step sequence_reader::run_chain(std::string keyword) {
     set_identity(entry_r(n), entry_t(n));
+    chain = chain_transformation{};
     repeats = 0;
     for (;;) {
         const step s = apply_operation(keyword);
+        if (s == step::transformation_done && !store_entry()) return end_early();
         if (s != step::next_operation) return s;
+        // The entry follows the chain, so that an ending within it leaves
+        // the operations applied so far.
+        double beyond = 0.0;
+        (void)store_chain(chain, entry_r(n), entry_t(n), beyond);
         if (run::read_keyword(io, next_prompt, keyword) != 0) return end_early();
     }
 }
 
 step sequence_reader::apply_operation(const std::string& keyword) {
-    const matrix_span rn = entry_r(n);
-    const translation_span tn = entry_t(n);
+    std::array<double, 3>& tn = chain.t;
     const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
 
     if (is(";")) {
-        if (repeats > 0) repeat_previous();
+        if (repeats > 0 && !repeat_previous()) return end_early();
         return step::transformation_done;
     }
     if (is("rx") || is("ry") || is("rz")) {
@@ -235,7 +326,12 @@ step sequence_reader::apply_operation(const std::string& keyword) {
                                                 " rotation about z-axis:"};
         float angle = 0.0f;
         if (!read_real(prompts[axis - 1], angle)) return end_early();
-        rotate_transformation_about_axis(rn, tn, axis, angle);
+        const float theta = angle * transformation_degrees_to_radians;
+        const axis_turn a = turn_of_axis(axis);
+        turn_about_axis(chain.at(1, a.first), chain.at(1, a.second), chain.at(2, a.first), chain.at(2, a.second),
+                        chain.at(3, a.first), chain.at(3, a.second), tn[static_cast<std::size_t>(a.first - 1)],
+                        tn[static_cast<std::size_t>(a.second - 1)], std::cos(theta), std::sin(theta),
+                        a.negative_sense);
         return step::next_operation;
     }
     if (is("mx") || is("my") || is("mz")) {
@@ -260,7 +356,7 @@ step sequence_reader::apply_operation(const std::string& keyword) {
     if (is("rxy") || is("ryx") || is("rxz") || is("rzx") || is("ryz") || is("rzy")) {
         // The reflected coordinate: the one the two named axes leave out.
         const int j = (is("rxy") || is("ryx")) ? 3 : (is("rxz") || is("rzx")) ? 2 : 1;
-        for (int i = 1; i <= 3; ++i) at(rn, i, j) = -at(rn, i, j);
+        for (int i = 1; i <= 3; ++i) chain.at(i, j) = -chain.at(i, j);
         tn[static_cast<std::size_t>(j - 1)] = -tn[static_cast<std::size_t>(j - 1)];
         return step::next_operation;
     }
@@ -277,13 +373,13 @@ step sequence_reader::apply_operation(const std::string& keyword) {
         if (k < 1 || k >= n) {
             run::write_message(io, " warning - illegal numbered transformation to be saved");
         } else {
-            copy_entry(r, t, k, rn, tn);
+            chain = chain_of_entry(r, t, k);
         }
         return step::next_operation;
     }
     if (is("last")) {
         if (n > 1) {
-            copy_entry(r, t, n - 1, rn, tn);
+            chain = chain_of_entry(r, t, n - 1);
         } else {
             run::write_message(io, " warning - no previous transformation defined");
         }
@@ -292,8 +388,8 @@ step sequence_reader::apply_operation(const std::string& keyword) {
     if (is("scal") || is("scale") || is("csca")) {
         float f = 0.0f;
         if (!read_real(" scale factor:", f)) return end_early();
-        for (float& w : rn) w = w * f;
-        for (float& w : tn) w = w * f;
+        for (double& w : chain.r) w = w * f;
+        for (double& w : tn) w = w * f;
         return step::next_operation;
     }
     if (is("xsca") || is("ysca") || is("zsca")) {
@@ -301,7 +397,7 @@ step sequence_reader::apply_operation(const std::string& keyword) {
         constexpr std::string_view prompts[] = {" x-scale factor:", " y-scale factor:", " z-scale factor:"};
         float f = 0.0f;
         if (!read_real(prompts[j - 1], f)) return end_early();
-        for (int i = 1; i <= 3; ++i) at(rn, i, j) = at(rn, i, j) * f;
+        for (int i = 1; i <= 3; ++i) chain.at(i, j) = chain.at(i, j) * f;
         tn[static_cast<std::size_t>(j - 1)] = tn[static_cast<std::size_t>(j - 1)] * f;
         return step::next_operation;
     }
@@ -378,12 +474,11 @@ step sequence_reader::apply_raxis() {
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) qt[static_cast<std::size_t>((i - 1) + 3 * (j - 1))] = get(q, j, i);
     }
-    const translation_span tn = entry_t(n);
-    multiply_right(entry_r(n), qt);
-    const vec3 d = difference({tn[0], tn[1], tn[2]}, o);
+    chain.multiply_right(qt);
+    const std::array<double, 3> d{chain.t[0] - o[0], chain.t[1] - o[1], chain.t[2] - o[2]};
     for (int j = 1; j <= 3; ++j) {
-        tn[static_cast<std::size_t>(j - 1)] =
-            get(q, j, 1) * d[0] + get(q, j, 2) * d[1] + get(q, j, 3) * d[2] + o[static_cast<std::size_t>(j - 1)];
+        chain.t[static_cast<std::size_t>(j - 1)] = matrix_word(q, j, 1) * d[0] + matrix_word(q, j, 2) * d[1] +
+                                                   matrix_word(q, j, 3) * d[2] + o[static_cast<std::size_t>(j - 1)];
     }
     return step::next_operation;
 }
@@ -400,10 +495,9 @@ step sequence_reader::apply_local_system() {
         return end_early();
     }
     const std::array<float, 9> a = axes_matrix(e, true);
-    const translation_span tn = entry_t(n);
-    multiply_right(entry_r(n), a);
-    multiply_row(tn, a);
-    for (std::size_t j = 0; j < 3; ++j) tn[j] = tn[j] + p[0][j];
+    chain.multiply_right(a);
+    chain.multiply_row(a);
+    for (std::size_t j = 0; j < 3; ++j) chain.t[j] = chain.t[j] + p[0][j];
     return step::next_operation;
 }
 
@@ -422,49 +516,57 @@ step sequence_reader::apply_two_systems() {
     }
     const std::array<float, 9> a = axes_matrix(e, false);
     const std::array<float, 9> b = axes_matrix(f, true);
-    const matrix_span rn = entry_r(n);
-    const translation_span tn = entry_t(n);
-    multiply_right(rn, a);
-    multiply_right(rn, b);
-    for (std::size_t j = 0; j < 3; ++j) tn[j] = tn[j] - p[0][j];
-    multiply_row(tn, a);
-    multiply_row(tn, b);
-    for (std::size_t j = 0; j < 3; ++j) tn[j] = tn[j] + p[3][j];
+    chain.multiply_right(a);
+    chain.multiply_right(b);
+    for (std::size_t j = 0; j < 3; ++j) chain.t[j] = chain.t[j] - p[0][j];
+    chain.multiply_row(a);
+    chain.multiply_row(b);
+    for (std::size_t j = 0; j < 3; ++j) chain.t[j] = chain.t[j] + p[3][j];
     return step::next_operation;
 }
 
-// inv: R <- R^-1, T <- -T R^-1. A singular matrix (a zero scale factor) has
-// no inverse: the transformation is kept and the chain goes on.
+// inv: R <- R^-1, T <- -T R^-1, by cofactors. A singular matrix (a zero
+// scale factor: the determinant not above 1e-6 times the sum of the
+// magnitudes of its three terms) has no inverse: the transformation is kept
+// and the chain goes on.
 void sequence_reader::apply_inverse() {
-    const matrix_span rn = entry_r(n);
-    const translation_span tn = entry_t(n);
-    std::array<float, 9> inverse{};
-    if (run::invert_3x3(rn, inverse) != run::numeric_status::done) {
+    const std::array<double, 9>& m = chain.r;
+    const double m1 = m[0], m2 = m[1], m3 = m[2], m4 = m[3], m5 = m[4], m6 = m[5], m7 = m[6], m8 = m[7], m9 = m[8];
+    const double t1 = m1 * (m5 * m9 - m6 * m8);
+    const double t2 = m2 * (m4 * m9 - m6 * m7);
+    const double t3 = m3 * (m4 * m8 - m5 * m7);
+    const double det = t1 - t2 + t3;
+    if (!(std::fabs(det) > 1e-6 * (std::fabs(t1) + std::fabs(t2) + std::fabs(t3)))) {
         run::write_message(io, " warning - singular transformation cannot be inverted");
         return;
     }
-    for (std::size_t k = 0; k < 9; ++k) rn[k] = inverse[k];
-    multiply_row(tn, inverse);
-    for (float& w : tn) w = -w;
+    const std::array<double, 9> inverse{
+        (m5 * m9 - m6 * m8) / det, (m3 * m8 - m2 * m9) / det, (m2 * m6 - m3 * m5) / det,
+        (m6 * m7 - m4 * m9) / det, (m1 * m9 - m3 * m7) / det, (m3 * m4 - m1 * m6) / det,
+        (m4 * m8 - m5 * m7) / det, (m2 * m7 - m1 * m8) / det, (m1 * m5 - m2 * m4) / det};
+    chain.r = inverse;
+    chain.multiply_row(inverse);
+    for (double& w : chain.t) w = -w;
 }
 
 // The ";" of a transformation marked by repe: it is dropped and M, the entry
-// before it, is repeated so that entries hold M, M^2, ... M^m.
-void sequence_reader::repeat_previous() {
+// before it, is repeated so that entries hold M, M^2, ... M^m, each power
+// composed in double from M and rounded once; the last is left in the chain
+// for the caller to store. False (after the error) when a power before it
+// overflows 32 bits, n then that power.
+bool sequence_reader::repeat_previous() {
     n = n - 1;
-    std::array<float, 9> rm{};
-    std::array<float, 3> tm{};
-    copy_entry(r, t, n, rm, tm);
+    const chain_transformation m = chain_of_entry(r, t, n);
+    chain = m;
     for (int32_t i = 1; i < repeats; ++i) {
+        if (i > 1 && !store_entry()) return false;
         n = n + 1;
-        const matrix_span rn = entry_r(n);
-        const translation_span tn = entry_t(n);
-        copy_entry(r, t, n - 1, rn, tn);
-        multiply_right(rn, rm);
-        multiply_row(tn, rm);
-        for (std::size_t j = 0; j < 3; ++j) tn[j] = tn[j] + tm[j];
+        chain.multiply_right(m.r);
+        chain.multiply_row(m.r);
+        for (std::size_t j = 0; j < 3; ++j) chain.t[j] = chain.t[j] + m.t[j];
     }
     repeats = 0;
+    return true;
 }
 
 }  // namespace
@@ -514,26 +616,10 @@ void rotate_transformation_about_axis(std::span<float, 9> r, std::span<float, 3>
                                       float angle_degrees) {
     if (axis < 1 || axis > 3) return;
     const float theta = angle_degrees * transformation_degrees_to_radians;
-    const float c = std::cos(theta);
-    const float s = std::sin(theta);
-    // The pair of coordinates turned and the sign of the sine in the first
-    // of them: rz turns (1, 2), rx turns (2, 3), ry turns (1, 3) the other way.
-    const int first = axis == 3 ? 1 : axis == 1 ? 2 : 1;
-    const int second = axis == 3 ? 2 : 3;
-    const float sign = axis == 2 ? -1.0f : 1.0f;
-    const auto turn = [&](float& a, float& b) {
-        const float old_a = a;
-        const float old_b = b;
-        if (sign > 0.0f) {
-            a = c * old_a - s * old_b;
-            b = s * old_a + c * old_b;
-        } else {
-            a = c * old_a + s * old_b;
-            b = -s * old_a + c * old_b;
-        }
-    };
-    for (int i = 1; i <= 3; ++i) turn(at(r, i, first), at(r, i, second));
-    turn(t[static_cast<std::size_t>(first - 1)], t[static_cast<std::size_t>(second - 1)]);
+    const axis_turn a = turn_of_axis(axis);
+    turn_about_axis(at(r, 1, a.first), at(r, 1, a.second), at(r, 2, a.first), at(r, 2, a.second), at(r, 3, a.first),
+                    at(r, 3, a.second), t[static_cast<std::size_t>(a.first - 1)],
+                    t[static_cast<std::size_t>(a.second - 1)], std::cos(theta), std::sin(theta), a.negative_sense);
 }
 
 std::array<float, 3> apply_transformation(std::span<const float, 9> r, std::span<const float, 3> t,

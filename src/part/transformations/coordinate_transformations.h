@@ -52,7 +52,7 @@ using normal_offset_span = std::span<float, normal_offset_words>;
 
 enum class transformation_read_status : int {
     complete = 0,         // every transformation asked was read
-    ended_early = 1,      // abandoned input or a zero-length axis: count lowered
+    ended_early = 1,      // abandoned input, a zero-length axis or an entry past the reals: count lowered
     illegal_keyword = 2,  // an unknown keyword ended the reading, count as passed
     no_room = 3,          // the arrays cannot hold count entries: nothing read, count 0
 };
@@ -61,8 +61,10 @@ enum class transformation_read_status : int {
 // entry), each ending with ";" or its third point, with the prompt
 // " coordinate transformation or ; :". count is in the number asked and out
 // the number completed: unchanged when all were read; n - 1 when the input
-// was abandoned inside transformation n or a zero-length axis ended the
-// reading; 0 when the input was abandoned at the prompt
+// was abandoned inside transformation n, a zero-length axis ended the
+// reading, or entry n as composed (in double) holds a word beyond the range
+// of 32-bit reals (" error - transformation n reaches 1.00000E+40, beyond
+// the range of reals"); 0 when the input was abandoned at the prompt
 // " coordinate transformation or ; :"; as passed when an unknown keyword ended
 // the reading. A count below 0 reads nothing and becomes 0. Arrays shorter than
 // count entries are refused (no_room, count 0, nothing written). normal word 1

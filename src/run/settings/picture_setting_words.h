@@ -59,6 +59,20 @@ inline constexpr float largest_zoom_factor = 1.0e30f;
   return text;
 }
 
+// True when a zoom factor read whole (the dimension of object of a picture
+// table) lies within the limits.
+[[nodiscard]] inline bool is_zoom_within_limits(float zoom) {
+  return zoom >= smallest_zoom_factor && zoom <= largest_zoom_factor;
+}
+
+// The refusal of such a zoom factor, as read.
+[[nodiscard]] inline std::string zoom_outside_limits_message(float zoom) {
+  char text[96];
+  std::snprintf(text, sizeof text, " error - zoom %.3E is outside %.1E to %.1E", static_cast<double>(zoom),
+                static_cast<double>(smallest_zoom_factor), static_cast<double>(largest_zoom_factor));
+  return text;
+}
+
 // The refusal of a pan distance, as typed, that would move the view past
 // the range of reals.
 [[nodiscard]] inline std::string pan_out_of_range_message(float typed) {

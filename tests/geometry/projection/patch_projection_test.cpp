@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "geometry/projection/candidate_search.h"
@@ -70,6 +71,29 @@ TEST(PatchProjection, TriangleNormalOfHugeFacets) {
   }
 }
 
+// A large triangle tilted out of every axis plane (the plane z = 3x), with
+// points of unit size on and beside it near its corner at the origin: the
+// plane's offset is taken at the corner nearest the point, so a point on the
+// plane stays where it is and the foot of one beside it keeps its digits. At
+// the corner 3e12 away the offset would carry a rounding of about 1e-4.
+TEST(PatchProjection, TiltedLargeTriangleKeepsTheDigitsOfNearPoints) {
+  const std::array<patch_point, 3> tilted{{{0, 0, 0}, {1e12f, 0, 3e12f}, {0, 1e12f, 0}}};
+  struct foot_case {
+    patch_point p, foot;
+  };
+  const foot_case cases[] = {
+      {{1, 1, 3}, {1, 1, 3}},     // on the plane
+      {{0, 2, 10}, {3, 2, 9}},    // one unit of the normal (-3, 0, 1) above it
+      {{4, 5, 2}, {1, 5, 3}},     // below it
+  };
+  for (const foot_case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.p[0] << " " << c.p[1] << " " << c.p[2]);
+    const triangle_foot f = project_to_triangle(tilted, c.p);
+    ASSERT_EQ(f.status, 0);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(f.point[k], c.foot[k], 2e-6f) << "coordinate " << k;
+  }
+}
+
 // A skewed triangle and a point above its inside, scaled by powers of two
 // from about 1e-14 to 1e12: every size gives the foot of unit size times
 // the scale, bit for bit, with the same weights and normal. Below edges of
@@ -123,6 +147,26 @@ TEST(PatchProjection, FrameBoundStaysBelowTheFoot) {
   EXPECT_LT(corner_box_lower_bound(tilted, q), 0.6f);
   const std::array<patch_point, 4> point{{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
   EXPECT_EQ(quad_frame_lower_bound(point, q), 0.0f);
+}
+
+// A point at the origin of its search frame has no rounding to tie within;
+// with the reach unbounded (a tiny surface's frame scales 3.16e18 past the
+// reals) the tie must still take the feet, nearest first and the
+// lowest-numbered patch among equals, or the foot would be read unset.
+TEST(TiedFeet, APointAtTheFrameOriginKeepsItsFeet) {
+  const double infinite = std::numeric_limits<double>::infinity();
+  for (const double reach_d2 : {infinite, 1e76, 4.0}) {
+    SCOPED_TRACE(reach_d2);
+    tied_feet feet(reach_d2, 0.0f);
+    EXPECT_EQ(feet.least_slack(), 0.0);
+    EXPECT_FALSE(feet.found());
+    feet.offer(1.0, 7, {1, 0, 0});
+    feet.offer(1.0, 5, {0, 1, 0});
+    feet.offer(2.0, 2, {0, 0, 2});  // farther: not a tie
+    ASSERT_TRUE(feet.found());
+    EXPECT_EQ(feet.point(), (search_point{0, 1, 0}));
+    EXPECT_EQ(feet.least(), 1.0);
+  }
 }
 
 TEST(CandidateSet, KeepsOrderAndWholeMembers) {

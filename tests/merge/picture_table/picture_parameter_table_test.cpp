@@ -9,6 +9,7 @@
 
 #include "../../run/input/command_text_fixture.h"
 #include "merge/merge_state.h"
+#include "run/settings/picture_setting_words.h"
 #include "picture_table_fixture.h"
 
 namespace hf::merge::picture_parameter_table_test {
@@ -110,6 +111,44 @@ TEST(PictureParameterTable, FailedRpicKeepsWhatWasReadAndAsksNoRedraw) {
   EXPECT_EQ(r.view.zoom, 2.0f);
   EXPECT_EQ(r.view.axis_scales, (std::array<float, 3>{3.0f, 7.0f, 7.0f}));
   EXPECT_TRUE(r.calls.empty());
+}
+
+// A table's zoom outside the limits of zf and zb is refused where it is
+// read, with its value, the zoom held kept: stored, it would have every later
+// zoom factor refused in its place.
+TEST(PictureParameterTable, RpicRefusesAZoomOutsideTheLimits) {
+  struct zoom_case {
+    const char* typed;
+    float stored;  // 0: refused
+    const char* message;
+  };
+  const zoom_case cases[] = {
+      {"0", 0.0f, " error - zoom 0.000E+00 is outside 1.0E-30 to 1.0E+30"},
+      {"-1", 0.0f, " error - zoom -1.000E+00 is outside 1.0E-30 to 1.0E+30"},
+      {"1e-38", 0.0f, " error - zoom 1.000E-38 is outside 1.0E-30 to 1.0E+30"},
+      {"1e38", 0.0f, " error - zoom 1.000E+38 is outside 1.0E-30 to 1.0E+30"},
+      {"1e-30", 1.0e-30f, nullptr},
+      {"1e30", 1.0e30f, nullptr},
+  };
+  for (const zoom_case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    picture_table_run r(std::string("0 1 0  -1 0 0  0 0 1  1  0.5 ") + c.typed + "  3 3 3\n");
+    r.view.zoom = 2.0f;
+    merge_context mc = r.ctx();
+    captured_output out;
+    EXPECT_EQ(read_picture_parameters(mc), merge_command_result::taken);
+    EXPECT_EQ(r.view.perspective, 0.5f);  // the words before the zoom are stored
+    if (c.message != nullptr) {
+      EXPECT_EQ(r.view.zoom, 2.0f);
+      EXPECT_EQ(r.view.axis_scales, (std::array<float, 3>{1.0f, 1.0f, 1.0f}));  // nothing after it
+      EXPECT_NE(out.text().find(std::string(c.message) + "\n"), std::string::npos) << out.text();
+      float product = 0.0f;
+      EXPECT_TRUE(run::zoom_within_limits(r.view.zoom, 2.0f, product));  // a later zf 2 is taken
+    } else {
+      EXPECT_EQ(r.view.zoom, c.stored);
+      EXPECT_EQ(out.text().find(" error - zoom"), std::string::npos) << out.text();
+    }
+  }
 }
 
 TEST(PictureParameterTable, ShownViewBringsBackRotationCentreZoomAndAngleOnly) {

@@ -201,6 +201,24 @@ TEST(PointBucketGrid, NumbersDistinctPoints) {
   }
 }
 
+// The same points share numbers whatever the size of the cloud: at a
+// side of 2^-80 the squared diagonal and distances vanish in 32 bits, which
+// would join every point.
+TEST(PointBucketGrid, NumbersTheSamePointsAtEveryScale) {
+  const std::vector<std::array<float, 3>> unit_points{{0, 0, 0},        {1, 0.5f, 0},  {0.05f, 0, 0},
+                                                      {0.5f, 0.5f, 0.25f}, {0.5f, 0.5f, 0.2505f}, {1, 0.501f, 0},
+                                                      {0.0005f, 0.0005f, 0}};
+  const std::vector<int32_t> numbers{1, 2, 3, 4, 4, 2, 1};
+  for (const int exponent : {0, -100, -80, -66, -64, 40, 60}) {
+    SCOPED_TRACE(testing::Message() << "side 2^" << exponent);
+    std::vector<std::array<float, 3>> p = unit_points;
+    for (auto& q : p) {
+      for (float& c : q) c = std::ldexp(c, exponent);
+    }
+    EXPECT_EQ(number_points(p, 1.0e-3f).number, numbers);
+  }
+}
+
 TEST(PointBucketGrid, RefusesShortArrays) {
   std::vector<float> x{0, 1}, y{0, 1}, z{0, 1};
   std::vector<int32_t> number(2), list(2), rep(2), ends(1);

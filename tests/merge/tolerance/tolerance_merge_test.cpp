@@ -20,6 +20,7 @@
 #include "merge/node_sets/node_set_store.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/text/number_text.h"
 #include "tolerance_model_fixture.h"
 
 namespace hf::merge {
@@ -48,6 +49,25 @@ TEST(ToleranceMerge, TwoBlocksSharingAFace) {
   EXPECT_EQ(m.rc().state.get_state_word(run::state_word::merged_node_count), 45);
   EXPECT_EQ(m.rc().state.get_state_word(run::state_word::live_node_count), 54);
   EXPECT_EQ(m.phase().moved_node_count, 0);  // every class is represented by its lowest node
+}
+
+// Tolerances whose squares are not normal 32-bit reals, down to the
+// smallest positive one, still join the 9 coincident nodes of the shared
+// face and nothing else; 0 joins none (the test is strictly less).
+TEST(ToleranceMerge, TinyTolerancesJoinCoincidentNodesOnly) {
+  const std::pair<float, int> cases[] = {{1e-25f, 9}, {2e-38f, 9}, {std::numeric_limits<float>::denorm_min(), 9},
+                                         {0.0f, 0}};
+  for (const auto& [tolerance, joined] : cases) {
+    SCOPED_TRACE(tolerance);
+    tolerance_model m;
+    add_two_touching_blocks(m);
+    m.build();
+    const std::vector<std::string> lines = output_lines(m.merge("t", tolerance));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], run::format_integer(joined, 5) + " nodes were deleted by tolerancing");
+    const std::vector<int32_t> numbers = m.merged_numbers();
+    EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 54 - joined);
+  }
 }
 
 TEST(ToleranceMerge, OnlyTpAndStpPrintThePartLines) {
@@ -309,8 +329,10 @@ std::vector<int32_t> reference_merge(const std::vector<point3>& p, const std::ve
       group[static_cast<std::size_t>(q)] = ++g;
     }
   }
-  auto sq = [](float t) { return t < 0 ? -1.0f : t * t; };
-  std::vector<std::vector<float>> e(static_cast<std::size_t>(g + 1), std::vector<float>(static_cast<std::size_t>(g + 1), sq(global)));
+  // Squares and distances in double, as a model of any size needs.
+  auto sq = [](float t) { return t < 0 ? -1.0 : static_cast<double>(t) * t; };
+  std::vector<std::vector<double>> e(static_cast<std::size_t>(g + 1),
+                                     std::vector<double>(static_cast<std::size_t>(g + 1), sq(global)));
   for (int32_t q = 1; q <= parts; ++q) {
     const float t = part_tolerance[static_cast<std::size_t>(q)];
     const auto gq = static_cast<std::size_t>(group[static_cast<std::size_t>(q)]);
@@ -320,18 +342,20 @@ std::vector<int32_t> reference_merge(const std::vector<point3>& p, const std::ve
     const auto ga = static_cast<std::size_t>(group[static_cast<std::size_t>(pr[0])]);
     const auto gb = static_cast<std::size_t>(group[static_cast<std::size_t>(pr[1])]);
     e[gb][ga] = sq(pr[2]);
-    e[ga][gb] = -1.0f;
+    e[ga][gb] = -1.0;
   }
   std::vector<int32_t> number(p.size(), 0), rep;
   for (std::size_t n = 0; n < p.size(); ++n) {
     const auto gp = static_cast<std::size_t>(group[static_cast<std::size_t>(part_of[n])]);
-    float best = std::numeric_limits<float>::infinity();
+    double best = std::numeric_limits<double>::infinity();
     std::size_t won = 0;
     for (std::size_t k = 0; k < rep.size(); ++k) {
       const auto r = static_cast<std::size_t>(rep[k]);
       const auto gq = static_cast<std::size_t>(group[static_cast<std::size_t>(part_of[r])]);
-      const float dx = p[r][0] - p[n][0], dy = p[r][1] - p[n][1], dz = p[r][2] - p[n][2];
-      const float d2 = dx * dx + dy * dy + dz * dz;
+      const double dx = static_cast<double>(p[r][0]) - p[n][0];
+      const double dy = static_cast<double>(p[r][1]) - p[n][1];
+      const double dz = static_cast<double>(p[r][2]) - p[n][2];
+      const double d2 = dx * dx + dy * dy + dz * dz;
       if ((d2 < e[gq][gp] || d2 < e[gp][gq]) && d2 < best) {
         best = d2;
         won = k + 1;
@@ -413,6 +437,48 @@ TEST(ToleranceMerge, JoinsTheSameNodesAtEveryScale) {
     if (at_unit_scale.empty()) at_unit_scale = numbers;
     EXPECT_EQ(numbers, at_unit_scale);
     EXPECT_LT(*std::max_element(numbers.begin(), numbers.end()), 20);  // far more than the 9 face pairs join
+  }
+}
+
+// Two skewed blocks of 5 x 5 x 5 nodes touching at x = 1, the second one's
+// nodes moved off their places by 0 to 1.5 times the tolerance: from a side
+// of 2^-100 to 2^60 the merge joins the same 16 nodes as trying every
+// earlier class in double does. Squared in 32 bits, distances below about
+// 2^-63 lose their digits and below 2^-75 vanish, joining nearly every node.
+TEST(ToleranceMerge, JoinsTheNodesWithinTheToleranceAtEveryScale) {
+  const auto skewed = [](point3 q) { return point3{q[0] + 0.25f * q[1], q[1] + 0.125f * q[2], q[2] + 0.0625f * q[0]}; };
+  const float tolerance = 0.1f;
+  std::vector<point3> first = block_points(4, 0.25f, {0, 0, 0});
+  std::vector<point3> second = block_points(4, 0.25f, {1, 0, 0});
+  for (point3& q : first) q = skewed(q);
+  for (std::size_t k = 0; k < second.size(); ++k) {
+    second[k] = skewed(second[k]);
+    second[k][k % 3] += 0.25f * static_cast<float>(k % 7) * tolerance;
+  }
+  std::vector<int32_t> part_of(first.size(), 1);
+  part_of.insert(part_of.end(), second.size(), 2);
+  std::vector<int32_t> at_unit_scale;
+  for (const int exponent : {0, -100, -90, -80, -76, -75, -70, -66, -65, -64, -63, -60, -30, 30, 60}) {
+    SCOPED_TRACE(testing::Message() << "side 2^" << exponent);
+    const float scale = std::ldexp(1.0f, exponent);
+    const auto scaled = [scale](std::vector<point3> points) {
+      for (point3& q : points) q = {scale * q[0], scale * q[1], scale * q[2]};
+      return points;
+    };
+    tolerance_model m;
+    std::vector<point3> all = scaled(first);
+    const std::vector<point3> moved = scaled(second);
+    m.add_part(all);
+    m.add_part(moved);
+    all.insert(all.end(), moved.begin(), moved.end());
+    m.build();
+    const std::vector<std::string> lines = output_lines(m.merge("tp", scale * tolerance));
+    const std::vector<int32_t> numbers = m.merged_numbers();
+    EXPECT_EQ(numbers, reference_merge(all, part_of, 2, scale * tolerance, {0.0f, 0.0f, 0.0f}, {}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"   16 nodes merged between parts   1 and   2",
+                                               "   16 nodes were deleted by tolerancing"}));
+    if (at_unit_scale.empty()) at_unit_scale = numbers;
+    EXPECT_EQ(numbers, at_unit_scale);
   }
 }
 

@@ -192,6 +192,66 @@ TEST(TransformationSequence, MapsPointsByTheOperations) {
     }
 }
 
+// The chain is composed in double and stored rounded: steps whose product
+// overflows a 32-bit real between them leave what they found, each word as
+// the exact composition rounds it; one that ends beyond the range is refused
+// with its value and not counted.
+TEST(TransformationSequence, ComposesTheChainInDouble) {
+    const auto rounded = [](double v) { return static_cast<float>(v); };
+    const double up = 1e20f, down = 1e-20f, z_up = 1e30f, z_down = 1e-30f, tera = 1e12f;
+    struct compose_case {
+        std::string_view script;
+        int32_t count;
+        int entry;
+        std::vector<float> r, t;
+    };
+    const compose_case cases[] = {
+        {"scal 1e20 scal 1e20 scal 1e-20 scal 1e-20 ;", 1, 1,
+         {rounded(up * up * down * down), 0, 0, 0, rounded(up * up * down * down), 0, 0, 0,
+          rounded(up * up * down * down)},
+         {0, 0, 0}},
+        {"zsca 1e30 zsca 1e30 zsca 1e-30 zsca 1e-30 mx 2 ;", 1, 1,
+         {1, 0, 0, 0, 1, 0, 0, 0, rounded(z_up * z_up * z_down * z_down)}, {2, 0, 0}},
+        // The inverse of a matrix of 1e40 on the way.
+        {"scal 1e20 scal 1e20 mz 1e30 inv scal 1e20 scal 1e20 ;", 1, 1,
+         {rounded(1.0 / (up * up) * up * up), 0, 0, 0, rounded(1.0 / (up * up) * up * up), 0, 0, 0,
+          rounded(1.0 / (up * up) * up * up)},
+         {0, 0, rounded(-1e30f / (up * up) * up * up)}},
+        // Powers of a repeat composed from the entry before them.
+        {"scal 1e12 mz 1 ; repe 3 ;", 3, 3,
+         {rounded(tera * tera * tera), 0, 0, 0, rounded(tera * tera * tera), 0, 0, 0, rounded(tera * tera * tera)},
+         {0, 0, rounded((1.0 * tera + 1.0) * tera + 1.0)}},
+    };
+    for (const compose_case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const sequence_result got = read_sequence(c.script, c.count);
+        ASSERT_EQ(got.status, transformation_read_status::complete) << got.output;
+        ASSERT_EQ(got.count, c.count);
+        const auto at = static_cast<std::ptrdiff_t>(c.entry - 1);
+        EXPECT_EQ(std::vector<float>(got.r.begin() + 9 * at, got.r.begin() + 9 * at + 9), c.r);
+        EXPECT_EQ(std::vector<float>(got.t.begin() + 3 * at, got.t.begin() + 3 * at + 3), c.t);
+        expect_point(got.apply(c.entry, {0, 0, 0}), {c.t[0], c.t[1], c.t[2]});  // a finite image of the origin
+    }
+    struct beyond_case {
+        std::string_view script;
+        int32_t count, counted;
+        std::string_view message;
+    };
+    const beyond_case beyond[] = {
+        {"scal 1e20 scal 1e20 ;", 1, 0, " error - transformation 1 reaches 1.00000E+40, beyond the range of reals"},
+        {"mx -1e30 xsca 1e20 ;", 1, 0, " error - transformation 1 reaches -1.00000E+50, beyond the range of reals"},
+        {"scal 1e20 ; repe 3 ;", 3, 1, " error - transformation 2 reaches 1.00000E+40, beyond the range of reals"},
+        {"scal 1e15 ; repe 3 ;", 3, 2, " error - transformation 3 reaches 1.00000E+45, beyond the range of reals"},
+    };
+    for (const beyond_case& c : beyond) {
+        SCOPED_TRACE(c.script);
+        const sequence_result got = read_sequence(c.script, c.count);
+        EXPECT_EQ(got.status, transformation_read_status::ended_early);
+        EXPECT_EQ(got.count, c.counted);
+        EXPECT_NE(got.output.find(std::string(c.message) + "\n"), std::string::npos) << got.output;
+    }
+}
+
 TEST(TransformationSequence, RotationUsesTheRealsOfTheAngle) {
     const sequence_result got = read_sequence("rz 30 ;", 1);
     const float theta = 30.0f * 0.0174532924f;

@@ -202,8 +202,9 @@ TEST(PointBuffer, VolumeFactorMultipliesAffineDeterminantsAndScales) {
 
 struct limit_case {
   const char* what;
-  float scale_by, global_scale;  // an affine record scaling x, the global scale of x
-  float x;
+  int axis;                      // 0, 1, 2: the coordinate scaled
+  float scale_by, global_scale;  // an affine record scaling it, the global scale of x
+  float value;                   // the point's coordinate along that axis
   const char* told;  // "" for nothing told
 };
 
@@ -213,22 +214,31 @@ struct limit_case {
 // are written as they are.
 TEST(PointBuffer, PointsSentPastTheCoordinateLimitAreTold) {
   const limit_case cases[] = {
-      {"scaled past the 32-bit range", 1e38f, 1.0f, 10.0f,
+      {"scaled past the 32-bit range", 0, 1e38f, 1.0f, 10.0f,
        " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude"},
-      {"scaled to a finite coordinate past the limit", -1e10f, 1.0f, 1e9f,
+      {"scaled to a finite coordinate past the limit", 0, -1e10f, 1.0f, 1e9f,
        " error - coordinate -1.00000E+19 must be below 3.16E+18 in magnitude"},
-      {"by the global scale", 1.0f, 1e30f, 1e9f, " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude"},
-      {"within the limit", 1e8f, 1.0f, 1e10f, ""},
+      {"by the global scale", 0, 1.0f, 1e30f, 1e9f,
+       " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude"},
+      {"y alone past the limit", 1, 1e10f, 1.0f, -1e9f,
+       " error - coordinate -1.00000E+19 must be below 3.16E+18 in magnitude"},
+      {"z alone past the limit", 2, 1e38f, 1.0f, 0.5f,
+       " error - coordinate 5.00000E+37 must be below 3.16E+18 in magnitude"},
+      {"within the limit", 0, 1e8f, 1.0f, 1e10f, ""},
+      {"z within the limit", 2, 1e8f, 1.0f, 1e10f, ""},
   };
   for (const limit_case& c : cases) {
     SCOPED_TRACE(c.what);
     point_file_fixture f;
-    ASSERT_TRUE(push_global_transformation(f.rc->global_transforms,
-                                           affine({c.scale_by, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0})));
+    std::array<float, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    m[static_cast<std::size_t>(4 * c.axis)] = c.scale_by;
+    ASSERT_TRUE(push_global_transformation(f.rc->global_transforms, affine(m, {0, 0, 0})));
     f.rc->settings.scaling.scale = {c.global_scale, 1.0f, 1.0f};
+    std::array<float, 3> p{1.0f, 1.0f, 2.0f};
+    p[static_cast<std::size_t>(c.axis)] = c.value;
     captured_output out;
     for (int buffer = 0; buffer < 2; ++buffer) {
-      f.add(c.x, 1.0f, 2.0f, buffer);
+      f.add(p[0], p[1], p[2], buffer);
       ASSERT_EQ(transform_buffered_points(*f.rc, f.part_records, 2), io_ok);
     }
     const std::string text = out.text();
