@@ -140,8 +140,11 @@ std::string write_failure_line(const tasclib& t, std::string_view ftype) {
   const bool grd = ftype == "GRD", bcf = ftype == "BCF";
   const int32_t unit = grd ? t.grd.unit : bcf ? t.bcf_unit_kept : t.rso.unit;
   const std::string& name = grd ? t.grd_name : bcf ? t.bcf_name : t.rso_name;
-  const int error = t.io->units.inquire(unit).write_error;
-  return "Could not write file: " + run::name_and_reason(trimmed(name), error != 0 ? error : EIO);
+  const run::unit_inquiry q = t.io->units.inquire(unit);
+  const int error = q.write_error != 0 ? q.write_error : EIO;
+  // A file written in place is whole until its close.
+  return "Could not write file: " +
+         run::name_and_reason(trimmed(name), q.written_in_place ? run::io_old_file_whole + error : error);
 }
 
 int32_t grd_file_unit(tasclib& t, int32_t value) {
