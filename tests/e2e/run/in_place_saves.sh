@@ -123,9 +123,11 @@ else
   skip_or_fail "a full disk needs root to mount a tmpfs"
 fi
 
-# A failure in the copy (its second block): the file is cut where the copy
-# stopped, and the run says so.
+# A failure in the copy (its second block) over an old file longer than the
+# new: the file is cut where the copy stopped, no old tail behind it, and
+# the run says so.
 old_linked g.geo
+head -c 300000 /dev/zero | tr '\0' o > g.geo
 preloaded HF_FAIL_CALL=pwrite HF_FAIL_NAME=g.geo HF_FAIL_AFTER=1 -- large.hf o=g.geo
 check "a failed copy into a grid in place says the file is cut" out.txt $? 1 \
   '^ error - cannot write grid file g\.geo$' '^   Input/output error: the file is cut where the copy into it stopped$'

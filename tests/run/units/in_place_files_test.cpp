@@ -166,9 +166,9 @@ TEST(InPlaceFiles, AReservationRefusedLeavesTheOldFileWhole) {
     EXPECT_EQ(folder.entries(), 2u);
 }
 
-// A write that fails in the copy (the second block, past 64 KiB): the file
-// holds the new content up to where the copy stopped and no old tail, and
-// the status says it is cut.
+// A write that fails in the copy (the second block, past 64 KiB) over an
+// old file longer than the new: the file holds the new content up to where
+// the copy stopped and no old tail, and the status says it is cut.
 TEST(InPlaceFiles, AFailedCopyCutsTheFileWhereItStopped) {
     if (!failing_calls::in_child()) {
         EXPECT_EQ(failing_calls::run_child("pwrite", "grid.geo", {{"HF_FAIL_AFTER", "1"}}), "");
@@ -176,6 +176,7 @@ TEST(InPlaceFiles, AFailedCopyCutsTheFileWhereItStopped) {
     }
     test_folder folder;
     const std::string target = linked_target(folder, "grid.geo");
+    std::ofstream(target, std::ios::binary) << std::string(150000, 'o');
     unit_files units;
     EXPECT_EQ(write_new_content(units, target), io_file_cut + EIO);
     EXPECT_EQ(contents(target), new_content().substr(0, 65536));
