@@ -46,6 +46,10 @@ bool is_output_refusal(int status) {
     return status == io_folder_not_writable || status == io_folder_missing || status == io_file_in_use;
 }
 
+void write_cut_place(command_io& io, int64_t cut_at) {
+    if (cut_at >= 0) write_message(io, "   it ends at byte " + std::to_string(cut_at) + ", where the copy into it stopped");
+}
+
 void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
                        std::string_view unit_line, std::string_view bad_unit_line) {
     const std::string error_text = system_error_text(status);
@@ -71,8 +75,10 @@ void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
                               format_integer(status, 8) + ")");
     }
     if (!error_text.empty()) write_message(io, "   " + error_text.substr(0, 77));
-    // A file written in place takes nothing before its close.
+    // A file written in place takes nothing before its close, and says
+    // where a copy into it that stopped cut it.
     if (q.opened && q.written_in_place) write_message(io, "   the old file is whole: it is written over only when complete");
+    if (!q.opened && status > io_file_cut && in_place_cause(status) != 0) write_cut_place(io, io.units.last_cut_at());
     if (stop == 0) return;
     // The run ends on the error: it counts as a message " error ..." does.
     if (!io.run_ended && io.reads_from_file() && io.messages.quiet_flag != 1) ++io.messages.error_count;
@@ -93,8 +99,7 @@ std::string system_error_text(int32_t status) {
     if (const int cause = in_place_cause(status); cause != 0) {
         const std::string text = system_error_text(cause);
         errno = cause;
-        return status < io_file_cut ? text + ": the old file is whole"
-                                    : text + ": the file is cut where the copy into it stopped";
+        return status < io_file_cut ? text + ": the old file is whole" : text + ": the file is cut";
     }
     if (is_system_error(status)) errno = status;
     std::string text;

@@ -380,6 +380,7 @@ int copy_in_place(replacement_stream& r) {
         const int e = last_os_error();
         if (reached == 0) return io_old_file_whole + e;
         (void)::ftruncate(to, reached);
+        r.cut_at = reached;
         errno = e;
         return io_file_cut + e;
     };
@@ -726,7 +727,9 @@ int rename_over_target(replacement_stream& r, bool& exchanged) {
 int unit_files::rename_into_place(replacement_stream& r) {
     if (r.in_place_file) {
         const int status = copy_in_place(r);
+        const int64_t cut_at = r.cut_at;
         discard_closed_replacement(r);
+        r.cut_at = cut_at;
         errno = in_place_cause(status);
         return status;
     }
@@ -777,8 +780,11 @@ int unit_files::rename_pair_into_place(replacement_stream& first, replacement_st
         first.path.clear();
     }
     const int saved = errno;
+    const int64_t first_cut = first.cut_at, second_cut = second.cut_at;
     discard_closed_replacement(first);
     discard_closed_replacement(second);
+    first.cut_at = first_cut;
+    second.cut_at = second_cut;
     errno = saved;
     return status;
 }

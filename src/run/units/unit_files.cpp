@@ -655,6 +655,7 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         replacement_stream r{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
                              u->in_place_file, u->in_place_target};
         const int status = close_replacement_stream(r, disposition != close_disposition::remove, u->write_error);
+        last_cut_at_ = r.cut_at;
         *u = open_unit{};
         return status;
     }

@@ -201,6 +201,9 @@ struct replacement_stream {
     // copy cuts it where the copy stopped.
     bool in_place_file = false;
     int target_fd = -1;
+    // After a copy that stopped (io_file_cut): the bytes of the new content
+    // the file holds, where it now ends; kept when r is emptied.
+    int64_t cut_at = -1;
 };
 
 class unit_files {
@@ -406,6 +409,9 @@ public:
     static bool exists(int32_t unit) { return unit >= 1 && unit <= max_unit_number; }
     bool is_open(int32_t unit) const;
     bool is_temporary_copy(int32_t unit) const;
+    // Where the last close of a file written in place cut it
+    // (replacement_stream::cut_at), -1 when that close cut nothing.
+    int64_t last_cut_at() const { return last_cut_at_; }
     // Bytes from the read position of an open regular file to its end; -1
     // for a unit that is not open or not a regular file (a FIFO).
     int64_t bytes_left(int32_t unit) const;
@@ -455,6 +461,7 @@ private:
     std::array<open_unit, max_unit_number> units_{};
     std::vector<int> held_inputs_;  // descriptors of the files held by hold_as_read
     std::vector<file_identity> files_read_;  // the table of files read, at most max_files_read
+    int64_t last_cut_at_ = -1;  // last_cut_at
 };
 
 // unit_table: the unit numbers handed out for files opened at run time, in the

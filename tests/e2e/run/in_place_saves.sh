@@ -130,10 +130,21 @@ old_linked g.geo
 head -c 300000 /dev/zero | tr '\0' o > g.geo
 preloaded HF_FAIL_CALL=pwrite HF_FAIL_NAME=g.geo HF_FAIL_AFTER=1 -- large.hf o=g.geo
 check "a failed copy into a grid in place says the file is cut" out.txt $? 1 \
-  '^ error - cannot write grid file g\.geo$' '^   Input/output error: the file is cut where the copy into it stopped$'
+  '^ error - cannot write grid file g\.geo$' '^   Input/output error: the file is cut$' \
+  '^   it ends at byte 65536, where the copy into it stopped$'
 [ "$(wc -c < g.geo)" = 65536 ] && cmp -s g.geo <(head -c 65536 large.ref) ||
   fail "a failed copy into a grid in place: g.geo is not the new grid's first 65536 bytes ($(wc -c < g.geo))"
 nothing_beside "a failed copy into a grid in place"
+# The same in the .grd of a TASCflow pair in place, copied first: the .bcf
+# is then not copied, and stays old.
+old_linked t.grd t.bcf
+preloaded HF_FAIL_CALL=pwrite HF_FAIL_NAME=t.grd HF_FAIL_AFTER=1 -- large_pair.hf o=t
+check "a failed copy into the .grd of a TASCflow pair in place says it is cut" out.txt $? 1 \
+  '^ Could not close file: t\.grd: Input/output error: the file is cut$' \
+  '^ It ends at byte 65536, where the copy into it stopped\.$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s t.grd <(head -c 65536 pair_ref.grd) || fail "a failed copy into the .grd of a pair: t.grd is not the new one's start"
+both_names t.bcf t.bcf.copy "a failed copy into the .grd of a TASCflow pair in place"
+nothing_beside "a failed copy into the .grd of a TASCflow pair in place"
 
 # Signals at an exact step: SIGTERM as the reservation begins (before the
 # copy) leaves the old file; one after the copy's first block ends the run

@@ -180,6 +180,7 @@ TEST(InPlaceFiles, AFailedCopyCutsTheFileWhereItStopped) {
     unit_files units;
     EXPECT_EQ(write_new_content(units, target), io_file_cut + EIO);
     EXPECT_EQ(contents(target), new_content().substr(0, 65536));
+    EXPECT_EQ(units.last_cut_at(), 65536);
     EXPECT_EQ(in_place_cause(io_file_cut + EIO), EIO);
 }
 
