@@ -3,12 +3,22 @@
 // whose name holds a given text. Without HF_FAIL_CALL it only passes the
 // calls on.
 //
-//   HF_FAIL_CALL   the call that fails: "fflush", "fclose", "fsync" or
-//                  "rename"
+//   HF_FAIL_CALL   the call that fails: "fflush", "fclose", "fsync",
+//                  "rename", "fallocate" or "pwrite"
 //   HF_FAIL_NAME   the text the file's name must hold: the name the
 //                  descriptor reads in /proc/self/fd (fflush, fclose,
-//                  fsync), or the new name (rename)
+//                  fsync, fallocate, pwrite), or the new name (rename)
 //   HF_FAIL_ERRNO  the error number given (EIO when not set)
+//   HF_FAIL_AFTER  the count of matching calls that pass before the
+//                  failures begin (0 when not set)
+//
+// A signal raised at an exact step, as a signal that comes then would:
+//
+//   HF_RAISE_SIGNAL  the signal's number
+//   HF_RAISE_CALL    the call it comes at, the first matching one:
+//                    "rename" (once the rename is done), "fallocate"
+//                    (before it) or "pwrite" (once the write is done)
+//   HF_RAISE_NAME    the text the file's name must hold, as above
 //   HF_NO_UNNAMED_FILES  when set, an open with O_TMPFILE fails with
 //                  EOPNOTSUPP, as on a file system without it: a new file
 //                  then has a name from the start, so that a flush or sync
@@ -25,7 +35,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/types.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -48,27 +61,50 @@ bool fails(const char* call) {
   return which != nullptr && std::strcmp(which, call) == 0;
 }
 
+// Whether this matching call fails: the first HF_FAIL_AFTER pass.
+bool fails_now() {
+  static int passed = 0;
+  const char* text = std::getenv("HF_FAIL_AFTER");
+  const int after = text != nullptr ? std::atoi(text) : 0;
+  if (passed >= after) return true;
+  ++passed;
+  return false;
+}
+
 int failure_errno() {
   const char* text = std::getenv("HF_FAIL_ERRNO");
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : EIO;
 }
 
-bool name_matches(const char* name) {
-  const char* text = std::getenv("HF_FAIL_NAME");
+bool name_matches(const char* name, const char* variable = "HF_FAIL_NAME") {
+  const char* text = std::getenv(variable);
   return text != nullptr && name != nullptr && std::strstr(name, text) != nullptr;
 }
 
 // Whether the file open on fd is the one to fail: by its linked name, else
 // by the name /proc/self/fd gives it.
-bool descriptor_matches(int fd) {
-  if (fd >= 0 && fd < most_descriptors && linked_names[fd][0] != '\0' && name_matches(linked_names[fd])) return true;
+bool descriptor_matches(int fd, const char* variable = "HF_FAIL_NAME") {
+  if (fd >= 0 && fd < most_descriptors && linked_names[fd][0] != '\0' && name_matches(linked_names[fd], variable)) {
+    return true;
+  }
   char path[64];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
   char name[most_name];
   const ssize_t n = ::readlink(path, name, sizeof name - 1);
   if (n <= 0) return false;
   name[n] = '\0';
-  return name_matches(name);
+  return name_matches(name, variable);
+}
+
+// Raises HF_RAISE_SIGNAL once, at the first call named HF_RAISE_CALL whose
+// name matches HF_RAISE_NAME.
+void raise_at(const char* call, bool matches) {
+  static bool raised = false;
+  const char* which = std::getenv("HF_RAISE_CALL");
+  const char* signal = std::getenv("HF_RAISE_SIGNAL");
+  if (raised || !matches || which == nullptr || signal == nullptr || std::strcmp(which, call) != 0) return;
+  raised = true;
+  ::kill(::getpid(), std::atoi(signal));
 }
 
 // The open of a new file, refused for O_TMPFILE under HF_NO_UNNAMED_FILES.
@@ -163,7 +199,11 @@ int rename(const char* oldpath, const char* newpath) {
     errno = failure_errno();
     return -1;
   }
-  return next(oldpath, newpath);
+  const int result = next(oldpath, newpath);
+  const int saved = errno;
+  raise_at("rename", result == 0 && name_matches(newpath, "HF_RAISE_NAME"));
+  errno = saved;
+  return result;
 }
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) {
@@ -172,7 +212,34 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
     errno = failure_errno();
     return -1;
   }
-  return next(olddirfd, oldpath, newdirfd, newpath, flags);
+  const int result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  const int saved = errno;
+  raise_at("rename", result == 0 && name_matches(newpath, "HF_RAISE_NAME"));
+  errno = saved;
+  return result;
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t length) {
+  static const auto next = next_definition<int (*)(int, int, off_t, off_t)>("fallocate");
+  raise_at("fallocate", descriptor_matches(fd, "HF_RAISE_NAME"));
+  if (fails("fallocate") && descriptor_matches(fd) && fails_now()) {
+    errno = failure_errno();
+    return -1;
+  }
+  return next(fd, mode, offset, length);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  static const auto next = next_definition<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  if (fails("pwrite") && descriptor_matches(fd) && fails_now()) {
+    errno = failure_errno();
+    return -1;
+  }
+  const ssize_t result = next(fd, data, size, offset);
+  const int saved = errno;
+  raise_at("pwrite", result > 0 && descriptor_matches(fd, "HF_RAISE_NAME"));
+  errno = saved;
+  return result;
 }
 
 }  // extern "C"

@@ -155,6 +155,10 @@ void write_viewpoint_surface(run::command_io& io, run::work_space& ws, int32_t s
     case block_state::missing: return run::report_input_error(io, " error - surface does not exist");
     case block_state::wrong_type: return run::report_input_error(io, " error - surface is the wrong type");
   }
+  // Two names of one file: the element file would be written over the node file.
+  if (run::report_outputs_sharing_file(io, trimmed_name(node_file), trimmed_name(element_file))) {
+    return run::report_input_error(io);
+  }
   const bool nodes_written = write_file(io, trimmed_name(node_file), block.points, [&block](int64_t v) {
     return viewpoint_node_line(static_cast<int32_t>(v), block.value(v, 0), block.value(v, 1), block.value(v, 2));
   });

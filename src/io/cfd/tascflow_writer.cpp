@@ -635,12 +635,17 @@ int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, con
   }
   for (const char* suffix : {".grd", ".bcf"}) {
     const std::string name = base + suffix;
-    if (const int status = base.empty() ? run::io_ok : run::check_output_name(name); status != run::io_ok) {
+    int status = base.empty() ? run::io_ok : run::check_output_name(name);
+    if (struct stat st {}; status == run::io_ok && !base.empty() && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      status = EISDIR;
+    }
+    if (status != run::io_ok) {
       run::write_message(rc.io, " error - cannot write grid file " + name);
       run::write_open_failure_reason(rc.io, status);
       return 0;
     }
   }
+  if (!base.empty() && run::report_outputs_sharing_file(rc.io, base + ".grd", base + ".bcf")) return 0;
   int64_t integer_words = 0, real_words = 0;
   int32_t ierr = 0;
   {

@@ -140,8 +140,11 @@ std::string write_failure_line(const tasclib& t, std::string_view ftype) {
   const bool grd = ftype == "GRD", bcf = ftype == "BCF";
   const int32_t unit = grd ? t.grd.unit : bcf ? t.bcf_unit_kept : t.rso.unit;
   const std::string& name = grd ? t.grd_name : bcf ? t.bcf_name : t.rso_name;
-  const int error = t.io->units.inquire(unit).write_error;
-  return "Could not write file: " + run::name_and_reason(trimmed(name), error != 0 ? error : EIO);
+  const run::unit_inquiry q = t.io->units.inquire(unit);
+  const int error = q.write_error != 0 ? q.write_error : EIO;
+  // A file written in place is whole until its close.
+  return "Could not write file: " +
+         run::name_and_reason(trimmed(name), q.written_in_place ? run::io_old_file_whole + error : error);
 }
 
 int32_t grd_file_unit(tasclib& t, int32_t value) {
@@ -250,16 +253,23 @@ bool close_grid_pair(tasclib& t) {
   if (t.grd.open) fail_with(t.grd_name, units.close_unit_before_rename(t.grd.unit, grd));
   t.bcf_open = false;
   t.grd.open = false;
+  // Where a copy into a file written in place stopped, when one did.
+  int64_t cut_at = -1;
   if (failed.empty()) {
     int which = 0;
     const int renamed = run::unit_files::rename_pair_into_place(grd, bcf, which);
     fail_with(which == 2 ? t.bcf_name : t.grd_name, renamed);
+    cut_at = which == 2 ? bcf.cut_at : which == 1 ? grd.cut_at : -1;
   }
   run::unit_files::discard_closed_replacement(grd);
   run::unit_files::discard_closed_replacement(bcf);
   if (failed.empty()) return true;
   report_tasclib_io_error(t, close_failed);
-  TGPERR(t, 0, set_failure(t, 10502, {"Could not close file: " + run::name_and_reason(trimmed(failed), status)}));
+  const std::string reason = "Could not close file: " + run::name_and_reason(trimmed(failed), status);
+  TGPERR(t, 0,
+         cut_at < 0 ? set_failure(t, 10502, {reason})
+                    : set_failure(t, 10502, {reason, "It ends at byte " + std::to_string(cut_at) +
+                                                         ", where the copy into it stopped."}));
   return false;
 }
 

@@ -46,6 +46,10 @@ bool is_output_refusal(int status) {
     return status == io_folder_not_writable || status == io_folder_missing || status == io_file_in_use;
 }
 
+void write_cut_place(command_io& io, int64_t cut_at) {
+    if (cut_at >= 0) write_message(io, "   it ends at byte " + std::to_string(cut_at) + ", where the copy into it stopped");
+}
+
 void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
                        std::string_view unit_line, std::string_view bad_unit_line) {
     const std::string error_text = system_error_text(status);
@@ -71,6 +75,10 @@ void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
                               format_integer(status, 8) + ")");
     }
     if (!error_text.empty()) write_message(io, "   " + error_text.substr(0, 77));
+    // A file written in place takes nothing before its close, and says
+    // where a copy into it that stopped cut it.
+    if (q.opened && q.written_in_place) write_message(io, "   the old file is whole: it is written over only when complete");
+    if (!q.opened && status > io_file_cut && in_place_cause(status) != 0) write_cut_place(io, io.units.last_cut_at());
     if (stop == 0) return;
     // The run ends on the error: it counts as a message " error ..." does.
     if (!io.run_ended && io.reads_from_file() && io.messages.quiet_flag != 1) ++io.messages.error_count;
@@ -86,6 +94,13 @@ void get_last_error_text(std::string& text) {
 }
 
 std::string system_error_text(int32_t status) {
+    // A file written in place that a failure stopped: the system's error,
+    // and what became of the file.
+    if (const int cause = in_place_cause(status); cause != 0) {
+        const std::string text = system_error_text(cause);
+        errno = cause;
+        return status < io_file_cut ? text + ": the old file is whole" : text + ": the file is cut";
+    }
     if (is_system_error(status)) errno = status;
     std::string text;
     get_last_error_text(text);
@@ -190,6 +205,16 @@ void report_file_in_use(command_io& io, std::string_view name) {
     write_message(io, " error - cannot write over a file that this run reads");
     write_message(io, "   file=" + std::string(utf8_prefix(name, 72)));
     report_input_error(io);
+}
+
+bool report_outputs_sharing_file(command_io& io, std::string_view first, std::string_view second) {
+    const shared_file shared = outputs_share_file(first, second);
+    if (shared == shared_file::none) return false;
+    write_message(io, " error - " + std::string(first) + " and " + std::string(second) + " name one file");
+    write_message(io, shared == shared_file::same_file
+                          ? "   they are two names of it (a link): the second would be written over the first"
+                          : "   one name once links are followed: the second would be written over the first");
+    return true;
 }
 
 }  // namespace hf::run

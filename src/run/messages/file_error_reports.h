@@ -60,4 +60,9 @@ void write_open_failure_reason(command_io& io, int status);
 // the model): the message, the name, and an input-error report.
 void report_file_in_use(command_io& io, std::string_view name);
 
+// Two outputs of one command that reach one file (outputs_share_file): the
+// refusal, said before anything is written, with both names and how they
+// reach it. False, and nothing said, when they are two files.
+[[nodiscard]] bool report_outputs_sharing_file(command_io& io, std::string_view first, std::string_view second);
+
 }  // namespace hf::run

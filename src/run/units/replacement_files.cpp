@@ -1,7 +1,8 @@
 // Replacements and the files a run reads: a named output file is written
 // beside its target and renamed over it only when complete (in place where
-// the rename would change the old file otherwise than its content), and
-// never over a file the run reads or has read (kept by device and inode).
+// the rename would change the old file otherwise than its content, copied
+// in from a whole file aside), and never over a file the run reads or has
+// read (kept by device and inode).
 #include "run/units/unit_files.h"
 
 #include <algorithm>
@@ -14,11 +15,13 @@
 #include <string>
 #include <stdio_ext.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <utility>
 #include <unistd.h>
 
 #include "platform/program_entry.h"
+#include "run/units/in_place_copy.h"
 #include "run/text/text_utilities.h"
 
 namespace hf::run {
@@ -96,11 +99,11 @@ std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(f
 // An unnamed file in the folder (O_TMPFILE), where the file system makes
 // one and it can be linked later through /proc/self/fd: nothing of it is
 // left when the process ends before it is named, even by SIGKILL.
-int create_unnamed(const std::string& folder, int flags, int& fd) {
+int create_unnamed(const std::string& folder, int flags, int& fd, mode_t mode = 0666) {
     fd = -1;
 #if defined(O_TMPFILE)
     errno = 0;
-    fd = ::open(folder.c_str(), O_TMPFILE | flags | O_NOCTTY | O_CLOEXEC, 0666);
+    fd = ::open(folder.c_str(), O_TMPFILE | flags | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) return last_os_error();
     if (::access(descriptor_path(fd).c_str(), F_OK) == 0) return io_ok;
     ::close(fd);
@@ -109,6 +112,7 @@ int create_unnamed(const std::string& folder, int flags, int& fd) {
 #else
     (void)folder;
     (void)flags;
+    (void)mode;
     return EOPNOTSUPP;
 #endif
 }
@@ -132,17 +136,18 @@ int link_unnamed(int fd, const std::string& name) {
 // The new file of a file that a name is given only when whole: unnamed in
 // the folder of target where the system allows it (hidden empty), else under
 // a hidden name beside it that a signal removes (hidden and entry set).
-int create_pending(const std::string& target, int flags, int& fd, std::string& hidden, int& entry) {
+int create_pending(const std::string& target, int flags, int& fd, std::string& hidden, int& entry,
+                   mode_t mode = 0666) {
     std::string folder, base;
     split_path(target, folder, base);
     hidden.clear();
     entry = -1;
-    if (create_unnamed(folder, flags, fd) == io_ok) return io_ok;
+    if (create_unnamed(folder, flags, fd, mode) == io_ok) return io_ok;
     return try_hidden_names(target, hidden, [&](const std::string& name) {
         // Armed before the file exists, so that no moment leaves it unguarded.
         entry = platform::register_signal_removal(name.c_str());
         errno = 0;
-        fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0) return io_ok;
         const int e = last_os_error();
         platform::release_signal_removal(std::exchange(entry, -1));
@@ -250,15 +255,61 @@ int in_place_stream(int fd, replacement_stream& r) {
     return e;
 }
 
-// Opens the old regular file st at target for writing where it stands,
-// neither cut nor created (see replacement_stream::in_place_file).
+// An unnamed file of the user's alone (mode 0600), read and write, made
+// beside anchor (a file's path: in its folder): unnamed where the system
+// allows it, else under a hidden name removed at once (and by a signal
+// until then).
+int create_unnamed_beside(const std::string& anchor, int& fd) {
+    std::string hidden;
+    int entry = -1;
+    if (const int status = create_pending(anchor, O_RDWR, fd, hidden, entry, 0600); status != io_ok) return status;
+    if (!hidden.empty()) ::unlink(hidden.c_str());
+    platform::release_signal_removal(entry);
+    return io_ok;
+}
+
+// The file aside that takes the new content of a file written in place:
+// in the target's folder where it takes a new file, else in the scratch
+// folder.
+int create_aside(const std::string& target, int& fd) {
+    if (create_unnamed_beside(target, fd) == io_ok) return io_ok;
+    const std::string scratch = scratch_folder();
+    return create_unnamed_beside((scratch == "/" ? std::string{} : scratch) + "/hexforge", fd);
+}
+
+// Opens the old regular file at target for writing where it stands,
+// neither cut nor created, and the file aside that its stream writes (see
+// replacement_stream::in_place_file).
 int open_file_in_place(const std::string& target, replacement_stream& r) {
     errno = 0;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return last_os_error();
-    if (const int status = in_place_stream(fd, r); status != io_ok) return status;
+    const int target_fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (target_fd < 0) return last_os_error();
+    int fd = -1;
+    if (const int status = create_aside(target, fd); status != io_ok) {
+        ::close(target_fd);
+        errno = status;
+        return status;
+    }
+    errno = 0;
+    r.file = ::fdopen(fd, "w+b");
+    if (r.file == nullptr) {
+        const int e = last_os_error();
+        ::close(fd);
+        ::close(target_fd);
+        errno = e;
+        return e;
+    }
     r.in_place_file = true;
+    r.target_fd = target_fd;
     return io_ok;
+}
+
+// Whether the file has extended attributes (an ACL is one), which a new
+// file renamed over it would not have.
+bool has_extended_attributes(const std::string& path) {
+    errno = 0;
+    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+    return size > 0 || (size < 0 && errno == ERANGE);
 }
 
 // Gives the new file open on fd the owner, group and mode of the old file
@@ -277,15 +328,6 @@ bool take_old_file_attributes(int fd, const struct stat& st) {
     return ::fchmod(fd, st.st_mode & 07777) == 0;
 }
 
-// The end of an in-place file's stream that was not written whole: what its
-// buffer holds is dropped, and the file is cut where the writing reached it
-// (left as it was when nothing did).
-void drop_unwritten_in_place(std::FILE* file) {
-    ::__fpurge(file);
-    const int fd = ::fileno(file);
-    if (const off_t reached = ::lseek(fd, 0, SEEK_CUR); reached > 0) (void)::ftruncate(fd, reached);
-}
-
 }  // namespace
 
 int check_output_name(std::string_view path) {
@@ -301,6 +343,25 @@ int check_output_name(std::string_view path) {
         from = to + 1;
     }
     return io_ok;
+}
+
+shared_file outputs_share_file(std::string_view first, std::string_view second) {
+    std::string a(first), b(second);
+    if (follow_links(a) != io_ok || follow_links(b) != io_ok) return shared_file::none;
+    struct stat sa {}, sb {};
+    const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;
+    if (has_a && has_b) {
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? shared_file::same_file : shared_file::none;
+    }
+    if (has_a || has_b) return shared_file::none;
+    // Neither exists: one name in one folder, reached by any path.
+    std::string folder_a, base_a, folder_b, base_b;
+    split_path(a, folder_a, base_a);
+    split_path(b, folder_b, base_b);
+    if (base_a != base_b || ::stat(folder_a.c_str(), &sa) != 0 || ::stat(folder_b.c_str(), &sb) != 0) {
+        return shared_file::none;
+    }
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? shared_file::same_name : shared_file::none;
 }
 
 int create_named_when_whole(std::string_view name, pending_file& p) {
@@ -342,6 +403,7 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
     u->replaces = std::move(r.replaces);
     u->signal_removal = r.signal_removal;
     u->in_place_file = r.in_place_file;
+    u->in_place_target = r.target_fd;
     u->form = form;
     u->access = unit_access::sequential;
     return io_ok;
@@ -397,8 +459,10 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         // may not write is refused here, as the shell's ">" refuses it.
         errno = 0;
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return last_os_error();
-        // A new file renamed over one of its names would part it from the others.
-        if (st.st_nlink > 1) return open_file_in_place(target, r);
+        // A new file renamed over one of its names would part it from the
+        // others, and one over a file with extended attributes (an ACL)
+        // would have none.
+        if (st.st_nlink > 1 || has_extended_attributes(target)) return open_file_in_place(target, r);
     }
     int fd = -1;
     std::string hidden;
@@ -496,6 +560,7 @@ bool unit_files::is_open_on_unit(const file_identity& id) const {
         }
         file_identity open;
         if (open_file_identity(::fileno(u.file), open) && open == id) return true;
+        if (u.in_place_target >= 0 && open_file_identity(u.in_place_target, open) && open == id) return true;
     }
     return false;
 }
@@ -505,16 +570,14 @@ int unit_files::close_before_rename(replacement_stream& r, bool complete, int wr
     errno = 0;
     int status = complete ? write_error : io_ok;
     const bool in_place = r.replaces.empty();
-    if (complete && status == io_ok) {
+    if (complete && status == io_ok && r.in_place_file) {
+        status = prepare_in_place_copy(r);
+    } else if (complete && status == io_ok) {
         // On the disk before the rename, so that no crash leaves a cut file
         // under the target's name. A file system that cannot sync (EINVAL)
-        // is taken as it is. A file written in place ends where the writing
-        // ended.
+        // is taken as it is.
         if (std::fflush(r.file) != 0 || (!in_place && ::fsync(::fileno(r.file)) != 0 && errno != EINVAL)) {
             status = last_os_error();
-        } else if (r.in_place_file) {
-            const off_t end = ::lseek(::fileno(r.file), 0, SEEK_CUR);
-            if (end < 0 || ::ftruncate(::fileno(r.file), end) != 0) status = last_os_error();
         }
     }
     if (!complete || status != io_ok) {
@@ -523,7 +586,7 @@ int unit_files::close_before_rename(replacement_stream& r, bool complete, int wr
         errno = saved;
         return status;
     }
-    if (in_place) {
+    if (in_place && !r.in_place_file) {
         if (std::fclose(r.file) != 0) status = last_os_error();
         r = replacement_stream{};
     }
@@ -535,7 +598,7 @@ namespace {
 // The last step before a rename: the whole file open on r is named beside
 // its target (where it was unnamed) and closed. A failure deletes it.
 int name_and_close(replacement_stream& r) {
-    if (r.file == nullptr) return io_ok;
+    if (r.file == nullptr || r.in_place_file) return io_ok;
     errno = 0;
     int status = name_pending(::fileno(r.file), r.replaces, r.path, r.signal_removal);
     if (std::fclose(r.file) != 0 && status == io_ok) status = last_os_error();
@@ -569,6 +632,14 @@ int rename_over_target(replacement_stream& r, bool& exchanged) {
 }  // namespace
 
 int unit_files::rename_into_place(replacement_stream& r) {
+    if (r.in_place_file) {
+        const int status = copy_in_place(r);
+        const int64_t cut_at = r.cut_at;
+        discard_closed_replacement(r);
+        r.cut_at = cut_at;
+        errno = in_place_cause(status);
+        return status;
+    }
     int status = name_and_close(r);
     bool exchanged = false;
     if (status == io_ok && !r.replaces.empty()) status = rename_over_target(r, exchanged);
@@ -579,48 +650,57 @@ int unit_files::rename_into_place(replacement_stream& r) {
 
 int unit_files::rename_pair_into_place(replacement_stream& first, replacement_stream& second, int& failed) {
     failed = 0;
-    // Neither rename is parted from the other by a signal's end.
+    // Neither file is parted from the other by a signal's end.
     const platform::ending_signals_held held;
     int status = name_and_close(first);
     if (status != io_ok) failed = 1;
     if (status == io_ok && (status = name_and_close(second)) != io_ok) failed = 2;
-    if (status == io_ok && !first.replaces.empty()) {
+    // The renames first, then the copies into files written in place: a
+    // failure after the first's rename puts its old file back where the
+    // file system could swap the two names (or removes it where there was
+    // none).
+    const bool first_renamed = status == io_ok && !first.replaces.empty();
+    bool exchanged = false, first_was_absent = false;
+    if (first_renamed) {
         // Only an old regular file is kept by the swap to be put back.
         struct stat st {};
-        const bool first_was_absent = ::lstat(first.replaces.c_str(), &st) != 0 && errno == ENOENT;
-        bool exchanged = !second.replaces.empty() && !first_was_absent && S_ISREG(st.st_mode);
-        if ((status = rename_over_target(first, exchanged)) != io_ok) {
-            failed = 1;
-        } else if (!second.replaces.empty() && (status = rename_into_place(second)) != io_ok) {
-            failed = 2;
-            // The first file back as it was: swapped back, or removed where
-            // there was none.
-            if (exchanged) {
-                (void)::renameat2(AT_FDCWD, first.path.c_str(), AT_FDCWD, first.replaces.c_str(), RENAME_EXCHANGE);
-            } else if (first_was_absent) {
-                ::unlink(first.replaces.c_str());
-            }
-            errno = status;
-        }
-        // What the swap left under the hidden name: the old file, or the
-        // new one put back.
+        first_was_absent = ::lstat(first.replaces.c_str(), &st) != 0 && errno == ENOENT;
+        exchanged = (second.file != nullptr || !second.replaces.empty()) && !first_was_absent && S_ISREG(st.st_mode);
+        if ((status = rename_over_target(first, exchanged)) != io_ok) failed = 1;
+    }
+    if (status == io_ok && !second.replaces.empty() && (status = rename_into_place(second)) != io_ok) failed = 2;
+    if (status == io_ok && first.in_place_file && (status = rename_into_place(first)) != io_ok) failed = 1;
+    if (status == io_ok && second.in_place_file && (status = rename_into_place(second)) != io_ok) failed = 2;
+    if (first_renamed && failed == 2 && (exchanged || first_was_absent)) {
+        const int saved = errno;
         if (exchanged) {
-            ::unlink(first.path.c_str());
-            first.path.clear();
+            (void)::renameat2(AT_FDCWD, first.path.c_str(), AT_FDCWD, first.replaces.c_str(), RENAME_EXCHANGE);
+        } else {
+            ::unlink(first.replaces.c_str());
         }
-    } else if (status == io_ok && (status = rename_into_place(second)) != io_ok) {
-        failed = 2;
+        errno = saved;
+    }
+    // What the swap left under the hidden name: the old file, or the new
+    // one put back.
+    if (exchanged) {
+        ::unlink(first.path.c_str());
+        first.path.clear();
     }
     const int saved = errno;
+    const int64_t first_cut = first.cut_at, second_cut = second.cut_at;
     discard_closed_replacement(first);
     discard_closed_replacement(second);
+    first.cut_at = first_cut;
+    second.cut_at = second_cut;
     errno = saved;
     return status;
 }
 
 void unit_files::discard_closed_replacement(replacement_stream& r) {
-    if (r.file != nullptr && r.in_place_file) drop_unwritten_in_place(r.file);
+    // The content aside of a file written in place is dropped unwritten.
+    if (r.file != nullptr && r.in_place_file) ::__fpurge(r.file);
     if (r.file != nullptr) std::fclose(r.file);
+    if (r.target_fd >= 0) ::close(r.target_fd);
     if (!r.path.empty()) ::unlink(r.path.c_str());
     platform::release_signal_removal(r.signal_removal);
     r = replacement_stream{};
@@ -638,8 +718,9 @@ int unit_files::close_unit_before_rename(int32_t unit, replacement_stream& r) {
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
-    if (u->replaces.empty()) return close(unit, close_disposition::keep);
-    r = replacement_stream{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal, false};
+    if (u->replaces.empty() && !u->in_place_file) return close(unit, close_disposition::keep);
+    r = replacement_stream{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
+                           u->in_place_file, u->in_place_target};
     const int status = close_before_rename(r, true, u->write_error);
     *u = open_unit{};
     return status;

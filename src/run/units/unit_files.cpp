@@ -652,9 +652,10 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
     }
     if (!u->replaces.empty() || u->in_place_file) {
-        replacement_stream r{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal,
-                             u->in_place_file};
+        replacement_stream r{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
+                             u->in_place_file, u->in_place_target};
         const int status = close_replacement_stream(r, disposition != close_disposition::remove, u->write_error);
+        last_cut_at_ = r.cut_at;
         *u = open_unit{};
         return status;
     }
@@ -701,6 +702,7 @@ unit_inquiry unit_files::inquire(int32_t unit) const {
     q.next_record = u->access == unit_access::direct ? u->next_record : 0;
     q.last_failure_wrote = u->last_failure_wrote;
     q.write_error = u->write_error;
+    q.written_in_place = u->in_place_file;
     return q;
 }
 

@@ -84,6 +84,18 @@ inline constexpr int io_line_too_long = 10011;    // no line end within max_form
 inline constexpr int io_file_in_use = 10012;      // a replacement would write over a file the run reads
 inline constexpr int io_folder_not_writable = 10013;  // a new file cannot be made in the target's folder
 inline constexpr int io_folder_missing = 10014;   // the folder of a new file (or of a link's file) does not exist
+// A file written in place that a failure stopped, with the system's error
+// added to the code: before the copy into it (the old file whole), or in the
+// copy (the file cut where the copy stopped).
+inline constexpr int io_old_file_whole = 20000;
+inline constexpr int io_file_cut = 30000;
+inline constexpr int io_in_place_codes = 10000;  // the errors each of the two codes holds
+// The system's error of an in-place status (io_old_file_whole + e, io_file_cut + e), else 0.
+constexpr int in_place_cause(int status) {
+    if (status > io_old_file_whole && status < io_old_file_whole + io_in_place_codes) return status - io_old_file_whole;
+    if (status > io_file_cut && status < io_file_cut + io_in_place_codes) return status - io_file_cut;
+    return 0;
+}
 
 // A formatted line longer than this is not text: read_line gives up on it
 // rather than skip characters without end (a device such as /dev/zero).
@@ -139,12 +151,21 @@ struct unit_inquiry {
     // full disk, the file size limit): it is a write failure.
     bool last_failure_wrote = false;
     int write_error = 0;  // the first failed write's error (ENOSPC for a full disk), 0 when none
+    bool written_in_place = false;  // a regular file written where it stands: it is whole until the close
 };
 
 // The longest names the system takes: ENAMETOOLONG for a path of PATH_MAX
 // bytes or more or a component past NAME_MAX (the last one past the longest
 // name its folder takes), else io_ok. A writer asks before anything is made.
 [[nodiscard]] int check_output_name(std::string_view path);
+
+// How two names of the outputs of one command reach one file: as one file
+// (a hard link, or a symbolic link to the other), or, where the file does
+// not exist yet, as one name once links are followed and folders compared.
+// Such outputs are refused before anything is written: the second would be
+// written over the first.
+enum class shared_file : int { none, same_file, same_name };
+[[nodiscard]] shared_file outputs_share_file(std::string_view first, std::string_view second);
 
 // A new file that is named only when whole, never over an existing file (a
 // picture of a family): unnamed in the folder where the system allows it
@@ -172,11 +193,17 @@ struct replacement_stream {
     std::string path;
     std::string replaces;
     int signal_removal = -1;  // the new file's entry among the files a signal removes
-    // A regular file written where it stands, from its start and not cut at
-    // the open: complete, it is cut where the writing ended; incomplete, what
-    // is still in the stream's buffer is dropped and the file is cut where the
-    // writing reached it, or left whole when nothing reached it.
+    // A regular file written where it stands (target_fd, open for writing,
+    // neither cut nor created): file is then an unnamed file aside that
+    // takes the new content whole. The close reserves the target's new
+    // length (a failure leaves it whole), copies the content in with the
+    // ending signals held and cuts it to the new length; a failure in the
+    // copy cuts it where the copy stopped.
     bool in_place_file = false;
+    int target_fd = -1;
+    // After a copy that stopped (io_file_cut): the bytes of the new content
+    // the file holds, where it now ends; kept when r is emptied.
+    int64_t cut_at = -1;
 };
 
 class unit_files {
@@ -237,9 +264,12 @@ public:
     // that descriptor at its offset, O_APPEND kept. An old regular file that
     // the rename would change is written in place too (in_place_file): one
     // of more than one name (a hard link, which the rename would split), one
-    // in a folder that takes no new file (EACCES), and one whose owner or
-    // group the new file cannot take (another user's file, a group the user
-    // is not in). Refused with
+    // in a folder that takes no new file (EACCES), one whose owner or group
+    // the new file cannot take (another user's file, a group the user is not
+    // in), and one with extended attributes (an ACL), which a new file would
+    // not have. Its new content goes first to an unnamed file aside (in the
+    // target's folder, else in the scratch folder, mode 0600); the close puts
+    // it in (see replacement_stream). Refused with
     // io_file_in_use when path names a file the run reads or has read
     // (is_read_by_run) or one open on a unit (a scratch file), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
@@ -263,14 +293,19 @@ public:
     // allows it, still removed by a signal (incomplete or failed: deleted,
     // r empty); rename_into_place then names it beside its target, closes
     // it and renames it over the target (a failure deletes it), and
-    // discard_closed_replacement deletes it. rename_pair_into_place puts two
+    // discard_closed_replacement deletes it. For a file written in place
+    // the first step puts the new content whole aside and reserves the
+    // target's new length (io_old_file_whole + the error when it cannot,
+    // the target untouched), and the second copies it in (io_file_cut + the
+    // error when the copy stops). rename_pair_into_place puts two
     // such files in place one right after the other, the ending signals
     // held (platform::ending_signals_held) from the first naming to the
     // removal of what is left: both are named and closed before either is
     // renamed, so that a failure there leaves both old; a failed rename of
     // the second puts the first's old file back where the file system can
     // swap two names (renameat2), else leaves the new first beside the old
-    // second. failed: 0, or which of the two (1, 2) failed. Both r are
+    // second; the copies into files written in place come after the
+    // renames. failed: 0, or which of the two (1, 2) failed. Both r are
     // empty after it. close_unit_before_rename is the first step for a
     // unit, the unit closed after it.
     [[nodiscard]] static int close_before_rename(replacement_stream& r, bool complete, int write_error);
@@ -374,6 +409,9 @@ public:
     static bool exists(int32_t unit) { return unit >= 1 && unit <= max_unit_number; }
     bool is_open(int32_t unit) const;
     bool is_temporary_copy(int32_t unit) const;
+    // Where the last close of a file written in place cut it
+    // (replacement_stream::cut_at), -1 when that close cut nothing.
+    int64_t last_cut_at() const { return last_cut_at_; }
     // Bytes from the read position of an open regular file to its end; -1
     // for a unit that is not open or not a regular file (a FIFO).
     int64_t bytes_left(int32_t unit) const;
@@ -400,6 +438,7 @@ private:
         std::string replaces;   // a replacement: the path it is renamed to; path is the new file
         int signal_removal = -1;  // a replacement: its entry among the files a signal removes
         bool in_place_file = false;  // replacement_stream::in_place_file
+        int in_place_target = -1;    // replacement_stream::target_fd
         int write_error = 0;    // the first failed write: a replacement is then never put in place
         bool last_failure_wrote = false;  // unit_inquiry::last_failure_wrote
         last_operation last = last_operation::none;
@@ -422,6 +461,7 @@ private:
     std::array<open_unit, max_unit_number> units_{};
     std::vector<int> held_inputs_;  // descriptors of the files held by hold_as_read
     std::vector<file_identity> files_read_;  // the table of files read, at most max_files_read
+    int64_t last_cut_at_ = -1;  // last_cut_at
 };
 
 // unit_table: the unit numbers handed out for files opened at run time, in the

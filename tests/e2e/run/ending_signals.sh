@@ -9,17 +9,23 @@
 # renames of the TASCflow pair leaves both files new. Old files stay whole in
 # every case.
 #
-#   ending_signals.sh HEXFORGE
+#   ending_signals.sh HEXFORGE FAILING_CALLS_LIBRARY
 #
 # Each check prints "ok - what" or "not ok - what" with the transcript; the
 # script fails when one check did. Every run has a time limit, and every wait
-# for a run is for a file it makes, never a fixed time.
+# for a run is for a file it makes, never a fixed time. The signal between
+# the renames is raised by the run itself at that step, through the library
+# preloaded (failing_calls.cpp).
 set -uo pipefail
 hexforge=$(readlink -f "$1")
+library=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=check_lib.sh
 source "$here/check_lib.sh"
+
+runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
+preload=${runtime:+$runtime:}$library
 
 # await_file PID GLOB: waits until a file matching GLOB exists while PID runs
 # ($run_wait s at most); prints the first name found, nothing when none came.
@@ -134,59 +140,30 @@ else
 fi
 unchanged g.hf g.copy "SIGKILL during a write"
 
-# An ending signal as the TASCflow pair is put in place (an 81^3 block over
-# an old pair), sent the moment t.grd is replaced (a watcher that polls its
-# inode, fast enough to come between the two renames): the signals are held
-# across both renames, so both files are new (or both old), and nothing
-# hidden is left.
-printf 'tascflow\nblock 1 81 ; 1 81 ; 1 81 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
-# watch_pair PID SIGNAL: sends SIGNAL as soon as t.grd's inode changes and
-# prints "sent"; nothing when the run ended first.
-watch_pair() {
-  python3 - "$@" <<'EOF'
-import os, signal, sys
-pid, sig = int(sys.argv[1]), getattr(signal, "SIG" + sys.argv[2])
-grd = os.stat("t.grd").st_ino
-def grd_replaced():
-    try:
-        return os.stat("t.grd").st_ino != grd
-    except FileNotFoundError:
-        return False
-while True:
-    try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
-        break
-    if grd_replaced():
-        os.kill(pid, sig)
-        print("sent")
-        break
-EOF
-}
+# An ending signal as the TASCflow pair is put in place over an old pair,
+# raised the moment t.grd has been replaced, between the two renames: the
+# signals are held across both renames, so both files are new, the run ends
+# by the signal, and nothing hidden is left.
+printf 'tascflow\nblock 1 9 ; 1 8 ; 1 7 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > small_pair.hf
 for signal in TERM HUP INT QUIT USR1 USR2 ALRM; do
   printf 'old grd\n' > t.grd
   printf 'old bcf\n' > t.bcf
-  "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
-  pid=$!
-  seen=$(watch_pair "$pid" "$signal")
-  wait "$pid"
+  HF_FAIL_CALL=none HF_RAISE_CALL=rename HF_RAISE_NAME=t.grd HF_RAISE_SIGNAL="$(kill -l "$signal")" \
+    LD_PRELOAD=$preload timeout "$run_wait" "$hexforge" -nogui i=small_pair.hf o=t < /dev/null > out.txt 2>&1
   status=$?
   what="SIG$signal as the TASCflow pair is put in place"
-  if [ -z "$seen" ]; then
-    fail "$what: t.grd was never seen replaced (exit $status)"
-    continue
-  fi
   grd=new bcf=new
   [ "$(cat t.grd)" = 'old grd' ] && grd=old
   [ "$(cat t.bcf)" = 'old bcf' ] && bcf=old
-  if [ "$grd" != "$bcf" ]; then
+  if [ "$grd" != new ] || [ "$bcf" != new ]; then
     fail "$what left the $grd t.grd beside the $bcf t.bcf"
   else
-    check "$what leaves both files $grd" out.txt $status $((128 + $(kill -l "$signal"))) \
+    check "$what leaves both files new" out.txt $status $((128 + $(kill -l "$signal"))) \
       '^(Termination request|Control\+C|Control\+Break) received$'
   fi
   left=$(compgen -G '.t.*') && fail "$what left $left" && rm -f .t.*
 done
+printf 'tascflow\nblock 1 81 ; 1 81 ; 1 81 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
 # Both new files are synced while unnamed and then named one right after the
 # other: the .bcf's new file gets its name only after the .grd's has one, so
 # its hidden name no longer waits out the .grd's sync, when a SIGKILL would

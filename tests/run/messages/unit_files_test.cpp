@@ -561,7 +561,7 @@ TEST(UnitFiles, AReplacementRefusesAFileTheUserMayNotWrite) {
 // its content (a second name, a folder that takes no new file, an owner or a
 // group the user may not give a new file, also in a sticky folder), the file
 // is written where it stands: the same inode, cut where the writing ended,
-// and untouched by a write left unfinished before anything reached it.
+// and untouched by a write left unfinished.
 // Elsewhere a whole new file takes the old one's owner, group and mode.
 struct kept_file_case {
     const char* what;
@@ -648,23 +648,6 @@ TEST(UnitFiles, AReplacementKeepsWhatTheRenameWouldChange) {
     }
     EXPECT_EQ(contents(folder.file("second-name.geo")), "new\n");
     EXPECT_EQ(folder.entries(), entries);  // nothing hidden left beside them
-}
-
-// An unfinished write in place that reached the file cuts it there: no tail
-// of the old file is left behind the new lines.
-TEST(UnitFiles, AnUnfinishedWriteInPlaceCutsTheFileWhereItReached) {
-    scratch_folder folder;
-    const std::string target = folder.file("grid.geo");
-    std::ofstream(target) << std::string(10000, 'o');
-    ASSERT_EQ(::link(target.c_str(), folder.file("second-name.geo").c_str()), 0);
-    unit_files units;
-    ASSERT_EQ(units.open_replacement(33, target, unit_form::formatted), io_ok);
-    ASSERT_EQ(units.write_line(33, "new"), io_ok);
-    ASSERT_EQ(units.flush(33), io_ok);
-    ASSERT_EQ(units.write_line(33, "still buffered"), io_ok);
-    ASSERT_EQ(units.close(33, close_disposition::remove), io_ok);
-    EXPECT_EQ(contents(target), "new\n");
-    EXPECT_EQ(contents(folder.file("second-name.geo")), "new\n");
 }
 
 // A replacement by root keeps another user's owner and group; an ordinary

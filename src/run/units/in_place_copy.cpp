@@ -1,0 +1,111 @@
+// The copy into a file written in place: the reservation of its new length
+// (fallocate, the file size limit, the free space where nothing can be
+// reserved) and the copy from the file aside with the ending signals held.
+#include "run/units/in_place_copy.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "platform/program_entry.h"
+
+namespace hf::run {
+
+namespace {
+
+// The error of the last failed call (EIO when it left errno clear).
+int copy_error() { return errno != 0 ? errno : EIO; }
+
+// Retries a call that a signal's handler interrupted.
+template <class Call>
+auto without_interruption(Call call) {
+    for (;;) {
+        errno = 0;
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) return result;
+    }
+}
+
+// Makes sure that the first `length` bytes of the file written in place on
+// fd can be written without a full disk: their blocks are reserved (the
+// holes and the growth, its length and content unchanged), and the file
+// size limit is checked. Where the file system reserves no blocks
+// (EOPNOTSUPP), the free space must hold the growth. Its error; the blocks a
+// failed reservation took past the end are given back.
+int reserve_in_place(int fd, off_t length) {
+    struct stat st {};
+    errno = 0;
+    if (::fstat(fd, &st) != 0) return copy_error();
+    if (struct rlimit limit {}; ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+                                static_cast<rlim_t>(length) > limit.rlim_cur) {
+        return EFBIG;
+    }
+    if (length == 0) return io_ok;
+    if (without_interruption([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); }) == 0) return io_ok;
+    const int e = copy_error();
+    if (e != EOPNOTSUPP && e != ENOSYS) {
+        if (struct stat now {}; ::fstat(fd, &now) == 0 && now.st_blocks > st.st_blocks) (void)::ftruncate(fd, st.st_size);
+        return e;
+    }
+    struct statvfs fs {};
+    if (::fstatvfs(fd, &fs) != 0) return io_ok;
+    const auto growth = static_cast<unsigned long long>(length > st.st_size ? length - st.st_size : 0);
+    const auto room = static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
+    return growth > room ? ENOSPC : io_ok;
+}
+
+}  // namespace
+
+int prepare_in_place_copy(replacement_stream& r) {
+    errno = 0;
+    struct stat aside {};
+    if (std::fflush(r.file) != 0 || ::fstat(::fileno(r.file), &aside) != 0) return io_old_file_whole + copy_error();
+    if (const int status = reserve_in_place(r.target_fd, aside.st_size); status != io_ok) {
+        return io_old_file_whole + status;
+    }
+    return io_ok;
+}
+
+// A signal that comes during the copy ends the run just after it.
+int copy_in_place(replacement_stream& r) {
+    const platform::ending_signals_held held;
+    constexpr std::size_t copy_block_bytes = std::size_t{1} << 16;
+    const auto block = std::make_unique<char[]>(copy_block_bytes);
+    const int from = ::fileno(r.file), to = r.target_fd;
+    off_t reached = 0;
+    // Nothing written yet: the old file is whole.
+    const auto cut_here = [&] {
+        const int e = copy_error();
+        if (reached == 0) return io_old_file_whole + e;
+        (void)::ftruncate(to, reached);
+        r.cut_at = reached;
+        errno = e;
+        return io_file_cut + e;
+    };
+    for (;;) {
+        const ssize_t got = without_interruption([&] { return ::pread(from, block.get(), copy_block_bytes, reached); });
+        if (got < 0) return cut_here();
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = without_interruption(
+                [&] { return ::pwrite(to, block.get() + done, static_cast<std::size_t>(got - done), reached); });
+            if (put <= 0) {
+                if (put == 0) errno = EIO;
+                return cut_here();
+            }
+            done += put;
+            reached += put;
+        }
+    }
+    errno = 0;
+    if (::ftruncate(to, reached) != 0) return cut_here();
+    if (::fsync(to) != 0 && errno != EINVAL) return cut_here();
+    return io_ok;
+}
+
+}  // namespace hf::run

@@ -1,0 +1,329 @@
+// Files written in place (a file of two names, one with an ACL): the new
+// content goes whole to a file aside, the target's new length is reserved,
+// and only then is it copied in, with the ending signals held. A failure
+// before the copy leaves the old file whole; one in the copy cuts the file
+// where it stopped. Outputs of one command that reach one file are told.
+#include "run/units/unit_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../../support/failing_calls_child.h"
+#include "../../support/file_size_limit.h"
+
+namespace hf::run {
+namespace {
+
+// A private folder, so that a test sees every file a write leaves.
+class test_folder {
+public:
+    test_folder() {
+        std::string name = (std::filesystem::temp_directory_path() / "hf_in_place_XXXXXX").string();
+        path_ = ::mkdtemp(name.data()) != nullptr ? name : std::string();
+    }
+    ~test_folder() {
+        std::error_code e;
+        std::filesystem::remove_all(path_, e);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path_),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+private:
+    std::string path_;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string old_content = std::string(20000, 'o');
+
+// The old file at folder/name, of two names (a rename would part them).
+std::string linked_target(const test_folder& folder, const std::string& name) {
+    const std::string target = folder.file(name);
+    std::ofstream(target, std::ios::binary) << old_content;
+    EXPECT_EQ(::link(target.c_str(), folder.file(name + ".second").c_str()), 0);
+    return target;
+}
+
+// The new content: 4000 numbered lines of 25 bytes, 100000 bytes in all,
+// longer than one block of the copy.
+constexpr int new_line_count = 4000;
+std::string new_line(int k) {
+    std::string line = "new line " + std::to_string(k);
+    line.resize(24, '.');
+    return line;
+}
+std::string new_content() {
+    std::string all;
+    for (int k = 1; k <= new_line_count; ++k) all += new_line(k) + "\n";
+    return all;
+}
+
+// Writes the new content to unit 33 over target and closes it (kept): the
+// first failing status, io_ok when none.
+int write_new_content(unit_files& units, const std::string& target) {
+    if (const int opened = units.open_replacement(33, target, unit_form::formatted); opened != io_ok) return opened;
+    for (int k = 1; k <= new_line_count; ++k) {
+        if (const int status = units.write_line(33, new_line(k)); status != io_ok) {
+            (void)units.close(33, close_disposition::remove);
+            return status;
+        }
+    }
+    if (const int status = units.flush(33); status != io_ok) {
+        (void)units.close(33, close_disposition::remove);
+        return status;
+    }
+    return units.close(33, close_disposition::keep);
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A write left unfinished, or stopped by the file size limit (here also the
+// limit of the file aside), never reaches the old file: both its names keep
+// it whole, and nothing is left beside it.
+TEST(InPlaceFiles, AFailedWriteLeavesTheOldFileWhole) {
+    struct failure_case {
+        const char* what;
+        bool unfinished;  // else past the file size limit
+    };
+    for (const failure_case c : {failure_case{"unfinished", true}, failure_case{"past the file size limit", false}}) {
+        SCOPED_TRACE(c.what);
+        test_folder folder;
+        const std::string target = linked_target(folder, "grid.geo");
+        const std::size_t entries = folder.entries();
+        unit_files units;
+        if (c.unfinished) {
+            ASSERT_EQ(units.open_replacement(33, target, unit_form::formatted), io_ok);
+            ASSERT_EQ(units.write_line(33, "new"), io_ok);
+            ASSERT_EQ(units.flush(33), io_ok);
+            EXPECT_TRUE(units.inquire(33).written_in_place);
+            ASSERT_EQ(units.write_line(33, "still buffered"), io_ok);
+            EXPECT_EQ(units.close(33, close_disposition::remove), io_ok);
+        } else {
+            const test::file_size_limit limit(40960);
+            EXPECT_EQ(write_new_content(units, target), EFBIG);
+        }
+        EXPECT_EQ(contents(target), old_content);
+        EXPECT_EQ(contents(target + ".second"), old_content);
+        EXPECT_EQ(folder.entries(), entries);
+    }
+}
+
+// The copy's reservation refused (a full disk, a quota): the old file is
+// whole and the status says so, with the cause. Where the file system
+// reserves nothing, the free space stands in and the file is written.
+TEST(InPlaceFiles, AReservationRefusedLeavesTheOldFileWhole) {
+    struct reservation_case {
+        const char* errno_text;
+        int status;
+    };
+    static const std::array cases{reservation_case{"28", io_old_file_whole + ENOSPC},
+                                  reservation_case{"122", io_old_file_whole + EDQUOT},
+                                  reservation_case{"95", io_ok}};
+    const char* which = std::getenv("HF_FAIL_ERRNO");
+    if (!failing_calls::in_child()) {
+        for (const reservation_case& c : cases) {
+            EXPECT_EQ(failing_calls::run_child("fallocate", "grid.geo", {{"HF_FAIL_ERRNO", c.errno_text}}), "")
+                << c.errno_text;
+        }
+        return;
+    }
+    const reservation_case& c = *std::find_if(cases.begin(), cases.end(), [&](const reservation_case& r) {
+        return std::strcmp(r.errno_text, which) == 0;
+    });
+    test_folder folder;
+    const std::string target = linked_target(folder, "grid.geo");
+    unit_files units;
+    EXPECT_EQ(write_new_content(units, target), c.status);
+    const std::string expected = c.status == io_ok ? new_content() : old_content;
+    EXPECT_EQ(contents(target), expected);
+    EXPECT_EQ(contents(target + ".second"), expected);
+    EXPECT_EQ(folder.entries(), 2u);
+}
+
+// A write that fails in the copy (the second block, past 64 KiB) over an
+// old file longer than the new: the file holds the new content up to where
+// the copy stopped and no old tail, and the status says it is cut.
+TEST(InPlaceFiles, AFailedCopyCutsTheFileWhereItStopped) {
+    if (!failing_calls::in_child()) {
+        EXPECT_EQ(failing_calls::run_child("pwrite", "grid.geo", {{"HF_FAIL_AFTER", "1"}}), "");
+        return;
+    }
+    test_folder folder;
+    const std::string target = linked_target(folder, "grid.geo");
+    std::ofstream(target, std::ios::binary) << std::string(150000, 'o');
+    unit_files units;
+    EXPECT_EQ(write_new_content(units, target), io_file_cut + EIO);
+    EXPECT_EQ(contents(target), new_content().substr(0, 65536));
+    EXPECT_EQ(units.last_cut_at(), 65536);
+    EXPECT_EQ(in_place_cause(io_file_cut + EIO), EIO);
+}
+
+// A signal that comes during the copy (after its first block) is taken only
+// when the file is whole.
+volatile std::sig_atomic_t size_at_signal = -1;
+const char* signalled_target = nullptr;
+void note_size_at_signal(int) {
+    struct stat st {};
+    size_at_signal = ::stat(signalled_target, &st) == 0 ? static_cast<std::sig_atomic_t>(st.st_size) : -2;
+}
+
+TEST(InPlaceFiles, ASignalDuringTheCopyWaitsForItsEnd) {
+    if (!failing_calls::in_child()) {
+        const std::string signal = std::to_string(SIGUSR1);
+        EXPECT_EQ(failing_calls::run_child("none", "none",
+                                           {{"HF_RAISE_CALL", "pwrite"},
+                                            {"HF_RAISE_NAME", "grid.geo"},
+                                            {"HF_RAISE_SIGNAL", signal.c_str()}}),
+                  "");
+        return;
+    }
+    test_folder folder;
+    const std::string target = linked_target(folder, "grid.geo");
+    signalled_target = target.c_str();
+    struct sigaction action {};
+    action.sa_handler = note_size_at_signal;
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, nullptr), 0);
+    unit_files units;
+    EXPECT_EQ(write_new_content(units, target), io_ok);
+    EXPECT_EQ(size_at_signal, static_cast<std::sig_atomic_t>(new_content().size()));
+    EXPECT_EQ(contents(target), new_content());
+}
+
+// A file with extended attributes (an ACL of another user, a user
+// attribute) is written where it stands: its inode and attributes stay.
+TEST(InPlaceFiles, AFileWithExtendedAttributesKeepsThem) {
+    // u:1000:rw beside the owner's rw, the group's r and the others' r.
+    struct acl_entry {
+        uint16_t tag, permissions;
+        uint32_t id;
+    };
+    struct {
+        uint32_t version = 2;
+        std::array<acl_entry, 5> entries{{{0x01, 6, UINT32_MAX},
+                                          {0x02, 6, 1000},
+                                          {0x04, 4, UINT32_MAX},
+                                          {0x10, 6, UINT32_MAX},
+                                          {0x20, 4, UINT32_MAX}}};
+    } acl;
+    struct attribute_case {
+        const char* name;
+        const void* value;
+        std::size_t size;
+    };
+    const char user_value[] = "kept";
+    for (const attribute_case c : {attribute_case{"system.posix_acl_access", &acl, sizeof acl},
+                                   attribute_case{"user.hexforge", user_value, sizeof user_value}}) {
+        SCOPED_TRACE(c.name);
+        test_folder folder;
+        const std::string target = folder.file("grid.geo");
+        std::ofstream(target, std::ios::binary) << old_content;
+        ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+        if (::setxattr(target.c_str(), c.name, c.value, c.size, 0) != 0) {
+            ASSERT_TRUE(errno == ENOTSUP && std::getenv("CI") == nullptr)
+                << "the attribute cannot be set here: " << std::strerror(errno);
+            continue;
+        }
+        const ino_t before = inode_of(target);
+        unit_files units;
+        EXPECT_EQ(write_new_content(units, target), io_ok);
+        EXPECT_EQ(contents(target), new_content());
+        EXPECT_EQ(inode_of(target), before);
+        std::array<char, 256> kept{};
+        const ssize_t size = ::getxattr(target.c_str(), c.name, kept.data(), kept.size());
+        ASSERT_EQ(size, static_cast<ssize_t>(c.size));
+        EXPECT_EQ(std::memcmp(kept.data(), c.value, c.size), 0);
+        EXPECT_EQ(folder.entries(), 1u);
+    }
+}
+
+// Two names reach one file: two names of one file (a hard link, a symbolic
+// link to the other), or one name not made yet, by any path to its folder.
+TEST(InPlaceFiles, OutputsThatShareAFileAreTold) {
+    test_folder folder;
+    std::ofstream(folder.file("a.grd")) << "grd\n";
+    std::ofstream(folder.file("b.grd")) << "grd\n";
+    ASSERT_EQ(::link(folder.file("a.grd").c_str(), folder.file("hard.bcf").c_str()), 0);
+    ASSERT_EQ(::symlink("a.grd", folder.file("soft.bcf").c_str()), 0);
+    ASSERT_EQ(::symlink("new.grd", folder.file("ahead.bcf").c_str()), 0);
+    ASSERT_EQ(::mkdir(folder.file("sub").c_str(), 0755), 0);
+    struct share_case {
+        const char* first;
+        const char* second;
+        shared_file shared;
+    };
+    const share_case cases[] = {
+        {"a.grd", "hard.bcf", shared_file::same_file},
+        {"a.grd", "soft.bcf", shared_file::same_file},
+        {"hard.bcf", "soft.bcf", shared_file::same_file},
+        {"a.grd", "sub/../a.grd", shared_file::same_file},
+        {"new.grd", "ahead.bcf", shared_file::same_name},
+        {"new.grd", "sub/../new.grd", shared_file::same_name},
+        {"a.grd", "b.grd", shared_file::none},
+        {"a.grd", "new.grd", shared_file::none},
+        {"new.grd", "new.bcf", shared_file::none},
+        {"new.grd", "sub/new.grd", shared_file::none},
+    };
+    for (const share_case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        EXPECT_EQ(outputs_share_file(folder.file(c.first), folder.file(c.second)), c.shared);
+        EXPECT_EQ(outputs_share_file(folder.file(c.second), folder.file(c.first)), c.shared);
+    }
+}
+
+// A pair written in place: both reserved before either is copied, so that a
+// refusal of the second's reservation leaves both old; else both are new.
+TEST(InPlaceFiles, APairInPlaceIsPutInTogether) {
+    const bool child = failing_calls::in_child();
+    if (!child) {
+        EXPECT_EQ(failing_calls::run_child("fallocate", "b.bcf", {{"HF_FAIL_ERRNO", "28"}}), "");
+    }
+    test_folder folder;
+    const std::string grd = linked_target(folder, "b.grd"), bcf = linked_target(folder, "b.bcf");
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, grd, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.open_replacement(34, bcf, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new grd"), io_ok);
+    ASSERT_EQ(units.write_line(34, "new bcf"), io_ok);
+    replacement_stream r_grd, r_bcf;
+    ASSERT_EQ(units.close_unit_before_rename(33, r_grd), io_ok);
+    EXPECT_EQ(units.close_unit_before_rename(34, r_bcf), child ? io_old_file_whole + ENOSPC : io_ok);
+    if (!child) {
+        int failed = -1;
+        EXPECT_EQ(unit_files::rename_pair_into_place(r_grd, r_bcf, failed), io_ok);
+        EXPECT_EQ(failed, 0);
+    }
+    unit_files::discard_closed_replacement(r_grd);
+    unit_files::discard_closed_replacement(r_bcf);
+    EXPECT_EQ(contents(grd), child ? old_content : "new grd\n");
+    EXPECT_EQ(contents(bcf + ".second"), child ? old_content : "new bcf\n");
+    EXPECT_EQ(folder.entries(), 4u);
+}
+
+}  // namespace
+}  // namespace hf::run
