@@ -160,10 +160,10 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
     return;
   }
   // Said before the file is written: its coordinates are those of the nodes.
-  const io::unresolved_edges unresolved =
-      io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits,
-                                run::resolve_thread_count(rc.thread_count));
-  io::warn_of_unresolved_edges(rc.io, rc.comments, unresolved);
+  const io::unresolved_extents unresolved =
+      io::find_unresolved_extents(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits,
+                                  run::resolve_thread_count(rc.thread_count));
+  io::warn_of_unresolved_extents(rc.io, rc.comments, unresolved);
   const int written = writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
   // A writer that completed no file has reported why.
   if (written == 0) rc.io.output_write_failed = true;
