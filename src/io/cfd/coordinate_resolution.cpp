@@ -154,12 +154,13 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   std::array<int64_t, 3> block_n{}, block_stride{};
   // What the file makes of the edge from vertex v (at ijk in its block)
   // along d to w: resolved (it has a length the file holds), or counted
-  // with its length, resolution and place, or neither. An edge is counted when the coordinates it changes are not
-  // resolved to a tenth of its length. An edge of no length whose grid line
-  // runs on (its two ends apart) lost its length to the rounding of its
-  // place's coordinates where moving the model would have kept it: counted
-  // at the resolution there. Edges of no length elsewhere (a line on an
-  // axis, a corner put on its neighbour) are the collapsed-edge check's.
+  // with its length, resolution and place, or neither. An edge is counted
+  // when the coordinates it changes are not resolved to a tenth of its
+  // length. An edge of no length whose grid line runs on (its two ends
+  // apart) lost its length to the rounding of its place's coordinates where
+  // moving the model would have kept it: counted at the resolution there.
+  // Edges of no length elsewhere (a line on an axis, a corner put on its
+  // neighbour) are the collapsed-edge check's, neither resolved nor counted.
   struct edge_judgement {
     bool resolved = false, counted = false;
     double extent = 0, resolution = 0;
