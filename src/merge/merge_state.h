@@ -140,10 +140,11 @@ struct merge_phase_state {
   bool no_writer_warned = false;
   // A view picture has said that it writes no file of the PostScript family.
   bool view_family_warned = false;
-  // Bricks and shells delem removed from the merged model, kept for the
-  // run: the super-block records still hold them, so no grid file can be
-  // written.
-  int64_t elements_deleted = 0;
+  // Bricks and shells delem removed from the parts cut into super blocks,
+  // kept for the run: the super-block records still hold them, so no grid
+  // file can be written. Elements of parts never cut (a plate) are not
+  // counted.
+  int64_t super_block_elements_deleted = 0;
 
   // Reset at every entry.
   int32_t rerun_merge_flag = 0;     // 1: the tolerance merge runs without its prompt

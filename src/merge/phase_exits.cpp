@@ -85,10 +85,12 @@ std::string grid_file_name(const run::run_context& rc, std::string_view suffix) 
   return base + std::string(suffix);
 }
 
-// Says why a model that is not cut into super blocks has no grid: the parts
-// the record of cut parts leaves out, those made another way (before the
-// format, or of a kind never cut) apart from the plates and the quadratic
-// ones, each with its remedy; else a model with no elements at all.
+// Says why a model that is not cut into super blocks has no grid, each
+// reason under its own headline: the parts the record of cut parts leaves
+// out, those made another way (before the format, or of a kind never cut)
+// apart from the plates and the quadratic ones, each with its remedy; the
+// elements delem deleted from the super blocks, counted; else a model with
+// no elements at all.
 void refuse_model_outside_super_blocks(run::run_context& rc, int32_t format_code, int64_t elements_deleted) {
   const std::string format = format_in_words(format_code);
   const std::vector<int32_t> quadratic = io::parts_with_quadratic_elements(rc);
@@ -100,32 +102,22 @@ void refuse_model_outside_super_blocks(run::run_context& rc, int32_t format_code
   for (const int32_t part : io::parts_not_cut(rc)) {
     if (!is_in(quadratic, part) && !is_in(plates, part)) uncut.push_back(part);
   }
+  const bool parts_named = !uncut.empty() || !quadratic.empty() || !plates.empty();
   const run::mesh_counts& m = rc.counts;
-  if (uncut.empty() && quadratic.empty() && plates.empty() &&
+  if (!parts_named &&
       int64_t{m.brick_count} + m.shell_count + m.beam_count + m.quadratic_brick_count + m.quadratic_shell_count == 0) {
     run::write_message(rc.io, " error - cannot write grid files: the model has no elements to write");
     return;
   }
-  // The cut parts' records still hold what delem removed since.
-  const auto say_deleted = [&rc, elements_deleted](bool alone) {
-    if (elements_deleted == 0) return;
-    if (alone) run::write_message(rc.io, " error - cannot write grid files: delem deleted elements of the super blocks");
-    run::write_message(rc.io, "   " + std::to_string(elements_deleted) +
-                                  (elements_deleted == 1 ? " element was" : " elements were") +
-                                  " deleted after the parts were cut;");
-    run::write_message(rc.io, "   delete them in their part with de, whose super blocks leave them out");
-  };
-  if (uncut.empty() && quadratic.empty() && plates.empty() && elements_deleted > 0) {
-    say_deleted(true);
-    return;
+  if (parts_named || elements_deleted == 0) {
+    run::write_message(rc.io, " error - cannot write grid files: not every part is cut into super blocks");
   }
-  run::write_message(rc.io, " error - cannot write grid files: not every part is cut into super blocks");
   // Each list within the 80 columns of its line.
   if (!uncut.empty()) {
     run::write_message(rc.io, "   " + io::part_list_text(uncut, 24) + (uncut.size() == 1 ? " is" : " are") +
                                   " not: only block and cylinder parts made under");
     run::write_message(rc.io, "   " + format + " are cut; give " + format + " as a command before the first part");
-  } else if (quadratic.empty() && plates.empty()) {
+  } else if (!parts_named && elements_deleted == 0) {
     run::write_message(rc.io, "   only block and cylinder parts made under " + format + " are cut;");
     run::write_message(rc.io, "   give " + format + " as a command before the first part");
   }
@@ -140,7 +132,14 @@ void refuse_model_outside_super_blocks(run::run_context& rc, int32_t format_code
                                   " quadratic elements, which a grid cannot hold;");
     run::write_message(rc.io, "   give linear as a command before such a part");
   }
-  say_deleted(false);
+  // The cut parts' records still hold what delem removed since.
+  if (elements_deleted > 0) {
+    run::write_message(rc.io, " error - cannot write grid files: delem deleted elements of the super blocks");
+    run::write_message(rc.io, "   " + std::to_string(elements_deleted) +
+                                  (elements_deleted == 1 ? " element was" : " elements were") +
+                                  " deleted after the parts were cut;");
+    run::write_message(rc.io, "   delete them in their part with de, whose super blocks leave them out");
+  }
 }
 
 // Writes the grid files of the merged model, nodes in node order. A model
@@ -149,7 +148,7 @@ void refuse_model_outside_super_blocks(run::run_context& rc, int32_t format_code
 void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   run::run_context& rc = mc.rc;
   if (!io::model_is_cut_into_super_blocks(rc)) {
-    refuse_model_outside_super_blocks(rc, writer.format, mc.phase.elements_deleted);
+    refuse_model_outside_super_blocks(rc, writer.format, mc.phase.super_block_elements_deleted);
     rc.io.output_write_failed = true;
     return;
   }
@@ -160,10 +159,10 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
     return;
   }
   // Said before the file is written: its coordinates are those of the nodes.
-  const io::unresolved_edges unresolved =
-      io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits,
-                                run::resolve_thread_count(rc.thread_count));
-  io::warn_of_unresolved_edges(rc.io, rc.comments, unresolved);
+  const io::unresolved_extents unresolved =
+      io::find_unresolved_extents(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits,
+                                  run::resolve_thread_count(rc.thread_count));
+  io::warn_of_unresolved_extents(rc.io, rc.comments, unresolved);
   const int written = writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
   // A writer that completed no file has reported why.
   if (written == 0) rc.io.output_write_failed = true;

@@ -86,22 +86,39 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
     const auto largest = static_cast<float>(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}));
     return coordinate_resolution(largest, model.significant_digits);
   };
-  // Whether the coordinates at a collapsed corner edge rounded its length
-  // away: its place costs digits that the model moved to the origin would
-  // keep, and the grid lines beside it (one node in from the corner across
-  // each of the other directions) are themselves too short for the
-  // resolution there, so that the whole region is thinner than the
-  // coordinates hold. Beside an edge meshed to no length (a corner put on
-  // its neighbour, an axis) they are long.
+  // The resolution of a line between two points: the coarsest of the
+  // coordinates it changes, at the end farther from 0 (a coordinate both
+  // ends share is written alike).
+  const auto line_resolution = [&model](const point3& a, const point3& b) {
+    double r = 0;
+    for (const auto c : {&point3::x, &point3::y, &point3::z}) {
+      if (a.*c == b.*c) continue;
+      r = std::max(r, coordinate_resolution(static_cast<float>(std::max(std::fabs(a.*c), std::fabs(b.*c))),
+                                            model.significant_digits));
+    }
+    return r;
+  };
+  // Whether the coordinates at a collapsed corner edge may have rounded its
+  // length away: its place costs digits that the model moved to the origin
+  // would keep, and the grid lines beside it (one node in from the corner
+  // across each of the other directions) are themselves of no length or too
+  // short for the resolution of the coordinates they change, so that the
+  // whole region is thinner than the coordinates hold. Beside an edge
+  // meshed to no length near the origin (a corner put on its neighbour, an
+  // axis) they are long; far off, a corner put exactly on its neighbour
+  // looks the same as one rounded onto it.
   const auto rounded_away = [&](std::array<int64_t, 3> ijk, std::size_t d, std::size_t u, std::size_t w) {
     ijk[d] = 0;
     const double spacing = resolution_at(at(ijk));
     if (!(model.centred_resolution < spacing)) return false;
-    const auto line_length = [&](std::array<int64_t, 3> from) {
+    // Whether the grid line along d through from resolves its length.
+    const auto line_resolved = [&](std::array<int64_t, 3> from) {
       std::array<int64_t, 3> to = from;
       from[d] = 0;
       to[d] = n[d] - 1;
-      return distance(at(from), at(to));
+      const point3 a = at(from), b = at(to);
+      const double length = distance(a, b);
+      return length > 0 && line_resolution(a, b) <= resolved_edge_share * length;
     };
     const auto inward = [&n](int64_t corner, std::size_t a) { return corner == 0 ? int64_t{1} : n[a] - 2; };
     bool beside = false;
@@ -111,7 +128,7 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
       if (c & 1) line[u] = inward(ijk[u], u);
       if (c & 2) line[w] = inward(ijk[w], w);
       beside = true;
-      if (spacing <= resolved_edge_share * line_length(line)) return false;
+      if (line_resolved(line)) return false;
     }
     return beside || spacing > limit;
   };
@@ -171,9 +188,13 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
       run::write_message(rc.io, "   cfx4ToFoam may read it inverted: cut the part with supblk so that no");
       run::write_message(rc.io, "   block closes on itself (a full turn in quarters, the seam joined by tp)");
     } else if (found.far_from_origin) {
-      // Rounded away: no cut or other part can mend what the coordinates lost.
-      run::write_message(rc.io, "   its faces there have no area: the 32-bit coordinates so far from the");
-      run::write_message(rc.io, "   origin do not hold its length; build the model near the origin");
+      // Rounded away, or meshed to no length: so far off the coordinates
+      // hold the two alike, and only the remedy of each mends its own.
+      run::write_message(rc.io, "   its faces there have no area: so far from the origin the 32-bit");
+      run::write_message(rc.io, "   coordinates may have rounded its length away (build the model near");
+      run::write_message(rc.io, made_by_cylinder_part(rc.comments, static_cast<int32_t>(s) + 1, origin)
+                                    ? "   the origin), or it lies on the axis (mesh that core as a block part)"
+                                    : "   the origin), or its corners were put on one point (move one off the other)");
     } else if (made_by_cylinder_part(rc.comments, static_cast<int32_t>(s) + 1, origin)) {
       run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: mesh that");
       run::write_message(rc.io, "   region (a core on the axis) as a block part");

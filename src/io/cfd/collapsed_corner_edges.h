@@ -39,8 +39,9 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
 // them, both kinds told apart: a block may close on itself round an axis
 // that collapses its other edges.
 // far_from_origin: a collapsed line whose length the 32-bit coordinates at
-// its place rounded away (a short edge far from the origin) rather than one
-// meshed to no length: the grid lines beside it are too short for the
+// its place may have rounded away (a short edge far from the origin; a
+// corner put exactly on its neighbour there looks the same), rather than
+// one meshed to no length: the grid lines beside it are too short for the
 // resolution there (coordinate_resolution with the file's digits) to
 // resolve as well, and the place costs digits that the model moved to the
 // origin would keep (its resolution there is coarser than the centred
@@ -71,9 +72,10 @@ enum class grid_file_reader { cfx4, tascflow };
 // the reader is told of, naming the part that made it (the parts counted as
 // the user made them, not the part records of the super blocks), the block's
 // place in that part (from 1), and the remedy: a cut with supblk for a
-// loop, the model near the origin for an edge rounded away, else a core
-// meshed as a block part for a cylinder part and, for a block part, one
-// corner moved off the other.
+// loop, else a core meshed as a block part for a cylinder part and, for a
+// block part, one corner moved off the other; where the edge may have been
+// rounded away, the model built near the origin as well (the coordinates
+// hold an edge rounded away as they hold one meshed to no length).
 void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
                                     std::span<const float> x, std::span<const float> y, std::span<const float> z,
                                     grid_file_reader reader);

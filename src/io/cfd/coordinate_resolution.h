@@ -4,9 +4,9 @@
 // 4.8e6), and the 32-bit node coordinates hold it only to their own spacing
 // (0.5 at 4.8e6). An edge not much longer than that spacing is no longer
 // the same edge in the file: far from the origin a fine grid reaches the
-// reader with faces of no area. The check walks the super blocks' edges and
-// cells once before a grid file is written and warns of the edges the file
-// does not resolve.
+// reader with faces of no area, and a cell thinner than it folds. The check
+// walks the super blocks' edges and cells once before a grid file is
+// written and warns of the edges and the cells the file does not resolve.
 #pragma once
 
 #include <array>
@@ -31,15 +31,17 @@ inline constexpr double resolved_edge_share = 0.1;
 // file of 32-bit reals).
 [[nodiscard]] double coordinate_resolution(float c, int significant_digits);
 
-struct unresolved_edges {
+// What the check counts of one kind of extent, edges or cells.
+struct unresolved_count {
   int64_t count = 0;
-  // The coarsest resolution among the counted edges (0 when none).
+  // The coarsest resolution among the counted extents (0 when none).
   double resolution = 0;
   // The shortest counted extent that moving the model cannot help, else
-  // the shortest counted extent: an edge's length, or the height across it
-  // of a cell it bounds. Where it is: the block (from 0), the edge's first
-  // vertex in the block (from 0, as the file orders the block's vertices)
-  // and the index direction it runs along (0 i, 1 j, 2 k).
+  // the shortest counted extent: an edge's length, or a cell's thickness
+  // across a pair of its faces. Where it is: the block (from 0), the
+  // edge's or the cell's first vertex in the block (from 0, as the file
+  // orders the block's vertices) and the index direction the edge runs
+  // along or the cell is thin across (0 i, 1 j, 2 k).
   double shortest = 0;
   int64_t block = 0;
   std::array<int64_t, 3> vertex{};
@@ -53,30 +55,43 @@ struct unresolved_edges {
   bool moving_helps = false;
 };
 
+// The edges the file does not resolve, and apart from them the cells
+// folded thinner than it resolves although their edges across the fold
+// are resolved.
+struct unresolved_extents {
+  unresolved_count edges{}, thin_cells{};
+};
+
 // The edges between neighbouring vertices of the blocks (blocks in order,
 // their vertices from the first node on, i fastest) whose resolution exceeds
-// resolved_edge_share of their length, or of the height across them of a
-// cell they bound (a layer whose edges slant long across thin cells folds
-// in the file although every edge is long). An edge's resolution is the
+// resolved_edge_share of their length. An edge's resolution is the
 // coarsest coordinate_resolution of the coordinates it changes: where its
 // two ends share a coordinate the file writes them alike, so an edge along
 // a grid line of an axis-aligned block keeps its direction wherever it lies.
-// A cell's resolution across a pair of its faces sums each axis's
-// resolution (the coarsest of its corners, 0 where they share the
-// coordinate) weighted by that axis's share of the faces' normal, so that
-// an axis-aligned cell's heights meet their own axes' resolution alone. An
-// edge of a face two blocks share counts in each, as the file writes it in
-// each. An edge of no length is counted where its grid line runs on and its
-// place's coordinates rounded its length away, which the model moved to
-// the origin would keep (an edge up to one 32-bit spacing long there,
+// An edge of a face two blocks share counts in each, as the file writes it
+// in each. An edge of no length is counted where its grid line runs on and
+// its place's coordinates rounded its length away, which the model moved
+// to the origin would keep (an edge up to one 32-bit spacing long there,
 // resolved at the centred model's resolution); other edges of no length and
-// cells of no volume are left to the collapsed-edge check. Blocks beyond
-// the nodes are left out. Linear in the
-// vertex count, a block's k planes shared among thread_count workers (the
-// result does not depend on their number).
-[[nodiscard]] unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks,
-                                                     const cfd_model_nodes& nodes, int significant_digits,
-                                                     int32_t thread_count = 1);
+// cells of no volume are left to the collapsed-edge check.
+// The cells, each once, whose thickness across a pair of their faces falls
+// below the resolution there while one of the cell's four edges across
+// those faces is resolved: such a cell is folded (a layer whose edges slant
+// long across thin cells folds in the file although every edge is long); a
+// cell whose edges across are all short, or of no length, is thin for them,
+// and they tell it. A cell's thickness across its d faces is the
+// height between them of the box its mean edges span: its volume over the
+// area of the mean d face, the least of the three being the volume over the
+// largest face. Its resolution across them sums each axis's resolution
+// (the coarsest of its corners, 0 where they share the coordinate) weighted
+// by that axis's share of the faces' normal, so that an axis-aligned cell's
+// thicknesses meet their own axes' resolution alone.
+// Blocks beyond the nodes are left out. Linear in the vertex count, a
+// block's k planes shared among thread_count workers (the result does not
+// depend on their number).
+[[nodiscard]] unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> blocks,
+                                                         const cfd_model_nodes& nodes, int significant_digits,
+                                                         int32_t thread_count = 1);
 
 // The first node (from 0) with a coordinate that is not a finite number,
 // else -1: a grid file never holds one (a reader takes INF or NAN as a
@@ -88,10 +103,12 @@ struct unresolved_edges {
 [[nodiscard]] bool refuse_nodes_not_finite(run::command_io& io, const cfd_model_nodes& nodes);
 
 // One counted warning when some edges are unresolved, with the count and
-// the resolution; its remedy is to move the model near the origin where that
-// helps, else it says which extent is short, how short and where (the
-// super block by the part that made it). Nothing when all are resolved.
-void warn_of_unresolved_edges(run::command_io& io, const run::saved_comments& comments,
-                              const unresolved_edges& edges);
+// the resolution, and one when some cells are thinner than it; the remedy
+// is to move the model near the origin where that helps, else it says which
+// edge is short (or which cell folded, and across which faces), how short
+// and where (the super block by the part that made it). Nothing when all
+// are resolved.
+void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& comments,
+                                const unresolved_extents& found);
 
 }  // namespace hf::io

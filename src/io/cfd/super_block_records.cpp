@@ -171,20 +171,21 @@ super_block_coverage count_super_block_coverage(const run::saved_comments& store
   return c;
 }
 
+bool part_record_is_cut(const run::saved_comments& c, int32_t r) {
+  if (std::find(c.cut_part_records.begin(), c.cut_part_records.end(), r) != c.cut_part_records.end()) return true;
+  for (std::size_t j = 0; j < c.part_first_sub_grids.size() && j < c.part_last_sub_grids.size(); ++j) {
+    if (r >= c.part_first_sub_grids[j] && r <= c.part_last_sub_grids[j]) return true;
+  }
+  return false;
+}
+
 std::vector<int32_t> parts_not_cut(const run::run_context& rc) {
   const run::saved_comments& c = rc.comments;
-  const auto is_cut = [&c](int32_t r) {
-    if (std::find(c.cut_part_records.begin(), c.cut_part_records.end(), r) != c.cut_part_records.end()) return true;
-    for (std::size_t j = 0; j < c.part_first_sub_grids.size() && j < c.part_last_sub_grids.size(); ++j) {
-      if (r >= c.part_first_sub_grids[j] && r <= c.part_last_sub_grids[j]) return true;
-    }
-    return false;
-  };
   std::vector<int32_t> parts;
   const int32_t records = rc.state.get_state_word(run::state_word::parts_started);
   for (int32_t r = 1; r <= records; ++r) {
     const std::span<const int32_t> record = run::part_range_record(rc.ws, r);
-    if (record.empty() || is_cut(r)) continue;
+    if (record.empty() || part_record_is_cut(c, r)) continue;
     const auto word = [&record](int w) { return int64_t{record[static_cast<std::size_t>(w - 1)]}; };
     if (word(run::last_word(run::part_range::nodes)) < word(run::first_word(run::part_range::nodes))) continue;
     const int32_t part = c.user_part_of_record(r).part;

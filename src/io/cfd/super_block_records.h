@@ -132,6 +132,9 @@ struct super_block_coverage {
 // was chosen), and there is at least one block. The grid writers refuse any
 // other model.
 [[nodiscard]] bool model_is_cut_into_super_blocks(const run::run_context& rc);
+// Whether part record r (from 1) was cut into super blocks at the end of
+// its part: the super blocks' records hold its elements.
+[[nodiscard]] bool part_record_is_cut(const run::saved_comments& store, int32_t r);
 // The parts (from 1, in order, each once) finished with nodes that were not
 // cut into super blocks: made under another output format, or of a kind
 // that is never cut, read from the record of the parts cut, so parts of one

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "io/cfd/super_block_records.h"
 #include "merge/face_tables/face_build_support.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/utilities/bit_fields.h"
@@ -257,6 +258,23 @@ bool delete_listed_quadratic_bricks(run::run_context& rc, std::span<const int32_
       file.size(), list, 20,
       [&file](int32_t, run::quadratic_element_record& r) { return file.read_next(r) == run::io_ok; },
       [&file](int32_t n, const run::quadratic_element_record& r) { return file.rewrite(n, r) == run::io_ok; });
+}
+
+int64_t count_super_block_elements(const run::run_context& rc, deleted_kind kind, std::span<const int32_t> list) {
+  if (kind != deleted_kind::brick && kind != deleted_kind::shell) return 0;
+  const run::part_range range = words_of(kind).range;
+  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
+  int64_t count = 0;
+  for (int32_t p = 1; p <= parts; ++p) {
+    const std::span<const int32_t> record = run::part_range_record(rc.ws, p);
+    if (record.empty()) break;
+    if (!io::part_record_is_cut(rc.comments, p)) continue;
+    const int32_t first = record[static_cast<std::size_t>(run::first_word(range) - 1)];
+    const int32_t last = record[static_cast<std::size_t>(run::last_word(range) - 1)];
+    if (last < first) continue;
+    count += std::upper_bound(list.begin(), list.end(), last) - std::lower_bound(list.begin(), list.end(), first);
+  }
+  return count;
 }
 
 void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<const int32_t> list) {

@@ -32,6 +32,13 @@ enum class deleted_kind { brick, shell, beam, quadratic_shell, quadratic_brick }
 [[nodiscard]] bool delete_listed_quadratic_shells(run::run_context& rc, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_quadratic_bricks(run::run_context& rc, std::span<const int32_t> list);
 
+// The listed elements of the kind that lie in parts cut into super blocks,
+// counted while they are live: the blocks' records still hold them, so no
+// grid file can be written. Only bricks and shells are written through
+// super blocks, and the shells of a part never cut (a plate) are not.
+[[nodiscard]] int64_t count_super_block_elements(const run::run_context& rc, deleted_kind kind,
+                                                 std::span<const int32_t> list);
+
 // Closes up the part ranges of the kind and lowers its live count; brick and
 // twenty-node brick deletion also renumber the owners of their exposed faces.
 void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<const int32_t> list);

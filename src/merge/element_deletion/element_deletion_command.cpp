@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -132,11 +133,9 @@ merge_command_result delete_merged_elements(merge_context& mc) {
   // Without beam records to read, no beam can be deleted.
   const bool readable = row->kind != deleted_kind::beam || mc.phase.services.beam_records.is_set();
   list.resize(run::keep_items_in_range(list, 1, readable ? bound : 0));
+  const int64_t from_super_blocks = count_super_block_elements(mc.rc, row->kind, list);
   if (!delete_kind(mc, row->kind, list)) return merge_command_result::taken;
-  // Only linear bricks and shells are written through super blocks.
-  if (row->kind == deleted_kind::brick || row->kind == deleted_kind::shell) {
-    mc.phase.elements_deleted += static_cast<int64_t>(list.size());
-  }
+  mc.phase.super_block_elements_deleted += from_super_blocks;
   (void)rebuild_after_deletion(mc);
   return merge_command_result::taken;
 }

@@ -104,16 +104,16 @@ grid=$work/cfx4_cylinder_quarters/quarters.geo
 has_line "$grid" "    4      8      4     48    144"
 check_mesh "$grid" 48 108
 
-# far_and_near CASE FILE EDGES CELLS POINTS MOVED SED_ARGS...: CASE, far
-# from the origin, warns of EDGES edges with "move model near origin" and its
-# grid FILE fails checkMesh; the command file moved near the origin by sed
-# (its line MOVED then present) writes without a warning and passes with
-# CELLS cells and POINTS points.
+# far_and_near CASE FILE WARNING CELLS POINTS MOVED SED_ARGS...: CASE, far
+# from the origin, warns with the line WARNING and its grid FILE fails
+# checkMesh; the command file moved near the origin by sed (its line MOVED
+# then present) writes without a warning and passes with CELLS cells and
+# POINTS points.
 far_and_near() {
-  local case=$1 file=$2 edges=$3 cells=$4 points=$5 moved=$6; shift 6
+  local case=$1 file=$2 warning=$3 cells=$4 points=$5 moved=$6; shift 6
   local near="$work/${case}_near"
   run_case "$case" "o=$file"
-  has_line "$work/$case/out" " warning - $edges edges under 10 x resolution 1.0E+00: move model near origin"
+  has_line "$work/$case/out" "$warning"
   check_mesh_fails "$work/$case/$file"
   mkdir -p "$near"
   sed "$@" "$here/$case.hf" > "$near/near.hf"
@@ -125,17 +125,20 @@ far_and_near() {
 
 # A block far from the origin with edges shorter than the vertex lines'
 # seven digits resolve there.
-far_and_near cfx4_far_from_origin far.geo 36 16 45 "0 10 ; 0 2 ; 0 10 ;" \
+far_and_near cfx4_far_from_origin far.geo \
+  " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin" 16 45 "0 10 ; 0 2 ; 0 10 ;" \
   's/581400 581410 ; 4785400 4785402 ; 1000 1010 ;/0 10 ; 0 2 ; 0 10 ;/'
 
 # A block at 1e6 whose k layers, 0.5 apart, lie under k edges that slant 40
-# across: every edge is long, yet the seven digits fold the layers.
-far_and_near cfx4_thin_layers_far_off thin.geo 36 8 27 "pa 2 2 2 xyz 80 40 1" \
+# across: every edge is long, yet the seven digits fold the layers' cells.
+far_and_near cfx4_thin_layers_far_off thin.geo \
+  " warning - 8 cells thinner than 10 x resolution 1.0E+00: thinnest 5.0E-01" 8 27 "pa 2 2 2 xyz 80 40 1" \
   -E -e 's/\b10000([0-9]{2})\b/\1/g' -e 's/\b0([0-9])\b/\1/g'
 
 # A block of 0.025 m cells at x = 1e6, whose i edges the 32-bit coordinates
 # round to none or to 0.0625: every one of them is counted.
-far_and_near cfx4_edges_rounded_far_off rounded.geo 4620 4000 4851 "0 0.5 ;" \
+far_and_near cfx4_edges_rounded_far_off rounded.geo \
+  " warning - 4620 edges under 10 x resolution 1.0E+00: move model near origin" 4000 4851 "0 0.5 ;" \
   's/^1000000 1000000.5 ;$/0 0.5 ;/'
 
 # Short i edges at x = 1e6 that the 32-bit coordinates round to no length:

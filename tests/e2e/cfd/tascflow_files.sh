@@ -147,8 +147,8 @@ has_line "$work/near/out" "       2 OUTPUT FILE(S) WRITTEN"
 run collapsed tascflow "block 1 2 ; 1 2 3 ; 1 2 ; 1000000 1000000.01 ; 0 1 2 ; 0 1 ;" endpart merge write
 out=$work/collapsed/out
 has_line "$out" " warning - super block     1 of part     1 has a corner edge of no length"
-has_line "$out" "   its faces there have no area: the 32-bit coordinates so far from the"
-has_line "$out" "   origin do not hold its length; build the model near the origin"
+has_line "$out" "   coordinates may have rounded its length away (build the model near"
+has_line "$out" "   the origin), or its corners were put on one point (move one off the other)"
 has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
 check collapsed '
 x = grd["arrays"][0]["values"]

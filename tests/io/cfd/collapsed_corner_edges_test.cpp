@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "../../run/input/command_text_fixture.h"
+
 #include "io/cfd/cfx4_grid_lines.h"
+#include "run/run_context.h"
 
 namespace hf::io {
 namespace {
@@ -125,6 +130,15 @@ cylinder_block flat_at_origin() {
   return b;
 }
 
+// The quarter of a core above, moved off along x to x0 and along its axis
+// to z0.
+cylinder_block core_at(float x0, float z0 = 0.0f) {
+  cylinder_block c = cylinder({3, 4, 3}, 0.0f, 1.0f, 30.0f, 120.0f);
+  for (float& x : c.x) x += x0;
+  for (float& z : c.z) z += z0;
+  return c;
+}
+
 struct far_case {
   const char* what;
   block_size size;
@@ -136,7 +150,10 @@ struct far_case {
 // told from one meshed to no length, whose remedy differs, wherever it is.
 TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
   const far_case cases[] = {
-      {"a core's axis near the origin", {3, 4, 3}, cylinder({3, 4, 3}, 0.0f, 1.0f, 30.0f, 120.0f), false},
+      {"a core's axis near the origin", {3, 4, 3}, core_at(0.0f), false},
+      // Its arcs beside the axis change x and y alone, which the file holds.
+      {"a core's axis at z = 1e6", {3, 4, 3}, core_at(0.0f, 1.0e6f), false},
+      {"a core's axis at x = 1e6, its arcs too short for the digits there", {3, 4, 3}, core_at(1.0e6f), true},
       {"i edges of 0.01 at 1e6, held as none", {2, 2, 2}, brick(1.0e6f, 0.01f, false), true},
       {"a corner on its neighbour at 1000", {2, 2, 2}, brick(1000.0f, 1.0f, true), false},
       {"a corner on its neighbour at 20", {2, 2, 2}, brick(20.0f, 1.0f, true), false},
@@ -153,6 +170,47 @@ TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
         find_corner_edge_collapses(c.size, 0, c.vertices.x, c.vertices.y, c.vertices.z, model);
     EXPECT_TRUE(found.collapsed_line);
     EXPECT_EQ(found.far_from_origin, c.far_from_origin);
+  }
+}
+
+struct corner_remedy_case {
+  const char* what;
+  block_size size;
+  cylinder_block vertices;
+  bool cylinder_part;
+  const char* remedy;  // the lines after the headline
+};
+
+// Each collapse is told the remedy that mends it; far off, where the 32-bit
+// coordinates hold a corner put on its neighbour as they hold one rounded
+// onto it, both.
+TEST(CollapsedCornerEdges, WarnsWithTheRemediesThatMendTheCollapse) {
+  const corner_remedy_case cases[] = {
+      {"a corner on its neighbour at 1000", {2, 2, 2}, brick(1000.0f, 1.0f, true), false,
+       "   its faces there have no area, which no supblk cut mends: move one\n"
+       "   of the edge's corners off the other\n"},
+      {"a corner on its neighbour at 1e6, or rounded onto it", {2, 2, 2}, brick(1.0e6f, 1.0f, true), false,
+       "   its faces there have no area: so far from the origin the 32-bit\n"
+       "   coordinates may have rounded its length away (build the model near\n"
+       "   the origin), or its corners were put on one point (move one off the other)\n"},
+      {"a core's axis near the origin", {3, 4, 3}, core_at(0.0f), true,
+       "   its faces there have no area, which no supblk cut mends: mesh that\n"
+       "   region (a core on the axis) as a block part\n"},
+      {"a core's axis at 1e6, or grid lines rounded onto it", {3, 4, 3}, core_at(1.0e6f), true,
+       "   its faces there have no area: so far from the origin the 32-bit\n"
+       "   coordinates may have rounded its length away (build the model near\n"
+       "   the origin), or it lies on the axis (mesh that core as a block part)\n"},
+  };
+  for (const corner_remedy_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run::run_context rc;
+    if (c.cylinder_part) rc.comments.cut_cylinder_part_records = {1};
+    const std::optional<block_size> size = c.size;
+    run::testing_support::captured_output out;
+    warn_of_collapsed_corner_edges(rc, std::span(&size, 1), c.vertices.x, c.vertices.y, c.vertices.z,
+                                   grid_file_reader::cfx4);
+    EXPECT_EQ(out.text(), std::string(" warning - super block     1 of part     1 has a corner edge of no length\n") +
+                              c.remedy);
   }
 }
 

@@ -58,19 +58,30 @@ constexpr int64_t k_edges = 5 * 4 * 2;  // of five_by_four_by_three
 constexpr vec3 utm{581400, 4785400, 1000};
 constexpr vec3 floor_i{20, 1, 0.5}, floor_j{-1, 20, 0.25}, short_k{0.25, 0.5, 2};
 
+// One cell at `at` whose i edge (1, 0, 1) and k edge (1, 0, 1.00001) lie
+// nearly along each other, its j edge (0, 1, 0): the cell is folded to
+// 7.07e-6 across its i faces and across its k faces, every edge 1 or more
+// long.
+model_words folded_sliver(const vec3& at) {
+  return build({{{1, 2, 1, 2, 1, 2}, at, {1, 0, 1}, {0, 1, 0}, {1, 0, 1.00001}}});
+}
+
 struct resolution_case {
   const char* what;
   model_words model;
   int digits;
-  int64_t count;
+  int64_t edges;
   double resolution;
+  int64_t thin_cells = 0;
+  double cell_resolution = 0;
 };
 
-TEST(GridCoordinateResolution, CountsTheEdgesTheFileDoesNotResolve) {
+TEST(GridCoordinateResolution, CountsTheEdgesAndTheFoldedCellsTheFileDoesNotResolve) {
   const resolution_case cases[] = {
       {"an ordinary model near the origin",
        build({{five_by_four_by_three, {0.3, -0.2, 0.1}, {0.2, 0.01, 0.005}, {-0.01, 0.2, 0.003}, {0.0025, 0.005, 0.02}}}),
        cfx4_vertex_digits, 0, 0},
+      // The short k edges make their cells as thin: the edges tell it.
       {"far off, seven digits: the k edges", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}),
        cfx4_vertex_digits, k_edges, 1.0},
       {"far off, eight digits: the 32-bit reals' 0.5 still fails the k edges",
@@ -90,12 +101,17 @@ TEST(GridCoordinateResolution, CountsTheEdgesTheFileDoesNotResolve) {
        build({{five_by_four_by_three, utm, floor_i, floor_j, {0, 0, 0}}}), cfx4_vertex_digits, 0, 0},
       // The cells are 0.5 high across their k faces and, sheared, across
       // their i faces too; their j faces are 14 apart against 1.4 along
-      // their normal: every edge counts.
+      // their normal. Every edge is long: the cells fold, not the edges.
       {"far off, layers thinner than the digits under k edges that slant long across them: the cells fold",
        build({{{1, 3, 1, 3, 1, 3}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}}), cfx4_vertex_digits,
-       54, 1.0},
+       0, 0, 8, 1.0},
       {"the same layers near the origin", build({{{1, 3, 1, 3, 1, 3}, {0, 0, 0}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}}),
        cfx4_vertex_digits, 0, 0},
+      // A sliver at the origin: i and k edges of 1.4 that lie within 7e-6
+      // of each other, where the seven digits keep 1e-6 of each axis (said
+      // as that spacing, which the slanted normal adds up past).
+      {"near the origin, a cell folded flat between long edges", folded_sliver({0, 0, 0}), cfx4_vertex_digits, 0, 0,
+       1, 1e-6},
       {"a far block after a near one: counted from its own first vertex",
        build({{{1, 3, 1, 2, 1, 2}, {0, 0, 0}, {1, 0.1, 0}, {0, 1, 0.1}, {0.1, 0, 1}},
               {five_by_four_by_three, utm, floor_i, floor_j, short_k}}),
@@ -103,21 +119,27 @@ TEST(GridCoordinateResolution, CountsTheEdgesTheFileDoesNotResolve) {
   };
   for (const resolution_case& c : cases) {
     SCOPED_TRACE(c.what);
-    const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), c.digits);
-    EXPECT_EQ(found.count, c.count);
-    EXPECT_DOUBLE_EQ(found.resolution, c.resolution);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    EXPECT_EQ(found.edges.count, c.edges);
+    EXPECT_DOUBLE_EQ(found.edges.resolution, c.resolution);
+    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
+    EXPECT_NEAR(found.thin_cells.resolution, c.cell_resolution, c.cell_resolution * 1e-4);
   }
 }
 
 TEST(GridCoordinateResolution, ABlockBeyondTheNodesIsLeftOut) {
   model_words m = build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}});
   m.blocks.push_back(super_block_bounds{1, 2, 1, 2, 1, 2});
-  EXPECT_EQ(find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits).count, k_edges);
+  EXPECT_EQ(find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits).edges.count, k_edges);
 }
+
+// What a case counts: its edges or its folded cells.
+enum class counted_kind { edges, thin_cells };
 
 struct remedy_case {
   const char* what;
   model_words model;
+  counted_kind kind;
   double shortest;
   bool moving_helps;
 };
@@ -146,25 +168,31 @@ model_words short_edge_at_the_origin() {
 }
 
 TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigits) {
+  using enum counted_kind;
   const remedy_case cases[] = {
-      {"far off, the short k edges", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}), 2.0766, true},
+      {"far off, the short k edges", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}), edges, 2.0766,
+       true},
       {"far off, the thin layers", build({{{1, 3, 1, 3, 1, 3}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}}),
-       0.5, true},
-      {"near the origin, the slab", slab_after_a_block({0, 0, 0}), 4.140e-7, false},
-      {"the slab a little off the origin", slab_after_a_block({3, -2, 1}), 4.731e-7, false},
+       thin_cells, 0.5, true},
+      // The slab's cells are as thin as its i edges are short: the edges.
+      {"near the origin, the slab", slab_after_a_block({0, 0, 0}), edges, 4.172e-7, false},
+      {"the slab a little off the origin", slab_after_a_block({3, -2, 1}), edges, 4.768e-7, false},
+      {"near the origin, the sliver", folded_sliver({0, 0, 0}), thin_cells, 7.0807e-6, false},
       // 0.025 m i edges at 1e6, where the 32-bit reals keep 0.0625: x rounds
       // to one value or the next, and an edge whose ends share x measures
       // the noise of y alone, far shorter than it was built, or nothing
       // where y shares its value too.
-      {"far off, edges the 32-bit coordinates rounded to their noise", rounded_far_off(), 0, true},
+      {"far off, edges the 32-bit coordinates rounded to their noise", rounded_far_off(), edges, 0, true},
       {"a model as large as its place: centred it keeps no more digits", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k},
               {{1, 2, 1, 2, 1, 2}, {-utm[0], -utm[1], -utm[2]}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}}),
-       2.0766, false},
-      {"centred at the origin already: no better there", short_edge_at_the_origin(), 9.5367e-6, false},
+       edges, 2.0766, false},
+      {"centred at the origin already: no better there", short_edge_at_the_origin(), edges, 9.5367e-6, false},
   };
   for (const remedy_case& c : cases) {
     SCOPED_TRACE(c.what);
-    const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), cfx4_vertex_digits);
+    const unresolved_extents all = find_unresolved_extents(c.model.blocks, c.model.nodes(), cfx4_vertex_digits);
+    const unresolved_count& found = c.kind == edges ? all.edges : all.thin_cells;
+    EXPECT_EQ((c.kind == edges ? all.thin_cells : all.edges).count, 0);
     EXPECT_GT(found.count, 0);
     EXPECT_NEAR(found.shortest, c.shortest, c.shortest * 1e-3) << found.shortest;
     EXPECT_EQ(found.moving_helps, c.moving_helps);
@@ -200,7 +228,8 @@ TEST(GridCoordinateResolution, CountsEdgesRoundedToNoLengthWhereMovingKeepsThem)
   };
   for (const rounded_case& c : cases) {
     SCOPED_TRACE(c.what);
-    const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), cfx4_vertex_digits);
+    const unresolved_count found =
+        find_unresolved_extents(c.model.blocks, c.model.nodes(), cfx4_vertex_digits).edges;
     EXPECT_EQ(found.count, c.count);
     EXPECT_DOUBLE_EQ(found.resolution, c.resolution);
     EXPECT_NEAR(found.shortest, c.shortest, c.shortest * 1e-3);
@@ -210,55 +239,103 @@ TEST(GridCoordinateResolution, CountsEdgesRoundedToNoLengthWhereMovingKeepsThem)
 
 TEST(GridCoordinateResolution, NamesTheShortestEdgeAndWhereItIs) {
   const model_words m = slab_after_a_block({0, 0, 0});
-  const unresolved_edges found = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits);
+  const unresolved_count found = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits).edges;
   EXPECT_EQ(found.count, 6);  // the slab's i edges
   EXPECT_EQ(found.block, 1);
   EXPECT_EQ(found.vertex, (std::array<int64_t, 3>{0, 0, 0}));
   EXPECT_EQ(found.direction, 0);
 }
 
+TEST(GridCoordinateResolution, NamesTheThinnestFoldedCellAndWhereItIs) {
+  // An ordinary block, then a row of three slanted cells at (5, 5, 5)
+  // whose i edges (1, 0, 1) and k edges (1, 0, 1.001) lie 7e-4 apart; the
+  // top vertices at i = 2 and 3 are lowered to 1.00001 above their feet,
+  // which folds the last cell to 7e-6 (across its i faces, a little
+  // thinner than across its k faces), every edge still over 1 long.
+  model_words m = build({{{1, 3, 1, 2, 1, 2}, {0, 0, 0}, {0.25, 0, 0.01}, {0, 1, 0}, {0, 0, 1}},
+                         {{1, 4, 1, 2, 1, 2}, {5, 5, 5}, {1, 0, 1}, {0, 1, 0}, {1, 0, 1.001}}});
+  for (std::size_t j = 0; j < 2; ++j) {
+    for (std::size_t i = 2; i < 4; ++i) {
+      const std::size_t v = 3 * 2 * 2 + i + 4 * (j + 2);
+      m.z[v] = std::bit_cast<int32_t>(static_cast<float>(5 + static_cast<double>(i) + 1.00001));
+    }
+  }
+  const unresolved_extents found = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits);
+  EXPECT_EQ(found.edges.count, 0);
+  EXPECT_EQ(found.thin_cells.count, 1);
+  EXPECT_NEAR(found.thin_cells.shortest, 6.743e-6, 0.001e-6);  // 1e-5 as 32-bit reals at 8 keep it
+  EXPECT_EQ(found.thin_cells.block, 1);
+  EXPECT_EQ(found.thin_cells.vertex, (std::array<int64_t, 3>{2, 0, 0}));
+  EXPECT_EQ(found.thin_cells.direction, 0);
+  EXPECT_FALSE(found.thin_cells.moving_helps);
+}
+
 TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
-  // Thin sheared layers far off, 16 planes of cells to share out.
-  const model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}});
-  const unresolved_edges one = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
-  EXPECT_GT(one.count, 0);
+  // Thin sheared layers far off, 16 planes of cells to share out, and short
+  // k edges in a block after them.
+  const model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}},
+                               {{1, 5, 1, 4, 1, 9}, utm, floor_i, floor_j, short_k}});
+  const unresolved_extents one = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
+  EXPECT_GT(one.edges.count, 0);
+  EXPECT_GT(one.thin_cells.count, 0);
   for (int32_t workers : {2, 3, 8}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
-    const unresolved_edges many = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
-    EXPECT_EQ(many.count, one.count);
-    EXPECT_EQ(many.resolution, one.resolution);
-    EXPECT_EQ(many.shortest, one.shortest);
-    EXPECT_EQ(many.vertex, one.vertex);
-    EXPECT_EQ(many.direction, one.direction);
+    const unresolved_extents many = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
+    for (const auto member : {&unresolved_extents::edges, &unresolved_extents::thin_cells}) {
+      const unresolved_count &a = one.*member, &b = many.*member;
+      EXPECT_EQ(b.count, a.count);
+      EXPECT_EQ(b.resolution, a.resolution);
+      EXPECT_EQ(b.shortest, a.shortest);
+      EXPECT_EQ(b.block, a.block);
+      EXPECT_EQ(b.vertex, a.vertex);
+      EXPECT_EQ(b.direction, a.direction);
+    }
   }
 }
 
 struct warning_case {
   const char* what;
-  unresolved_edges edges;
+  unresolved_extents found;
   const char* text;
 };
 
-TEST(GridCoordinateResolution, WarnsWithTheRemedyOrWhatIsShortInEightyColumns) {
+TEST(GridCoordinateResolution, WarnsOfEdgesAndFoldedCellsApartInEightyColumns) {
   const warning_case cases[] = {
       {"none: nothing", {}, ""},
-      {"moving helps", {.count = 36, .resolution = 1.0, .shortest = 0.5, .moving_helps = true},
+      {"moving helps", {.edges = {.count = 36, .resolution = 1.0, .shortest = 0.5, .moving_helps = true}},
        " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin\n"},
-      {"one edge near the origin", {.count = 1, .resolution = 1e-7, .shortest = 4.17e-7, .vertex = {1, 0, 0}},
+      {"one edge near the origin", {.edges = {.count = 1, .resolution = 1e-7, .shortest = 4.17e-7, .vertex = {1, 0, 0}}},
        " warning - 1 edge under 10 x resolution 1.0E-07: shortest 4.2E-07\n"
        "   along i from vertex 2 1 1 of super block 1 of part 1\n"},
       {"millions of edges along a long block, the last direction",
-       {.count = 37735648, .resolution = 1e-6, .shortest = 5.96e-8, .vertex = {9456690, 0, 12}, .direction = 2},
+       {.edges = {.count = 37735648, .resolution = 1e-6, .shortest = 5.96e-8, .vertex = {9456690, 0, 12}, .direction = 2}},
        " warning - 37735648 edges under 10 x resolution 1.0E-06: shortest 6.0E-08\n"
        "   along k from vertex 9456691 1 13 of super block 1 of part 1\n"},
+      {"one folded cell", {.thin_cells = {.count = 1, .resolution = 7e-5, .shortest = 3.8e-5, .vertex = {7, 11, 0},
+                                          .direction = 1}},
+       " warning - 1 cell thinner than 10 x resolution 7.0E-05: thinnest 3.8E-05\n"
+       "   folded across j at cell 8 12 1 of super block 1 of part 1\n"},
+      {"folded cells far off, and short edges",
+       {.edges = {.count = 4, .resolution = 1e-6, .shortest = 9.5e-6},
+        .thin_cells = {.count = 37735648, .resolution = 1.0, .shortest = 0.5, .vertex = {9456690, 0, 12},
+                       .moving_helps = true}},
+       " warning - 4 edges under 10 x resolution 1.0E-06: shortest 9.5E-06\n"
+       "   along i from vertex 1 1 1 of super block 1 of part 1\n"
+       " warning - 37735648 cells thinner than 10 x resolution 1.0E+00: thinnest 5.0E-01\n"
+       "   so far from the origin the file folds them: move model near origin\n"},
   };
   for (const warning_case& c : cases) {
     SCOPED_TRACE(c.what);
     run::command_io io;
     const run::saved_comments comments;
     run::testing_support::captured_output out;
-    warn_of_unresolved_edges(io, comments, c.edges);
+    warn_of_unresolved_extents(io, comments, c.found);
     EXPECT_EQ(out.text(), c.text);
+    std::size_t line_start = 0;
+    const std::string text = out.text();
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', line_start = end + 1)) {
+      EXPECT_LE(end - line_start, 80u);
+    }
   }
 }
 

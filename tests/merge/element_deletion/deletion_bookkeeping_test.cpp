@@ -121,6 +121,39 @@ TEST(ElementRanges, TwoPartsCloseUp) {
   EXPECT_EQ(model.rc().counts.brick_count, 8);
 }
 
+// Three parts in four records: bricks 1-2 of a block part cut into one
+// super block (record 1), shells 1-4 of a flat block part cut into two
+// (records 2 and 3), shells 5-8 of a plate, never cut (record 4).
+TEST(SuperBlockElements, OnlyThoseOfTheCutPartsAreCounted) {
+  merged_model model;
+  model.set_parts(4);
+  model.set_part_range(1, 7, 1, 2);
+  model.set_part_range(2, 26, 1, 2);
+  model.set_part_range(3, 26, 3, 4);
+  model.set_part_range(4, 26, 5, 8);
+  model.rc().comments.cut_part_records = {1};
+  model.rc().comments.part_first_sub_grids = {2};
+  model.rc().comments.part_last_sub_grids = {3};
+  struct count_case {
+    const char* what;
+    deleted_kind kind;
+    std::vector<int32_t> list;
+    int64_t count;
+  };
+  const count_case cases[] = {
+      {"a brick of the block part", deleted_kind::brick, {2}, 1},
+      {"shells of both records of the flat part", deleted_kind::shell, {1, 4}, 2},
+      {"a shell of the plate alone", deleted_kind::shell, {6}, 0},
+      {"shells of the flat part and the plate", deleted_kind::shell, {2, 3, 5, 8}, 2},
+      {"beams are never in super blocks", deleted_kind::beam, {1}, 0},
+      {"nothing listed", deleted_kind::shell, {}, 0},
+  };
+  for (const count_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(count_super_block_elements(model.rc(), c.kind, c.list), c.count);
+  }
+}
+
 // Node bits: the nodes of live bricks and point masses; a spring end that
 // names a point-mass record which does not exist names no node.
 TEST_F(brick_row, NodeBitsKeepPointMassesAndSkipMissingRecords) {

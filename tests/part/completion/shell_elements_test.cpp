@@ -225,6 +225,32 @@ TEST_F(FlatBoxShells, ClosingCallsRunAlsoWhenTheSuperBlockWriterCarriesTheMesh) 
     EXPECT_EQ(total, 13);
 }
 
+// Under every format, grid formats among them, a part the super-block pass
+// never numbered (a plate or disk) writes its shells here; a linear part it
+// numbered has them written already, a quadratic one (never cut) has not.
+TEST_F(FlatBoxShells, OnlyPartsTheSuperBlockPassNumberedSkipTheirShells) {
+    struct format_case {
+        int32_t format;  // 0 none, 24 tascflow, 29 cfx4, 35 gridgen3, 38 plot3d
+        int32_t order;
+        bool numbered;
+        std::size_t shells;
+    };
+    const format_case cases[] = {
+        {0, 1, false, 4},  {24, 1, false, 4}, {29, 1, false, 4}, {35, 1, false, 4}, {38, 1, false, 4},
+        {24, 1, true, 0},  {29, 1, true, 0},  {35, 1, true, 0},  {29, 2, true, 2},
+    };
+    for (const format_case& f : cases) {
+        SCOPED_TRACE(::testing::Message() << "format " << f.format << ", order " << f.order
+                                          << (f.numbered ? ", numbered" : ", not numbered"));
+        make_part(f.order == 2 ? 5 : 3, 3, 1, f.order);
+        rc->state.set_state_word(run::state_word::output_format, f.format);
+        const region_bound_block box{1, 1, 1, f.order == 2 ? 5 : 3, 3, 1};
+        int32_t total = 0;
+        ASSERT_TRUE(write(box, orientation_case::ij, total, f.numbered));
+        EXPECT_EQ(f.order == 2 ? quadratic_shell_records().size() : shell_records().size(), f.shells);
+    }
+}
+
 TEST(ShellElements, FlatDirectionTakesKThenJThenI) {
     EXPECT_EQ(flat_direction_of({1, 1, 2, 3, 3, 2}), 3);
     EXPECT_EQ(flat_direction_of({1, 2, 2, 3, 2, 2}), 3);

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""A cell folded thin between long edges is told as a cell, not as edges.
+
+OCCT's motor.stl in one block of 16 x 16 x 16 cells, its six faces fitted
+to the part and its inside interpolated, written under cfx4: some cells fold
+thinner than the vertex lines' seven digits resolve while every edge of the
+grid is long. write must warn of the cells, with the thinnest and its place,
+and of no edges; read back from the grid file here, the named cell is the
+thinnest (across the named faces, its volume over their area spanned by its
+mean edges), the file's shortest edge is the one `measure smallest` gives,
+and it is far longer than the resolution.
+
+    cfx4_motor_folded_cells.py HEXFORGE MOTOR_STL
+
+Exits 77 (a skipped test) when the STL file is missing, unless CI=true.
+"""
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+JOB = """cfx4
+sd 1 stl motor.stl ;
+block 1 17 ; 1 17 ; 1 17 ;
+-159.5 50.5 ;
+-107.5 102.5 ;
+-84.55 125.45 ;
+sf 1 1 1 1 2 2 sd 1
+sf 2 1 1 2 2 2 sd 1
+sf 1 1 1 2 1 2 sd 1
+sf 1 2 1 2 2 2 sd 1
+sf 1 1 1 2 2 1 sd 1
+sf 1 1 2 2 2 2 sd 1
+tf 1 1 1 2 2 2
+endpart
+merge
+measure smallest
+write
+"""
+
+
+def read_geo(path):
+    """The one block's vertex counts and vertices (i fastest) of a CFX4 grid
+    file."""
+    lines = open(path).read().splitlines()
+    at = next(n for n, l in enumerate(lines) if l.startswith("/* BLOCK NAMES"))
+    ni, nj, nk = (int(v) + 1 for v in lines[at + 1].split()[1:4])
+    at = next(n for n, l in enumerate(lines) if l.startswith("/* VERTEX"))
+    points = [tuple(float(v) for v in lines[at + 1 + m].split()) for m in range(ni * nj * nk)]
+    return (ni, nj, nk), points
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def main():
+    hexforge, stl = sys.argv[1], sys.argv[2]
+    if not os.path.isfile(stl):
+        print(stl + " is missing", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") == "true" else 77)
+    work = tempfile.mkdtemp()
+    try:
+        shutil.copy(stl, os.path.join(work, "motor.stl"))
+        with open(os.path.join(work, "motor.hf"), "w") as f:
+            f.write(JOB)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "HEXFORGE_STORE")}
+        env["HOME"] = work
+        run = subprocess.run([hexforge, "-nogui", "i=motor.hf", "o=motor.geo"], cwd=work, env=env,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+        out = run.stdout.splitlines()
+        if run.returncode != 0:
+            sys.exit("the job failed:\n" + run.stdout + run.stderr)
+        failures = []
+        if any("edges under 10 x resolution" in l for l in out):
+            failures.append("an edges warning: " + next(l for l in out if "edges under" in l))
+        told = [n for n, l in enumerate(out) if " cells thinner than 10 x resolution " in l]
+        if not told:
+            sys.exit("no folded cells warned of:\n" + run.stdout)
+        head = re.fullmatch(r" warning - (\d+) cells thinner than 10 x resolution (\S+): thinnest (\S+)", out[told[0]])
+        place = re.fullmatch(r"   folded across ([ijk]) at cell (\d+) (\d+) (\d+) of super block 1 of part 1",
+                             out[told[0] + 1])
+        if not head or not place:
+            sys.exit("not the folded-cell warning:\n" + "\n".join(out[told[0]:told[0] + 2]))
+        resolution, thinnest = float(head.group(2)), float(head.group(3))
+        cell = tuple(int(place.group(g)) - 1 for g in (2, 3, 4))
+        across = "ijk".index(place.group(1))
+        smallest = float(next(l for l in out if l.startswith(" measure ranges from")).split()[3])
+
+        (ni, nj, nk), points = read_geo(os.path.join(work, "motor.geo"))
+
+        def at(i, j, k):
+            return points[i + ni * (j + nj * k)]
+
+        shortest = math.inf
+        for k in range(nk):
+            for j in range(nj):
+                for i in range(ni):
+                    for d in ((1, 0, 0), (0, 1, 0), (0, 0, 1)):
+                        if i + d[0] < ni and j + d[1] < nj and k + d[2] < nk:
+                            e = sub(at(i + d[0], j + d[1], k + d[2]), at(i, j, k))
+                            shortest = min(shortest, math.sqrt(dot(e, e)))
+        # Each cell's thickness across each pair of faces: the volume of the
+        # box its mean edges span over the area of the mean face.
+        thickness = []
+        for k in range(nk - 1):
+            for j in range(nj - 1):
+                for i in range(ni - 1):
+                    mean = []
+                    for d in range(3):
+                        m = [0.0, 0.0, 0.0]
+                        for a in range(2):
+                            for b in range(2):
+                                o = [0, 0, 0]
+                                o[(d + 1) % 3], o[(d + 2) % 3] = a, b
+                                q = list(o)
+                                q[d] = 1
+                                e = sub(at(i + q[0], j + q[1], k + q[2]), at(i + o[0], j + o[1], k + o[2]))
+                                m = [m[c] + e[c] / 4 for c in range(3)]
+                        mean.append(m)
+                    volume = abs(dot(mean[0], cross(mean[1], mean[2])))
+                    for d in range(3):
+                        n = cross(mean[(d + 1) % 3], mean[(d + 2) % 3])
+                        thickness.append((volume / math.sqrt(dot(n, n)), (i, j, k), d))
+        least = min(thickness)
+        if (least[1], least[2]) != (cell, across):
+            failures.append("the thinnest cell of the file is %s across %s (%.3g), not the one told"
+                            % (least[1], "ijk"[least[2]], least[0]))
+        if "%.1E" % least[0] != "%.1E" % thinnest:
+            failures.append("the thinnest cell is %.3g thick, told %s" % (least[0], head.group(3)))
+        if abs(shortest - smallest) > 1e-3 * smallest:
+            failures.append("the file's shortest edge %.6g is not measure smallest's %.6g" % (shortest, smallest))
+        if not shortest > 10 * resolution:
+            failures.append("an edge of %.3g is under 10 x resolution %.3g" % (shortest, resolution))
+        for f in failures:
+            print("FAIL: " + f, file=sys.stderr)
+        sys.exit(1 if failures else 0)
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
