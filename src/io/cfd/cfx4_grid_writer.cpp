@@ -9,6 +9,7 @@
 
 #include "io/cfd/cfx4_grid_lines.h"
 #include "io/cfd/face_corner_glue.h"
+#include "io/cfd/unjoined_contacts.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/utilities/parallel_rows.h"
@@ -158,6 +159,48 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
   return order;
 }
 
+// No two vertices of the face (which lies in the block) print the same
+// vertex line: the reader takes points that the file holds as one to be one.
+bool face_points_print_apart(const face_range& r, const block_coordinates& block) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(int64_t{r.i2 - r.i1 + 1} * (r.j2 - r.j1 + 1) * (r.k2 - r.k1 + 1)));
+  char line[vertex_line_bytes];
+  for (int32_t k = r.k1; k <= r.k2; ++k) {
+    for (int32_t j = r.j1; j <= r.j2; ++j) {
+      for (int32_t i = r.i1; i <= r.i2; ++i) {
+        const std::size_t v = block.at(i, j, k);
+        const char* end = put_cfx4_vertex_line(line, block.x[v], block.y[v], block.z[v]);
+        lines.emplace_back(static_cast<const char*>(line), end);
+      }
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return std::adjacent_find(lines.begin(), lines.end()) == lines.end();
+}
+
+// The cells of a face along its two varying directions, "2 x 4".
+std::string face_cells_text(const face_range& r) {
+  std::string text;
+  for (int a = 0; a < 3; ++a) {
+    if (r.low(a) == r.high(a)) continue;
+    if (!text.empty()) text += " x ";
+    text += std::to_string(r.high(a) - r.low(a));
+  }
+  return text;
+}
+
+// Two sides of one face the same, the first of one pair the second of the other.
+bool is_same_contact_turned(const glue_pair_record& p, const glue_pair_record& q) {
+  return std::equal(p.words.begin(), p.words.begin() + 7, q.words.begin() + 7) &&
+         std::equal(p.words.begin() + 7, p.words.begin() + 14, q.words.begin());
+}
+
+// Two recorded sides of a face that no glue can take: the blocks and why.
+struct refused_glue {
+  int32_t first_block = 0, second_block = 0;
+  std::string reason;
+};
+
 struct grid_writer {
   run::command_io& io;
   const cfx4_grid_input& in;
@@ -170,6 +213,7 @@ struct grid_writer {
   std::vector<typed_entry> typed;
   std::vector<int64_t> first_vertex_of_node;  // merged number -> first vertex, from 0
   int64_t glue_count = 0;
+  std::vector<refused_glue> refused;
 
   bool put(std::string_view line) {
     io_status = sink.put_line(line);
@@ -253,8 +297,20 @@ struct grid_writer {
     for (std::size_t i = 0; i < halves.size(); ++i) {
       const glue_match m = find_glue_partner(keys, i);
       if (m.result != glue_search::found || m.distance > glue_distance_limit) continue;
-      ++glue_count;
       const std::size_t j = m.partner;
+      // A glue pairs cells one to one: faces of other cell counts, or a face
+      // whose points coincide, stay unjoined.
+      const glue_half &a = halves[i].half, &b = halves[j].half;
+      if (!glue_faces_fit(a.range, b.range, m.orientation)) {
+        refused.push_back({a.block, b.block, "   " + face_cells_text(a.range) + " cells against " + face_cells_text(b.range)});
+        continue;
+      }
+      if (!face_points_print_apart(a.range, coordinates_of(a.block)) ||
+          !face_points_print_apart(b.range, coordinates_of(b.block))) {
+        refused.push_back({a.block, b.block, "   points of a face coincide as the file holds them"});
+        continue;
+      }
+      ++glue_count;
       keys[i].key = keys[j].key = 0;
       halves[i].is_first = true;
       halves[i].partner = j;
@@ -269,11 +325,45 @@ struct grid_writer {
     }
   }
 
+  // The part of block b (from 1) for the warnings.
+  int32_t part_of(int32_t b) const {
+    return b >= 1 && b <= static_cast<int32_t>(in.block_parts.size()) ? in.block_parts[static_cast<std::size_t>(b - 1)]
+                                                                       : b;
+  }
+
+  // Once for each pair of parts, the first reason.
+  void warn_of_refused_glues() const {
+    std::vector<std::pair<int32_t, int32_t>> warned;
+    for (const refused_glue& r : refused) {
+      const std::pair<int32_t, int32_t> parts = std::minmax(part_of(r.first_block), part_of(r.second_block));
+      if (std::find(warned.begin(), warned.end(), parts) != warned.end()) continue;
+      warned.push_back(parts);
+      const std::string who = parts.first == parts.second
+                                  ? "blocks of part " + std::to_string(parts.first) + " meet"
+                                  : "parts " + std::to_string(parts.first) + " and " + std::to_string(parts.second) + " meet";
+      run::write_message(io, " warning - " + who + " in faces that no glue joins:");
+      run::write_message(io, r.reason);
+      run::write_message(io, "   the CFX4 file holds the blocks unjoined there");
+    }
+  }
+
   void find_merged_glues() {
     std::vector<block_size> sizes;
     for (const std::optional<block_size>& b : in.blocks) sizes.push_back(*b);
-    pairs = find_shared_node_glues(sizes, in.merged_numbers, in.merged_count);
+    std::vector<joined_faces> joins;
+    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count)) {
+      // A block that closes on itself is found from both faces of its seam:
+      // one contact, one glue.
+      if (p.first_block() == p.second_block() &&
+          std::any_of(pairs.begin(), pairs.end(), [&](const glue_pair_record& q) { return is_same_contact_turned(p, q); })) {
+        continue;
+      }
+      pairs.push_back(p);
+      joins.push_back(joined_faces_of(p));
+    }
     glue_count = static_cast<int64_t>(pairs.size());
+    warn_of_unjoined_contacts(io, find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins),
+                              in.block_parts, "glue", "CFX4");
   }
 
   void number_merged_nodes() {
@@ -442,7 +532,10 @@ struct grid_writer {
       counts.vertices += b->vertices();
       counts.cells += int64_t{std::max(b->ni - 1, 1)} * std::max(b->nj - 1, 1) * std::max(b->nk - 1, 1);
     }
-    if (!in.nodes_merged) match_glue_halves();
+    if (!in.nodes_merged) {
+      match_glue_halves();
+      warn_of_refused_glues();
+    }
     const std::vector<std::size_t> typed_order = number_typed_patches(typed, 2 * glue_count + 1);
     counts.glues = glue_count;
     counts.patches = 2 * glue_count + static_cast<int64_t>(typed.size());
@@ -474,7 +567,7 @@ struct grid_writer {
 
 cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input, const cfx4_grid_sink& sink,
                                        int& io_status) {
-  grid_writer w{io, input, sink, io_status, {}, {}, {}, {}, {}, 0};
+  grid_writer w{io, input, sink, io_status, {}, {}, {}, {}, {}, 0, {}};
   return w.write();
 }
 
