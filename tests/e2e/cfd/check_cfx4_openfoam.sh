@@ -114,6 +114,18 @@ has_line "$grid" "    3      2      1     36    108"
 has_line "$grid" "    1         2     1     2     3                   1"
 check_mesh_fails "$grid"
 
+# The same cut across the axis in one part: the recorded sides at the cut
+# are no glue either.
+run_case cfx4_core_cut_along_axis o=cut.geo
+grid=$work/cfx4_core_cut_along_axis/cut.geo
+has_line "$grid" "    2      0      0     24     72"
+check_mesh_fails "$grid"
+
+# A full turn as one block, its seam joined by tp: glued once, though the
+# seam is found from both its faces.
+run_case cfx4_full_turn_warning o=turn.geo
+has_line "$work/cfx4_full_turn_warning/turn.geo" "    1      2      1     48    117"
+
 # The finer slave face of a bb interface is no glue of its master: the two
 # blocks are read unjoined (cfx4ToFoam aborted on the glue of unequal faces).
 run_case cfx4_bb_finer_slave o=bb.geo
