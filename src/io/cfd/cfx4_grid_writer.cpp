@@ -1,9 +1,11 @@
 // CFX4 grid writer: glue halves and typed patches from the patch records,
-// glue matching (by face corners, or by shared nodes after a merge), patch
-// numbering and labels, then the file in one pass.
+// glue matching (by face corners, or by shared nodes after a merge) with the
+// warnings of blocks left unjoined, patch numbering and labels, then the
+// file in one pass.
 #include "io/cfd/cfx4_grid_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -162,15 +164,13 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
 // No two vertices of the face (which lies in the block) print the same
 // vertex line: the reader takes points that the file holds as one to be one.
 bool face_points_print_apart(const face_range& r, const block_coordinates& block) {
-  std::vector<std::string> lines;
+  std::vector<std::array<char, vertex_line_bytes>> lines;
   lines.reserve(static_cast<std::size_t>(int64_t{r.i2 - r.i1 + 1} * (r.j2 - r.j1 + 1) * (r.k2 - r.k1 + 1)));
-  char line[vertex_line_bytes];
   for (int32_t k = r.k1; k <= r.k2; ++k) {
     for (int32_t j = r.j1; j <= r.j2; ++j) {
       for (int32_t i = r.i1; i <= r.i2; ++i) {
         const std::size_t v = block.at(i, j, k);
-        const char* end = put_cfx4_vertex_line(line, block.x[v], block.y[v], block.z[v]);
-        lines.emplace_back(static_cast<const char*>(line), end);
+        (void)put_cfx4_vertex_line(lines.emplace_back().data(), block.x[v], block.y[v], block.z[v]);
       }
     }
   }
