@@ -302,7 +302,8 @@ struct grid_writer {
       // whose points coincide, stay unjoined.
       const glue_half &a = halves[i].half, &b = halves[j].half;
       if (!glue_faces_fit(a.range, b.range, m.orientation)) {
-        refused.push_back({a.block, b.block, "   " + face_cells_text(a.range) + " cells against " + face_cells_text(b.range)});
+        refused.push_back(
+            {a.block, b.block, "   " + face_cells_text(a.range) + " cells against " + face_cells_text(b.range)});
         continue;
       }
       if (!face_points_print_apart(a.range, coordinates_of(a.block)) ||
@@ -327,8 +328,8 @@ struct grid_writer {
 
   // The part of block b (from 1) for the warnings.
   int32_t part_of(int32_t b) const {
-    return b >= 1 && b <= static_cast<int32_t>(in.block_parts.size()) ? in.block_parts[static_cast<std::size_t>(b - 1)]
-                                                                       : b;
+    const bool listed = b >= 1 && b <= static_cast<int32_t>(in.block_parts.size());
+    return listed ? in.block_parts[static_cast<std::size_t>(b - 1)] : b;
   }
 
   // Once for each pair of parts, the first reason.
@@ -338,9 +339,10 @@ struct grid_writer {
       const std::pair<int32_t, int32_t> parts = std::minmax(part_of(r.first_block), part_of(r.second_block));
       if (std::find(warned.begin(), warned.end(), parts) != warned.end()) continue;
       warned.push_back(parts);
-      const std::string who = parts.first == parts.second
-                                  ? "blocks of part " + std::to_string(parts.first) + " meet"
-                                  : "parts " + std::to_string(parts.first) + " and " + std::to_string(parts.second) + " meet";
+      const std::string who =
+          parts.first == parts.second
+              ? "blocks of part " + std::to_string(parts.first) + " meet"
+              : "parts " + std::to_string(parts.first) + " and " + std::to_string(parts.second) + " meet";
       run::write_message(io, " warning - " + who + " in faces that no glue joins:");
       run::write_message(io, r.reason);
       run::write_message(io, "   the CFX4 file holds the blocks unjoined there");
@@ -355,7 +357,8 @@ struct grid_writer {
       // A block that closes on itself is found from both faces of its seam:
       // one contact, one glue.
       if (p.first_block() == p.second_block() &&
-          std::any_of(pairs.begin(), pairs.end(), [&](const glue_pair_record& q) { return is_same_contact_turned(p, q); })) {
+          std::any_of(pairs.begin(), pairs.end(),
+                      [&](const glue_pair_record& q) { return is_same_contact_turned(p, q); })) {
         continue;
       }
       pairs.push_back(p);

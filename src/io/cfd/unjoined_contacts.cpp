@@ -15,8 +15,7 @@ joined_faces joined_faces_of(const glue_pair_record& p) {
   return {p.first_block(),
           {p.first_low(0), p.first_high(0), p.first_low(1), p.first_high(1), p.first_low(2), p.first_high(2)},
           p.second_block(),
-          {p.second_low(0), p.second_high(0), p.second_low(1), p.second_high(1), p.second_low(2),
-           p.second_high(2)}};
+          {p.second_low(0), p.second_high(0), p.second_low(1), p.second_high(1), p.second_low(2), p.second_high(2)}};
 }
 
 namespace {
@@ -145,8 +144,7 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
 }
 
 void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,
-                               std::span<const int32_t> block_parts, std::string_view join,
-                               std::string_view file) {
+                               std::span<const int32_t> block_parts, std::string_view join, std::string_view file) {
   const auto part_of = [&](int32_t b) {
     return b >= 1 && b <= static_cast<int32_t>(block_parts.size()) ? block_parts[static_cast<std::size_t>(b - 1)] : b;
   };

@@ -46,7 +46,6 @@ struct joined_faces {
 // block_parts holds the user part of every block (block b at b - 1); a
 // block past it is named as its own part.
 void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,
-                               std::span<const int32_t> block_parts, std::string_view join,
-                               std::string_view file);
+                               std::span<const int32_t> block_parts, std::string_view join, std::string_view file);
 
 }  // namespace hf::io

@@ -133,7 +133,9 @@ struct side_by_side_blocks {
       }
     }
   }
-  static std::size_t at(int b, int i, int j, int k) { return static_cast<std::size_t>(12 * (b - 1) + (i - 1) + 2 * (j - 1) + 6 * (k - 1)); }
+  static std::size_t at(int b, int i, int j, int k) {
+    return static_cast<std::size_t>(12 * (b - 1) + (i - 1) + 2 * (j - 1) + 6 * (k - 1));
+  }
 };
 
 // The turn as the grid files make it: the second block is turned, its merged
@@ -159,8 +161,8 @@ TEST(BlockTurns, MergedNumbersCellsAndPatchesFollowTheTurn) {
       EXPECT_EQ(m.y[side_by_side_blocks::at(2, 1, j, k)], m.y[side_by_side_blocks::at(1, 2, j, k)]);
     }
   }
-  const block_vote second = vote_block_cells(2, 3, 2, std::span(m.x).subspan(12), std::span(m.y).subspan(12),
-                                             std::span(m.z).subspan(12), 1);
+  const block_vote second =
+      vote_block_cells(2, 3, 2, std::span(m.x).subspan(12), std::span(m.y).subspan(12), std::span(m.z).subspan(12), 1);
   EXPECT_EQ(second.right_handed, 2);
   EXPECT_EQ(second.left_handed, 0);
 

@@ -207,7 +207,9 @@ TEST(SharedNodeGlue, CellsMadeFlatGiveNoPairOfUnequalSides) {
 // whose edge points lie crossed share every node, yet not point by point.
 TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   const auto quarter = [](int turn, int lift) {
-    return [turn, lift](int i, int j, int k) { return i == 1 ? std::tuple{0, 0, k + lift} : std::tuple{i, j + turn, k + lift}; };
+    return [turn, lift](int i, int j, int k) {
+      return i == 1 ? std::tuple{0, 0, k + lift} : std::tuple{i, j + turn, k + lift};
+    };
   };
   lattice_model side_by_side;
   side_by_side.add_block({3, 4, 3}, quarter(0, 0));

@@ -40,7 +40,9 @@ struct contact_lattice {
   int32_t count() const { return static_cast<int32_t>(numbers.size()); }
   std::vector<joined_faces> glues() const {
     std::vector<joined_faces> joins;
-    for (const glue_pair_record& p : find_shared_node_glues(blocks, merged, count())) joins.push_back(joined_faces_of(p));
+    for (const glue_pair_record& p : find_shared_node_glues(blocks, merged, count())) {
+      joins.push_back(joined_faces_of(p));
+    }
     return joins;
   }
   std::vector<std::pair<int32_t, int32_t>> unjoined() const {
@@ -76,7 +78,11 @@ TEST(UnjoinedContacts, BlocksSharingNodesNoJoinLinks) {
       // Block 3 stands on block 2, glued beside block 1: the edge that 1 and
       // 3 share lies on both glues.
       {"an edge linked through a third block",
-       [](contact_lattice& m) { m.add_box({3, 3, 3}, 0, 0, 0); m.add_box({3, 3, 3}, 2, 0, 0); m.add_box({3, 3, 3}, 2, 0, 2); },
+       [](contact_lattice& m) {
+         m.add_box({3, 3, 3}, 0, 0, 0);
+         m.add_box({3, 3, 3}, 2, 0, 0);
+         m.add_box({3, 3, 3}, 2, 0, 2);
+       },
        {}},
       // A large block 3 touches the corner of the glued face of 1 and 2: one
       // pair, with the lowest block of the two glued.
@@ -84,7 +90,9 @@ TEST(UnjoinedContacts, BlocksSharingNodesNoJoinLinks) {
        [](contact_lattice& m) {
          m.add_box({3, 3, 3}, 0, 0, 0);
          m.add_box({3, 3, 3}, 2, 0, 0);
-         m.add_block({2, 2, 2}, [](int i, int j, int k) { return std::tuple{3 + 10 * (i - 1), 3 + 10 * (j - 1), 3 + 10 * (k - 1)}; });
+         m.add_block({2, 2, 2}, [](int i, int j, int k) {
+           return std::tuple{3 + 10 * (i - 1), 3 + 10 * (j - 1), 3 + 10 * (k - 1)};
+         });
        },
        {{1, 3}}},
       // Thin cells that the merge made flat onto the glued face: block 2's
@@ -100,7 +108,9 @@ TEST(UnjoinedContacts, BlocksSharingNodesNoJoinLinks) {
       {"quarters meeting on the axis",
        [](contact_lattice& m) {
          for (const int turn : {0, 3}) {
-           m.add_block({3, 4, 3}, [turn](int i, int j, int k) { return i == 1 ? std::tuple{0, 0, k} : std::tuple{i, j + turn, k}; });
+           m.add_block({3, 4, 3}, [turn](int i, int j, int k) {
+             return i == 1 ? std::tuple{0, 0, k} : std::tuple{i, j + turn, k};
+           });
          }
        },
        {}},
