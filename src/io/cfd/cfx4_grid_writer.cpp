@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -161,21 +163,68 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
   return order;
 }
 
-// No two vertices of the face (which lies in the block) print the same
-// vertex line: the reader takes points that the file holds as one to be one.
-bool face_points_print_apart(const face_range& r, const block_coordinates& block) {
-  std::vector<std::array<char, vertex_line_bytes>> lines;
-  lines.reserve(static_cast<std::size_t>(int64_t{r.i2 - r.i1 + 1} * (r.j2 - r.j1 + 1) * (r.k2 - r.k1 + 1)));
-  for (int32_t k = r.k1; k <= r.k2; ++k) {
-    for (int32_t j = r.j1; j <= r.j2; ++j) {
-      for (int32_t i = r.i1; i <= r.i2; ++i) {
-        const std::size_t v = block.at(i, j, k);
-        (void)put_cfx4_vertex_line(lines.emplace_back().data(), block.x[v], block.y[v], block.z[v]);
+// Two points of a face closer than this share of the face's extent are one
+// point to a reader that joins the sides of a glue by their points'
+// distances (cfx4ToFoam stops on such a face).
+constexpr double coinciding_point_share = 0.001;
+
+// The coordinates of a vertex as the file holds them: its vertex line read back.
+std::array<double, 3> point_as_written(float x, float y, float z) {
+  std::array<char, vertex_line_bytes> line{};
+  (void)put_cfx4_vertex_line(line.data(), x, y, z);
+  std::array<double, 3> p{};
+  const char* at = line.data();
+  const char* const end = line.data() + cfx4_vertex_line_columns;
+  for (double& c : p) {
+    while (at < end && *at == ' ') ++at;
+    at = std::from_chars(at, end, c).ptr;
+  }
+  return p;
+}
+
+// No two of the points (those of one face) lie within coinciding_point_share
+// of their extent of each other: false for a face collapsed along an edge,
+// to a line or to a point, or closed on itself. Points are bucketed in cubes
+// of that distance, so that only neighbouring cubes are compared.
+bool points_lie_apart(const std::vector<std::array<double, 3>>& points) {
+  if (points.size() < 2) return true;
+  std::array<double, 3> lo = points[0], hi = points[0];
+  for (const auto& p : points) {
+    for (std::size_t a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], p[a]);
+      hi[a] = std::max(hi[a], p[a]);
+    }
+  }
+  const double extent = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+  if (!std::isfinite(extent)) return true;  // not a grid any reader takes; told elsewhere
+  const double apart = coinciding_point_share * extent;
+  if (apart == 0.0) return false;
+  using cube = std::array<int64_t, 3>;
+  std::vector<std::pair<cube, std::size_t>> cubes;
+  cubes.reserve(points.size());
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    cube c{};
+    for (std::size_t a = 0; a < 3; ++a) c[a] = static_cast<int64_t>(std::floor((points[n][a] - lo[a]) / apart));
+    cubes.emplace_back(c, n);
+  }
+  std::sort(cubes.begin(), cubes.end());
+  for (const auto& [c, n] : cubes) {
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        for (int64_t dz = -1; dz <= 1; ++dz) {
+          const cube near{c[0] + dx, c[1] + dy, c[2] + dz};
+          auto at = std::lower_bound(cubes.begin(), cubes.end(), std::pair{near, std::size_t{0}});
+          for (; at != cubes.end() && at->first == near; ++at) {
+            if (at->second == n) continue;
+            const auto& p = points[n];
+            const auto& q = points[at->second];
+            if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= apart) return false;
+          }
+        }
       }
     }
   }
-  std::sort(lines.begin(), lines.end());
-  return std::adjacent_find(lines.begin(), lines.end()) == lines.end();
+  return true;
 }
 
 // The cells of a face along its two varying directions, "2 x 4".
@@ -306,8 +355,7 @@ struct grid_writer {
             {a.block, b.block, "   " + face_cells_text(a.range) + " cells against " + face_cells_text(b.range)});
         continue;
       }
-      if (!face_points_print_apart(a.range, coordinates_of(a.block)) ||
-          !face_points_print_apart(b.range, coordinates_of(b.block))) {
+      if (!face_points_lie_apart(a.block, a.range) || !face_points_lie_apart(b.block, b.range)) {
         refused.push_back({a.block, b.block, "   points of a face coincide as the file holds them"});
         continue;
       }
@@ -324,6 +372,23 @@ struct grid_writer {
     for (std::size_t i = 0; i < halves.size(); ++i) {
       if (keys[i].key == 0) halves[i].number = ++number;
     }
+  }
+
+  // The points of face r of block b as the file holds them lie apart.
+  bool face_points_lie_apart(int32_t b, const face_range& r) const {
+    const block_size& s = block(b);
+    std::vector<std::array<double, 3>> points;
+    for (int32_t k = r.k1; k <= r.k2; ++k) {
+      for (int32_t j = r.j1; j <= r.j2; ++j) {
+        for (int32_t i = r.i1; i <= r.i2; ++i) {
+          const auto v = static_cast<std::size_t>(block_start[static_cast<std::size_t>(b - 1)] + (i - 1) +
+                                                  int64_t{s.ni} * ((j - 1) + int64_t{s.nj} * (k - 1)));
+          const std::size_t shown = shown_vertex(v);
+          points.push_back(point_as_written(in.x[shown], in.y[shown], in.z[shown]));
+        }
+      }
+    }
+    return points_lie_apart(points);
   }
 
   // The part of block b (from 1) for the warnings.
@@ -361,8 +426,12 @@ struct grid_writer {
                       [&](const glue_pair_record& q) { return is_same_contact_turned(p, q); })) {
         continue;
       }
+      // Distinct merged nodes may still lie on one point as the file holds
+      // them (a seam closer than the merge tolerance).
+      const joined_faces sides = joined_faces_of(p);
+      if (!face_points_lie_apart(sides.first_block, sides.first)) continue;
       pairs.push_back(p);
-      joins.push_back(joined_faces_of(p));
+      joins.push_back(sides);
     }
     glue_count = static_cast<int64_t>(pairs.size());
     warn_of_unjoined_contacts(io, find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins),
@@ -522,13 +591,13 @@ struct grid_writer {
       run::write_message(io, " internal error - bad grid count");
       return cfx4_write_status::bad_grid_count;
     }
+    number_merged_nodes();
     if (in.nodes_merged) {
       find_merged_glues();
     } else {
       collect_glue_halves();
     }
     collect_typed_patches();
-    number_merged_nodes();
     cfx4_counts counts;
     counts.blocks = static_cast<int64_t>(in.blocks.size());
     for (const std::optional<block_size>& b : in.blocks) {

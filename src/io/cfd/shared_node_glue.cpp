@@ -96,10 +96,13 @@ bool sides_meet_point_by_point(const block_face& f, const bit_rectangle_bounds& 
                                const glue_search_state& s) {
   const std::array<int32_t, 3> lo_a = f.point(a.c1, a.r1), hi_a = f.point(a.c2, a.r2);
   const std::array<int32_t, 3> lo_b = g.point(b.c1, b.r1), hi_b = g.point(b.c2, b.r2);
+  // Each axis of the second block taken once, over the extent of the first's.
+  std::array<bool, 3> taken{};
   for (std::size_t axis = 0; axis < 3; ++axis) {
     if (t[axis] < 1 || t[axis] > 6) return false;
     const auto to = static_cast<std::size_t>((t[axis] - 1) % 3);
-    if (hi_a[axis] - lo_a[axis] != hi_b[to] - lo_b[to]) return false;
+    if (taken[to] || hi_a[axis] - lo_a[axis] != hi_b[to] - lo_b[to]) return false;
+    taken[to] = true;
   }
   for (int32_t r = a.r1; r <= a.r2; ++r) {
     for (int32_t c = a.c1; c <= a.c2; ++c) {

@@ -200,7 +200,9 @@ TEST(Cfx4GridWriter, MergedNodesGiveThePairsOfSharedNodes) {
 // Recorded sides of one face that no glue can take stay unjoined, and the
 // parts are told, once for each pair: a face of 2 x 2 cells against one of
 // 4 x 2 with the same corners (the finer side of a bb interface); faces
-// whose k = 1 edge is collapsed, exactly or to within the digits of the file.
+// whose k = 1 edge is collapsed, exactly, to within the digits of the file
+// or to within a thousandth of the face's extent (about 3 here), where a
+// reader takes the points for one; an edge of 0.01 is still glued.
 TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
   model finer(1);
   finer.blocks.push_back(block_size{3, 5, 3});
@@ -226,7 +228,7 @@ TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
                             "   2 x 2 cells against 4 x 2\n"
                             "   the CFX4 file holds the blocks unjoined there\n");
 
-  for (const float apart : {0.0f, 1.0e-8f}) {
+  for (const float apart : {0.0f, 1.0e-8f, 1.0e-3f, 0.01f}) {
     SCOPED_TRACE(apart);
     model collapsed(3);
     collapsed.records = {glue_record(1, 1, {3, 3, 1, 3, 1, 3}), glue_record(1, 2, {1, 1, 1, 3, 1, 3}),
@@ -242,6 +244,11 @@ TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
       }
     }
     ASSERT_EQ(collapsed.write(), cfx4_write_status::written);
+    if (apart > 0.005f) {
+      EXPECT_EQ(collapsed.lines[1], "    3      4      2     24     81");
+      EXPECT_EQ(collapsed.messages, " creating CFX4 output file\n");
+      continue;
+    }
     EXPECT_EQ(collapsed.lines[1], "    3      0      0     24     81");
     EXPECT_EQ(collapsed.messages, " creating CFX4 output file\n"
                                   " warning - blocks of part 7 meet in faces that no glue joins:\n"
@@ -288,16 +295,27 @@ TEST(Cfx4GridWriter, MergedContactsAreGluedOnce) {
 }
 
 // Merged nodes that no glue joins: block 2's low I face shares its k = 1
-// edge only with block 1, a line that no glue takes.
+// edge only with block 1, a line that no glue takes; or it shares the whole
+// face, but two distinct merged nodes of it lie 1e-4 apart, one point to a
+// reader.
 TEST(Cfx4GridWriter, MergedNodesNoGlueJoinsAreWarnedOf) {
-  model edge(2);
+  model edge(2), seam(2);
   for (int j = 1; j <= 3; ++j) edge.merged[model::at(2, 1, j, 1)] = edge.merged[model::at(1, 3, j, 1)];
-  edge.parts = {3, 5};
-  ASSERT_EQ(edge.write(true, 54), cfx4_write_status::written);
-  EXPECT_EQ(edge.lines[1], "    2      0      0     16     54");
-  EXPECT_EQ(edge.messages, " creating CFX4 output file\n"
+  std::vector<int32_t> numbers(54);
+  int32_t next = 0;
+  for (std::size_t v = 0; v < 54; ++v) numbers[v] = v >= 27 && v % 3 == 0 ? numbers[v - 25] : ++next;
+  seam.merged = numbers;
+  for (std::vector<float>* c : {&seam.x, &seam.y, &seam.z}) {
+    (*c)[model::at(1, 3, 2, 1)] = (*c)[model::at(1, 3, 1, 1)] + 1.0e-4f;
+  }
+  for (auto [m, count] : {std::pair{&edge, 54}, std::pair{&seam, next}}) {
+    m->parts = {3, 5};
+    ASSERT_EQ(m->write(true, count), cfx4_write_status::written);
+    EXPECT_EQ(m->lines[1], "    2      0      0     16     54");
+    EXPECT_EQ(m->messages, " creating CFX4 output file\n"
                            " warning - parts 3 and 5 share merged nodes that no glue joins:\n"
                            "   the CFX4 file holds the blocks unjoined there\n");
+  }
 }
 
 TEST(Cfx4GridWriter, CellCountsOfFlatBlocks) {
