@@ -1,14 +1,19 @@
 // CFX4 grid writer: glue halves and typed patches from the patch records,
-// glue matching (by face corners, or by shared nodes after a merge), patch
-// numbering and labels, then the file in one pass.
+// glue matching (by face corners, or by shared nodes after a merge) with the
+// warnings of blocks left unjoined, patch numbering and labels, then the
+// file in one pass.
 #include "io/cfd/cfx4_grid_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "io/cfd/cfx4_grid_lines.h"
 #include "io/cfd/face_corner_glue.h"
+#include "io/cfd/unjoined_contacts.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/utilities/parallel_rows.h"
@@ -158,6 +163,93 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
   return order;
 }
 
+// Two points of a face closer than this share of the face's extent are one
+// point to a reader that joins the sides of a glue by their points'
+// distances (cfx4ToFoam stops on such a face).
+constexpr double coinciding_point_share = 0.001;
+
+// The coordinates of a vertex as the file holds them: its vertex line read back.
+std::array<double, 3> point_as_written(float x, float y, float z) {
+  std::array<char, vertex_line_bytes> line{};
+  (void)put_cfx4_vertex_line(line.data(), x, y, z);
+  std::array<double, 3> p{};
+  const char* at = line.data();
+  const char* const end = line.data() + cfx4_vertex_line_columns;
+  for (double& c : p) {
+    while (at < end && *at == ' ') ++at;
+    at = std::from_chars(at, end, c).ptr;
+  }
+  return p;
+}
+
+// No two of the points (those of one face) lie within coinciding_point_share
+// of their extent of each other: false for a face collapsed along an edge,
+// to a line or to a point, or closed on itself. Points are bucketed in cubes
+// of that distance, so that only neighbouring cubes are compared.
+bool points_lie_apart(const std::vector<std::array<double, 3>>& points) {
+  if (points.size() < 2) return true;
+  std::array<double, 3> lo = points[0], hi = points[0];
+  for (const auto& p : points) {
+    for (std::size_t a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], p[a]);
+      hi[a] = std::max(hi[a], p[a]);
+    }
+  }
+  const double extent = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+  if (!std::isfinite(extent)) return true;  // not a grid any reader takes; told elsewhere
+  const double apart = coinciding_point_share * extent;
+  if (apart == 0.0) return false;
+  using cube = std::array<int64_t, 3>;
+  std::vector<std::pair<cube, std::size_t>> cubes;
+  cubes.reserve(points.size());
+  for (std::size_t n = 0; n < points.size(); ++n) {
+    cube c{};
+    for (std::size_t a = 0; a < 3; ++a) c[a] = static_cast<int64_t>(std::floor((points[n][a] - lo[a]) / apart));
+    cubes.emplace_back(c, n);
+  }
+  std::sort(cubes.begin(), cubes.end());
+  for (const auto& [c, n] : cubes) {
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        for (int64_t dz = -1; dz <= 1; ++dz) {
+          const cube near{c[0] + dx, c[1] + dy, c[2] + dz};
+          auto at = std::lower_bound(cubes.begin(), cubes.end(), std::pair{near, std::size_t{0}});
+          for (; at != cubes.end() && at->first == near; ++at) {
+            if (at->second == n) continue;
+            const auto& p = points[n];
+            const auto& q = points[at->second];
+            if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= apart) return false;
+          }
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// The cells of a face along its two varying directions, "2 x 4".
+std::string face_cells_text(const face_range& r) {
+  std::string text;
+  for (int a = 0; a < 3; ++a) {
+    if (r.low(a) == r.high(a)) continue;
+    if (!text.empty()) text += " x ";
+    text += std::to_string(r.high(a) - r.low(a));
+  }
+  return text;
+}
+
+// Two sides of one face the same, the first of one pair the second of the other.
+bool is_same_contact_turned(const glue_pair_record& p, const glue_pair_record& q) {
+  return std::equal(p.words.begin(), p.words.begin() + 7, q.words.begin() + 7) &&
+         std::equal(p.words.begin() + 7, p.words.begin() + 14, q.words.begin());
+}
+
+// Two recorded sides of a face that no glue can take: the blocks and why.
+struct refused_glue {
+  int32_t first_block = 0, second_block = 0;
+  std::string reason;
+};
+
 struct grid_writer {
   run::command_io& io;
   const cfx4_grid_input& in;
@@ -170,6 +262,7 @@ struct grid_writer {
   std::vector<typed_entry> typed;
   std::vector<int64_t> first_vertex_of_node;  // merged number -> first vertex, from 0
   int64_t glue_count = 0;
+  std::vector<refused_glue> refused;
 
   bool put(std::string_view line) {
     io_status = sink.put_line(line);
@@ -253,8 +346,20 @@ struct grid_writer {
     for (std::size_t i = 0; i < halves.size(); ++i) {
       const glue_match m = find_glue_partner(keys, i);
       if (m.result != glue_search::found || m.distance > glue_distance_limit) continue;
-      ++glue_count;
       const std::size_t j = m.partner;
+      // A glue pairs cells one to one: faces of other cell counts, or a face
+      // whose points coincide, stay unjoined.
+      const glue_half &a = halves[i].half, &b = halves[j].half;
+      if (!glue_faces_fit(a.range, b.range, m.orientation)) {
+        refused.push_back(
+            {a.block, b.block, "   " + face_cells_text(a.range) + " cells against " + face_cells_text(b.range)});
+        continue;
+      }
+      if (!face_points_lie_apart(a.block, a.range) || !face_points_lie_apart(b.block, b.range)) {
+        refused.push_back({a.block, b.block, "   points of a face coincide as the file holds them"});
+        continue;
+      }
+      ++glue_count;
       keys[i].key = keys[j].key = 0;
       halves[i].is_first = true;
       halves[i].partner = j;
@@ -269,11 +374,68 @@ struct grid_writer {
     }
   }
 
+  // The points of face r of block b as the file holds them lie apart.
+  bool face_points_lie_apart(int32_t b, const face_range& r) const {
+    const block_size& s = block(b);
+    std::vector<std::array<double, 3>> points;
+    for (int32_t k = r.k1; k <= r.k2; ++k) {
+      for (int32_t j = r.j1; j <= r.j2; ++j) {
+        for (int32_t i = r.i1; i <= r.i2; ++i) {
+          const auto v = static_cast<std::size_t>(block_start[static_cast<std::size_t>(b - 1)] + (i - 1) +
+                                                  int64_t{s.ni} * ((j - 1) + int64_t{s.nj} * (k - 1)));
+          const std::size_t shown = shown_vertex(v);
+          points.push_back(point_as_written(in.x[shown], in.y[shown], in.z[shown]));
+        }
+      }
+    }
+    return points_lie_apart(points);
+  }
+
+  // The part of block b (from 1) for the warnings.
+  int32_t part_of(int32_t b) const {
+    const bool listed = b >= 1 && b <= static_cast<int32_t>(in.block_parts.size());
+    return listed ? in.block_parts[static_cast<std::size_t>(b - 1)] : b;
+  }
+
+  // Once for each pair of parts, the first reason.
+  void warn_of_refused_glues() const {
+    std::vector<std::pair<int32_t, int32_t>> warned;
+    for (const refused_glue& r : refused) {
+      const std::pair<int32_t, int32_t> parts = std::minmax(part_of(r.first_block), part_of(r.second_block));
+      if (std::find(warned.begin(), warned.end(), parts) != warned.end()) continue;
+      warned.push_back(parts);
+      const std::string who =
+          parts.first == parts.second
+              ? "blocks of part " + std::to_string(parts.first) + " meet"
+              : "parts " + std::to_string(parts.first) + " and " + std::to_string(parts.second) + " meet";
+      run::write_message(io, " warning - " + who + " in faces that no glue joins:");
+      run::write_message(io, r.reason);
+      run::write_message(io, "   the CFX4 file holds the blocks unjoined there");
+    }
+  }
+
   void find_merged_glues() {
     std::vector<block_size> sizes;
     for (const std::optional<block_size>& b : in.blocks) sizes.push_back(*b);
-    pairs = find_shared_node_glues(sizes, in.merged_numbers, in.merged_count);
+    std::vector<joined_faces> joins;
+    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count)) {
+      // A block that closes on itself is found from both faces of its seam:
+      // one contact, one glue.
+      if (p.first_block() == p.second_block() &&
+          std::any_of(pairs.begin(), pairs.end(),
+                      [&](const glue_pair_record& q) { return is_same_contact_turned(p, q); })) {
+        continue;
+      }
+      // Distinct merged nodes may still lie on one point as the file holds
+      // them (a seam closer than the merge tolerance).
+      const joined_faces sides = joined_faces_of(p);
+      if (!face_points_lie_apart(sides.first_block, sides.first)) continue;
+      pairs.push_back(p);
+      joins.push_back(sides);
+    }
     glue_count = static_cast<int64_t>(pairs.size());
+    warn_of_unjoined_contacts(io, find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins),
+                              in.block_parts, "glue", "CFX4");
   }
 
   void number_merged_nodes() {
@@ -429,20 +591,23 @@ struct grid_writer {
       run::write_message(io, " internal error - bad grid count");
       return cfx4_write_status::bad_grid_count;
     }
+    number_merged_nodes();
     if (in.nodes_merged) {
       find_merged_glues();
     } else {
       collect_glue_halves();
     }
     collect_typed_patches();
-    number_merged_nodes();
     cfx4_counts counts;
     counts.blocks = static_cast<int64_t>(in.blocks.size());
     for (const std::optional<block_size>& b : in.blocks) {
       counts.vertices += b->vertices();
       counts.cells += int64_t{std::max(b->ni - 1, 1)} * std::max(b->nj - 1, 1) * std::max(b->nk - 1, 1);
     }
-    if (!in.nodes_merged) match_glue_halves();
+    if (!in.nodes_merged) {
+      match_glue_halves();
+      warn_of_refused_glues();
+    }
     const std::vector<std::size_t> typed_order = number_typed_patches(typed, 2 * glue_count + 1);
     counts.glues = glue_count;
     counts.patches = 2 * glue_count + static_cast<int64_t>(typed.size());
@@ -474,7 +639,7 @@ struct grid_writer {
 
 cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input, const cfx4_grid_sink& sink,
                                        int& io_status) {
-  grid_writer w{io, input, sink, io_status, {}, {}, {}, {}, {}, 0};
+  grid_writer w{io, input, sink, io_status, {}, {}, {}, {}, {}, 0, {}};
   return w.write();
 }
 

@@ -30,6 +30,9 @@ struct cfx4_grid_input {
   bool nodes_merged = false;
   // Named on the line after " creating CFX4 output file" when not empty.
   std::string_view file_name{};
+  // The user part of every block (block b at b - 1), for the warnings of
+  // blocks left unjoined; a block past it is named as its own part.
+  std::span<const int32_t> block_parts{};
 };
 
 enum class cfx4_write_status : int32_t {
@@ -50,7 +53,11 @@ struct cfx4_grid_sink {
 };
 
 // Writes the file through the sink, stopping at the first call that fails.
-// Shows " creating CFX4 output file" and the input's file name.
+// Shows " creating CFX4 output file" and the input's file name, then warns,
+// once for each pair of parts, of blocks that the file holds unjoined where
+// they meet: after a merge, merged nodes that no glue joins; without one,
+// two recorded sides of a face that no glue can take (cells that differ,
+// points of a face that coincide as written).
 [[nodiscard]] cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input,
                                                      const cfx4_grid_sink& sink, int& io_status);
 // The same, every line through put_line.

@@ -65,7 +65,12 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
     turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count, records);
     merged_numbers = turned_numbers;
   }
-  const cfx4_grid_input input{blocks, records, x, y, z, merged_numbers, merged_count, nodes_merged, file_name};
+  std::vector<int32_t> block_parts;
+  for (std::size_t b = 1; b <= blocks.size(); ++b) {
+    block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
+  }
+  const cfx4_grid_input input{blocks, records, x, y, z, merged_numbers, merged_count, nodes_merged, file_name,
+                              block_parts};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
   const int opened =

@@ -132,16 +132,23 @@ glue_match find_glue_partner(std::span<const glue_half> halves, std::size_t i) {
   return match;
 }
 
-void copy_glued_face(const face_range& from, const block_coordinates& from_block, const face_range& to,
-                     const block_coordinates& to_block, int32_t orientation) {
-  if (orientation < 1 || orientation > 8) return;
+bool glue_faces_fit(const face_range& from, const face_range& to, int32_t orientation) {
+  if (orientation < 1 || orientation > 8) return false;
   int fi = 0, ai = 0, bi = 0, fj = 0, aj = 0, bj = 0;
-  if (!face_axes(from, fi, ai, bi) || !face_axes(to, fj, aj, bj)) return;
+  if (!face_axes(from, fi, ai, bi) || !face_axes(to, fj, aj, bj)) return false;
   const bool swapped = orientation == 2 || orientation == 3 || orientation == 6 || orientation == 8;
   int32_t extent_a = to.high(aj) - to.low(aj), extent_b = to.high(bj) - to.low(bj);
   if (swapped) std::swap(extent_a, extent_b);
+  return extent_a == from.high(ai) - from.low(ai) && extent_b == from.high(bi) - from.low(bi);
+}
+
+void copy_glued_face(const face_range& from, const block_coordinates& from_block, const face_range& to,
+                     const block_coordinates& to_block, int32_t orientation) {
+  if (!glue_faces_fit(from, to, orientation)) return;
+  int fi = 0, ai = 0, bi = 0, fj = 0, aj = 0, bj = 0;
+  (void)face_axes(from, fi, ai, bi);
+  (void)face_axes(to, fj, aj, bj);
   const int32_t pa = from.high(ai) - from.low(ai), qb = from.high(bi) - from.low(bi);
-  if (extent_a != pa || extent_b != qb) return;
   const index_map& m = index_table[orientation - 1];
   const int32_t a0 = m.a_high ? to.high(aj) : to.low(aj);
   const int32_t b0 = m.b_high ? to.high(bj) : to.low(bj);

@@ -66,6 +66,10 @@ struct glue_match {
 // first orientation. A key of 0 is already matched.
 [[nodiscard]] glue_match find_glue_partner(std::span<const glue_half> halves, std::size_t i);
 
+// Both ranges are faces, of the same vertex counts when `to` lies on
+// `from` in the given orientation (1..8).
+[[nodiscard]] bool glue_faces_fit(const face_range& from, const face_range& to, int32_t orientation);
+
 // Sets the vertices of face `to` of block `to_block` to those of face
 // `from`, lying on it in the given orientation. Nothing changes unless both
 // ranges are faces of the same vertex counts in that orientation.

@@ -47,7 +47,10 @@ struct glue_pair_record {
 // order, i fastest; vertices beyond it belong to no block (the blocks that do
 // not fit are left out) and numbers outside 1..merged_count share nothing.
 // A contact that is not one rectangle on both faces, or only a line, is no
-// pair. The table grows to hold every pair.
+// pair; nor is one whose rectangles differ in cells, or whose points are not
+// distinct merged nodes that the pair's axes take one to one onto each other
+// (a face collapsed along an edge, to a line or to a point is never glued).
+// The table grows to hold every pair.
 [[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                                    std::span<const int32_t> merged_numbers,
                                                                    int32_t merged_count);

@@ -104,6 +104,66 @@ grid=$work/cfx4_cylinder_quarters/quarters.geo
 has_line "$grid" "    4      8      4     48    144"
 check_mesh "$grid" 48 108
 
+# Quarter cylinders from the axis: only the faces at 90 degrees are glued,
+# not the faces collapsed onto the axis nor the stacked quarter's face with
+# its edge on the axis; cfx4ToFoam reads the file (it crashed on those
+# glues), and checkMesh fails the cells on the axis, as write warns.
+run_case cfx4_quarters_from_axis o=axis.geo
+grid=$work/cfx4_quarters_from_axis/axis.geo
+has_line "$grid" "    3      2      1     36    108"
+has_line "$grid" "    1         2     1     2     3                   1"
+check_mesh_fails "$grid"
+
+# The same cut across the axis in one part: the recorded sides at the cut
+# are no glue either.
+run_case cfx4_core_cut_along_axis o=cut.geo
+grid=$work/cfx4_core_cut_along_axis/cut.geo
+has_line "$grid" "    2      0      0     24     72"
+check_mesh_fails "$grid"
+
+# A full turn as one block, its seam joined by tp: glued once, though the
+# seam is found from both its faces.
+run_case cfx4_full_turn_warning o=turn.geo
+has_line "$work/cfx4_full_turn_warning/turn.geo" "    1      2      1     48    117"
+
+# Two full turns, a cylinder part cut radially: the faces of the cut close
+# on themselves and are not glued, and cfx4ToFoam reads the file (it stopped
+# on the glue: "Unable to merge point"); the full turns are read inverted.
+run_case cfx4_full_turn_warning_later_part o=later.geo
+grid=$work/cfx4_full_turn_warning_later_part/later.geo
+has_line "$grid" "    6      4      2    128    342"
+check_mesh_fails "$grid"
+
+# The same cut after a tp too fine for the seam: distinct merged nodes that
+# lie as one are no glue either.
+run_case cfx4_cut_face_closed_on_itself o=closed.geo
+grid=$work/cfx4_cut_face_closed_on_itself/closed.geo
+has_line "$grid" "    2      0      0     96    234"
+check_mesh "$grid" 96 234
+
+# The finer slave face of a bb interface is no glue of its master: the two
+# blocks are read unjoined (cfx4ToFoam aborted on the glue of unequal faces).
+run_case cfx4_bb_finer_slave o=bb.geo
+grid=$work/cfx4_bb_finer_slave/bb.geo
+has_line "$grid" "    2      0      0     24     72"
+check_mesh "$grid" 24 72 defaultFaces 64
+
+# Contacts that tp joins: the arm smaller than its face and the parts that
+# touch along an edge or at a corner are left unjoined, the others glued
+# once each, the supblk cut among them.
+run_case cfx4_arm_smaller_than_face o=arms.geo
+grid=$work/cfx4_arm_smaller_than_face/arms.geo
+has_line "$grid" "    5      6      3     40    135"
+check_mesh "$grid" 40 108 defaultFaces 96
+run_case cfx4_edge_and_corner_contacts o=touching.geo
+grid=$work/cfx4_edge_and_corner_contacts/touching.geo
+has_line "$grid" "    3      0      0     17     62"
+check_mesh "$grid" 17 62
+run_case cfx4_cut_part_beside_part o=cut.geo
+grid=$work/cfx4_cut_part_beside_part/cut.geo
+has_line "$grid" "    3      4      2      4     28"
+check_mesh "$grid" 4 20 defaultFaces 18
+
 # far_and_near CASE FILE WARNING CELLS POINTS MOVED SED_ARGS...: CASE, far
 # from the origin, warns with the line WARNING and its grid FILE fails
 # checkMesh; the command file moved near the origin by sed (its line MOVED

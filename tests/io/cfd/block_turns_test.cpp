@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,77 @@ TEST(BlockTurns, TurnMirrorsOnlyTheTurnedBlocksVerticesAndRecords) {
   EXPECT_EQ(records[2].range, (local_range{2, 2, 1, 3, 1, 2}));
   EXPECT_EQ(records[2].name, side_2);
   EXPECT_EQ(records[3].range, (local_range{1, 2, 1, 2, 1, 1}));
+}
+
+// Two blocks of 2 x 3 x 2 vertices side by side along x, sheared; the
+// second written j falling (y from 2 down to 0), as a block left-handed on
+// the merged coordinates is. Its low I face holds the merged nodes of the
+// first block's high I face, and a glue record on its j = 1..2 side (y from
+// 2 down to 1).
+struct side_by_side_blocks {
+  std::vector<block_size> sizes{{2, 3, 2}, {2, 3, 2}};
+  std::vector<float> x, y, z;
+  std::vector<int32_t> merged;
+
+  side_by_side_blocks() {
+    std::map<std::array<int, 3>, int32_t> nodes;
+    for (int b = 0; b < 2; ++b) {
+      for (int k = 0; k < 2; ++k) {
+        for (int jw = 0; jw < 3; ++jw) {
+          const int j = b == 0 ? jw : 2 - jw;
+          for (int i = 0; i < 2; ++i) {
+            const float px = static_cast<float>(b + i), py = static_cast<float>(j), pz = static_cast<float>(k);
+            x.push_back(px + 0.25f * py + 0.125f * pz);
+            y.push_back(py + 0.375f * pz);
+            z.push_back(pz + 0.0625f * px);
+            merged.push_back(nodes.try_emplace({b + i, j, k}, static_cast<int32_t>(nodes.size()) + 1).first->second);
+          }
+        }
+      }
+    }
+  }
+  static std::size_t at(int b, int i, int j, int k) {
+    return static_cast<std::size_t>(12 * (b - 1) + (i - 1) + 2 * (j - 1) + 6 * (k - 1));
+  }
+};
+
+// The turn as the grid files make it: the second block is turned, its merged
+// numbers, cells and glue record with it, so that it lies as the first does
+// and the two are glued forward; the first is left as it was.
+TEST(BlockTurns, MergedNumbersCellsAndPatchesFollowTheTurn) {
+  side_by_side_blocks m;
+  const std::vector<float> first_x(m.x.begin(), m.x.begin() + 12);
+  const std::vector<int32_t> first_numbers(m.merged.begin(), m.merged.begin() + 12);
+  // Before the turn the shared nodes give a glue that runs against j.
+  ASSERT_EQ(find_shared_node_glues(m.sizes, m.merged, 18).size(), 1u);
+  EXPECT_EQ(find_shared_node_glues(m.sizes, m.merged, 18)[0].axes(), (std::array<int32_t, 3>{1, 5, 3}));
+
+  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(m.sizes, m.x, m.y, m.z, m.merged, 18, 2);
+  EXPECT_EQ(turned, (std::vector<bool>{false, true}));
+  EXPECT_EQ(std::vector<float>(m.x.begin(), m.x.begin() + 12), first_x);
+  EXPECT_EQ(std::vector<int32_t>(m.merged.begin(), m.merged.begin() + 12), first_numbers);
+  for (int k = 1; k <= 2; ++k) {
+    for (int j = 1; j <= 3; ++j) {
+      SCOPED_TRACE(::testing::Message() << "j " << j << " k " << k);
+      // The low I face holds the first block's high I face point by point.
+      EXPECT_EQ(m.merged[side_by_side_blocks::at(2, 1, j, k)], m.merged[side_by_side_blocks::at(1, 2, j, k)]);
+      EXPECT_EQ(m.y[side_by_side_blocks::at(2, 1, j, k)], m.y[side_by_side_blocks::at(1, 2, j, k)]);
+    }
+  }
+  const block_vote second =
+      vote_block_cells(2, 3, 2, std::span(m.x).subspan(12), std::span(m.y).subspan(12), std::span(m.z).subspan(12), 1);
+  EXPECT_EQ(second.right_handed, 2);
+  EXPECT_EQ(second.left_handed, 0);
+
+  std::vector<patch_record> records{{patch_record_kind::glue, 3, 2, {1, 1, 1, 2, 1, 2}, ""},
+                                    {patch_record_kind::glue, 3, 1, {2, 2, 1, 2, 1, 2}, ""}};
+  turn_patch_records(m.sizes, turned, records);
+  EXPECT_EQ(records[0].range, (local_range{1, 1, 2, 3, 1, 2}));  // still y from 1 to 2
+  EXPECT_EQ(records[1].range, (local_range{2, 2, 1, 2, 1, 2}));
+  const auto pairs = find_shared_node_glues(m.sizes, m.merged, 18);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].axes(), (std::array<int32_t, 3>{1, 2, 3}));
+  EXPECT_EQ((std::array{pairs[0].second_low(1), pairs[0].second_high(1)}), (std::array<int32_t, 2>{1, 3}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../run/input/command_text_fixture.h"
 #include "run/run_context.h"
 
 namespace hf::io {
@@ -30,7 +31,9 @@ struct model {
   std::vector<patch_record> records;
   std::vector<float> x, y, z;
   std::vector<int32_t> merged;
+  std::vector<int32_t> parts;  // of the blocks, for the warnings
   std::vector<std::string> lines;
+  std::string messages;  // shown by the last write
 
   explicit model(int count, float gap = 0.0f) {
     for (int b = 0; b < count; ++b) {
@@ -50,10 +53,18 @@ struct model {
   cfx4_write_status write(bool nodes_merged = false, int32_t merged_count = 0) {
     run::run_context rc;
     cfx4_grid_input in{blocks, records, x, y, z, merged,
-                       merged_count ? merged_count : static_cast<int32_t>(merged.size()), nodes_merged};
+                       merged_count ? merged_count : static_cast<int32_t>(merged.size()), nodes_merged, {}, parts};
     int status = 0;
     lines.clear();
-    return write_cfx4_grid_file(rc.io, in, [this](std::string_view l) { lines.emplace_back(l); return 0; }, status);
+    run::testing_support::captured_output out;
+    const cfx4_write_status written =
+        write_cfx4_grid_file(rc.io, in, [this](std::string_view l) { lines.emplace_back(l); return 0; }, status);
+    messages = out.text();
+    return written;
+  }
+  // Vertex (i, j, k) of block b (from 1) of 3 x 3 x 3 vertices.
+  static std::size_t at(int b, int i, int j, int k) {
+    return static_cast<std::size_t>(27 * (b - 1) + (i - 1) + 3 * (j - 1) + 9 * (k - 1));
   }
   std::ptrdiff_t find(const std::string& line) const {
     const auto at = std::find(lines.begin(), lines.end(), line);
@@ -184,6 +195,127 @@ TEST(Cfx4GridWriter, MergedNodesGiveThePairsOfSharedNodes) {
   EXPECT_EQ(m.lines[10], "INLET   INLET-1                                   3");
   EXPECT_EQ(m.lines[13], "    1         2     1     2     3                   1");
   EXPECT_EQ(m.lines[43], m.lines[17]);  // block 2's first vertex prints block 1's third
+}
+
+// Recorded sides of one face that no glue can take stay unjoined, and the
+// parts are told, once for each pair: a face of 2 x 2 cells against one of
+// 4 x 2 with the same corners (the finer side of a bb interface); faces
+// whose k = 1 edge is collapsed, exactly, to within the digits of the file
+// or to within a thousandth of the face's extent (about 3 here), where a
+// reader takes the points for one; an edge of 0.01 is still glued.
+TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
+  model finer(1);
+  finer.blocks.push_back(block_size{3, 5, 3});
+  for (int k = 0; k < 3; ++k) {
+    for (int j = 0; j < 5; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        const float y = 0.5f * static_cast<float>(j);
+        finer.x.push_back(2.0f + static_cast<float>(i) + 0.25f * y);
+        finer.y.push_back(y - 0.1f * static_cast<float>(k));
+        finer.z.push_back(static_cast<float>(k));
+        finer.merged.push_back(static_cast<int32_t>(finer.merged.size()) + 1);
+      }
+    }
+  }
+  finer.records = {glue_record(-5, 1, {3, 3, 1, 3, 1, 3}), glue_record(-5, 2, {1, 1, 1, 5, 1, 3})};
+  finer.parts = {1, 2};
+  const std::vector<float> before = finer.x;
+  ASSERT_EQ(finer.write(), cfx4_write_status::written);
+  EXPECT_EQ(finer.lines[1], "    2      0      0     24     72");
+  EXPECT_EQ(finer.x, before);
+  EXPECT_EQ(finer.messages, " creating CFX4 output file\n"
+                            " warning - parts 1 and 2 meet in faces that no glue joins:\n"
+                            "   2 x 2 cells against 4 x 2\n"
+                            "   the CFX4 file holds the blocks unjoined there\n");
+
+  for (const float apart : {0.0f, 1.0e-8f, 1.0e-3f, 0.01f}) {
+    SCOPED_TRACE(apart);
+    model collapsed(3);
+    collapsed.records = {glue_record(1, 1, {3, 3, 1, 3, 1, 3}), glue_record(1, 2, {1, 1, 1, 3, 1, 3}),
+                         glue_record(2, 2, {3, 3, 1, 3, 1, 3}), glue_record(2, 3, {1, 1, 1, 3, 1, 3})};
+    collapsed.parts = {7, 7, 7};
+    for (int b = 1; b <= 3; ++b) {
+      for (const int i : {1, 3}) {
+        for (int j = 2; j <= 3; ++j) {
+          const std::size_t v = model::at(b, i, j, 1), corner = model::at(b, i, 1, 1);
+          collapsed.x[v] = collapsed.x[corner] + apart * static_cast<float>(j);
+          collapsed.y[v] = collapsed.y[corner];
+        }
+      }
+    }
+    ASSERT_EQ(collapsed.write(), cfx4_write_status::written);
+    if (apart > 0.005f) {
+      EXPECT_EQ(collapsed.lines[1], "    3      4      2     24     81");
+      EXPECT_EQ(collapsed.messages, " creating CFX4 output file\n");
+      continue;
+    }
+    EXPECT_EQ(collapsed.lines[1], "    3      0      0     24     81");
+    EXPECT_EQ(collapsed.messages, " creating CFX4 output file\n"
+                                  " warning - blocks of part 7 meet in faces that no glue joins:\n"
+                                  "   points of a face coincide as the file holds them\n"
+                                  "   the CFX4 file holds the blocks unjoined there\n");
+  }
+}
+
+// After a merge the glues are the contacts of the shared nodes, each once:
+// the glue and interface records of the same faces (a supblk cut, a bb
+// interface) add none, and a block closing on itself is glued at its seam
+// once, though the seam is found from both its faces.
+TEST(Cfx4GridWriter, MergedContactsAreGluedOnce) {
+  model row(3);
+  // Each block's low I face takes the numbers of the high I face before it.
+  std::vector<int32_t> numbers(81);
+  int32_t next = 0;
+  for (std::size_t v = 0; v < 81; ++v) numbers[v] = v >= 27 && v % 3 == 0 ? numbers[v - 25] : ++next;
+  row.merged = numbers;
+  row.records = {glue_record(1, 1, {3, 3, 1, 3, 1, 3}), glue_record(1, 2, {1, 1, 1, 3, 1, 3}),
+                 glue_record(-1, 2, {3, 3, 1, 3, 1, 3}), glue_record(-1, 3, {1, 1, 1, 3, 1, 3})};
+  ASSERT_EQ(row.write(true, next), cfx4_write_status::written);
+  EXPECT_EQ(row.lines[1], "    3      4      2     24     81");
+  EXPECT_EQ(row.messages, " creating CFX4 output file\n");
+
+  model ring(0);
+  ring.blocks.push_back(block_size{4, 3, 2});
+  next = 0;
+  for (int k = 0; k < 2; ++k) {
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 4; ++i) {
+        ring.merged.push_back(i == 3 ? ring.merged[ring.merged.size() - 3] : ++next);
+        ring.x.push_back(std::cos(1.5f * static_cast<float>(i)) * (1.0f + static_cast<float>(j)));
+        ring.y.push_back(std::sin(1.5f * static_cast<float>(i)) * (1.0f + static_cast<float>(j)));
+        ring.z.push_back(static_cast<float>(k));
+      }
+    }
+  }
+  ASSERT_EQ(ring.write(true, next), cfx4_write_status::written);
+  EXPECT_EQ(ring.lines[1], "    1      2      1      6     24");
+  EXPECT_EQ(ring.lines[5], "BLKBDY  GLUE-PATCH-1                              1");
+  EXPECT_EQ(ring.lines[6], "    1     1     1     2     1     1     4        1       1");
+  EXPECT_EQ(ring.lines[8], "    3     3     1     2     1     1     1        1       2");
+}
+
+// Merged nodes that no glue joins: block 2's low I face shares its k = 1
+// edge only with block 1, a line that no glue takes; or it shares the whole
+// face, but two distinct merged nodes of it lie 1e-4 apart, one point to a
+// reader.
+TEST(Cfx4GridWriter, MergedNodesNoGlueJoinsAreWarnedOf) {
+  model edge(2), seam(2);
+  for (int j = 1; j <= 3; ++j) edge.merged[model::at(2, 1, j, 1)] = edge.merged[model::at(1, 3, j, 1)];
+  std::vector<int32_t> numbers(54);
+  int32_t next = 0;
+  for (std::size_t v = 0; v < 54; ++v) numbers[v] = v >= 27 && v % 3 == 0 ? numbers[v - 25] : ++next;
+  seam.merged = numbers;
+  for (std::vector<float>* c : {&seam.x, &seam.y, &seam.z}) {
+    (*c)[model::at(1, 3, 2, 1)] = (*c)[model::at(1, 3, 1, 1)] + 1.0e-4f;
+  }
+  for (auto [m, count] : {std::pair{&edge, 54}, std::pair{&seam, next}}) {
+    m->parts = {3, 5};
+    ASSERT_EQ(m->write(true, count), cfx4_write_status::written);
+    EXPECT_EQ(m->lines[1], "    2      0      0     16     54");
+    EXPECT_EQ(m->messages, " creating CFX4 output file\n"
+                           " warning - parts 3 and 5 share merged nodes that no glue joins:\n"
+                           "   the CFX4 file holds the blocks unjoined there\n");
+  }
 }
 
 TEST(Cfx4GridWriter, CellCountsOfFlatBlocks) {

@@ -199,5 +199,41 @@ TEST(SharedNodeGlue, CellsMadeFlatGiveNoPairOfUnequalSides) {
   EXPECT_TRUE(m.glues().empty());
 }
 
+// Faces whose points are not distinct merged nodes taken one to one are no
+// glue: two quarter cylinders from the axis (i radial, j round, k along
+// it) meet in their 90 degree faces, and their faces on the axis, 3 x 2
+// cells over 3 nodes, share every node; a quarter stacked on another meets
+// it in faces collapsed along the axis edge; two faces with the same corners
+// whose edge points lie crossed share every node, yet not point by point.
+TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
+  const auto quarter = [](int turn, int lift) {
+    return [turn, lift](int i, int j, int k) {
+      return i == 1 ? std::tuple{0, 0, k + lift} : std::tuple{i, j + turn, k + lift};
+    };
+  };
+  lattice_model side_by_side;
+  side_by_side.add_block({3, 4, 3}, quarter(0, 0));
+  side_by_side.add_block({3, 4, 3}, quarter(3, 0));
+  const auto pairs = side_by_side.glues();
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(first_side(pairs[0]), (side{1, 4, 1, 3, 4, 3, 1}));
+  EXPECT_EQ(second_side(pairs[0]), (side{1, 1, 1, 3, 1, 3, 2}));
+  EXPECT_EQ(pairs[0].axes(), (std::array<int32_t, 3>{1, 2, 3}));
+
+  lattice_model stacked;
+  stacked.add_block({3, 4, 3}, quarter(0, 0));
+  stacked.add_block({3, 4, 3}, quarter(0, 2));
+  EXPECT_TRUE(stacked.glues().empty());
+
+  lattice_model crossed;
+  crossed.add_block({3, 3, 3}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
+  crossed.add_block({3, 3, 3}, [](int i, int j, int k) {
+    if (i == 1 && j == 2 && k == 1) return std::tuple{3, 1, 2};
+    if (i == 1 && j == 1 && k == 2) return std::tuple{3, 2, 1};
+    return std::tuple{i + 2, j, k};
+  });
+  EXPECT_TRUE(crossed.glues().empty());
+}
+
 }  // namespace
 }  // namespace hf::io
