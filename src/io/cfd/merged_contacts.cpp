@@ -1,11 +1,9 @@
-// Contacts of a tolerance merge: the node-on-node test of two block faces,
-// the overlap of two faces of one block and the merged nodes that joined
-// faces leave unjoined, found with a union of (merged node, block) entries.
+// Contacts of a tolerance merge: the node-on-node test of two block faces
+// and the overlap of two faces of one block.
 #include "io/cfd/merged_contacts.h"
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
 namespace hf::io {
 
@@ -138,63 +136,6 @@ bool faces_overlap(const face_of_block& a, const face_of_block& b) {
     if (lo < hi) ++spread;
   }
   return spread >= 2;
-}
-
-std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_pairs(
-    const merged_vertex_map& map, std::span<const std::pair<face_of_block, face_of_block>> joined) {
-  // One entry for each merged node in each block that holds it, sorted by
-  // node, then block.
-  std::vector<std::pair<int32_t, int32_t>> entries;
-  for (std::size_t s = 0; s < map.blocks.size() && s + 1 < map.starts.size(); ++s) {
-    const std::size_t end = std::min(map.starts[s + 1], map.numbers.size());
-    for (std::size_t v = map.starts[s]; v < end; ++v) {
-      const int32_t m = map.numbers[v];
-      if (m >= 1 && m <= map.merged_count) entries.emplace_back(m, static_cast<int32_t>(s + 1));
-    }
-  }
-  std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  const auto find_entry = [&entries](int32_t m, int32_t block) -> std::ptrdiff_t {
-    const auto it = std::lower_bound(entries.begin(), entries.end(), std::pair{m, block});
-    return it != entries.end() && *it == std::pair{m, block} ? it - entries.begin() : -1;
-  };
-  std::vector<std::size_t> parent(entries.size());
-  std::iota(parent.begin(), parent.end(), std::size_t{0});
-  const auto root = [&parent](std::size_t e) {
-    while (parent[e] != e) {
-      parent[e] = parent[parent[e]];
-      e = parent[e];
-    }
-    return e;
-  };
-  for (const auto& [first, second] : joined) {
-    for (const auto& [face, other] : {std::pair{first, second.block}, std::pair{second, first.block}}) {
-      const face_range& r = face.range;
-      if (face.block < 1 || static_cast<std::size_t>(face.block) > map.blocks.size()) continue;
-      const block_size& s = map.blocks[static_cast<std::size_t>(face.block - 1)];
-      if (!r.is_within(s.ni, s.nj, s.nk)) continue;
-      for (int32_t k = r.k1; k <= r.k2; ++k)
-        for (int32_t j = r.j1; j <= r.j2; ++j)
-          for (int32_t i = r.i1; i <= r.i2; ++i) {
-            const int32_t m = map.at(face.block, i, j, k);
-            const std::ptrdiff_t u = m == 0 ? -1 : find_entry(m, face.block), w = m == 0 ? -1 : find_entry(m, other);
-            if (u >= 0 && w >= 0) parent[root(static_cast<std::size_t>(u))] = root(static_cast<std::size_t>(w));
-          }
-    }
-  }
-  std::vector<std::pair<int32_t, int32_t>> pairs;
-  for (std::size_t e = 0; e < entries.size();) {
-    std::size_t end = e + 1;
-    while (end < entries.size() && entries[end].first == entries[e].first) ++end;
-    const std::size_t first_root = root(e);
-    for (std::size_t o = e + 1; o < end; ++o) {
-      if (root(o) != first_root) pairs.emplace_back(entries[e].second, entries[o].second);
-    }
-    e = end;
-  }
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-  return pairs;
 }
 
 }  // namespace hf::io

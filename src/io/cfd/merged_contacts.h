@@ -1,6 +1,6 @@
 // Contacts of a tolerance merge as a grid file can join them: whether two
-// block faces lie node on node (the same merged nodes, one to one), and which
-// merged nodes shared by blocks no joined pair of faces joins.
+// block faces lie node on node (the same merged nodes, one to one), and
+// whether two faces of one block share an area.
 #pragma once
 
 #include <cstddef>
@@ -45,14 +45,5 @@ struct face_of_block {
 
 // Whether two ranges of one block have an area in common (more than a line).
 [[nodiscard]] bool faces_overlap(const face_of_block& a, const face_of_block& b);
-
-// The pairs of blocks (lower first, sorted) that share a merged node which
-// the joined faces do not join. Every merged node on a face of a joined pair
-// joins the two blocks of the pair; the vertices of one block that are one
-// merged node are joined by the block itself; joins chain. A merged node is
-// unjoined where two of its blocks are not joined so; it is told as the pair
-// of its first block and each block not joined to it.
-[[nodiscard]] std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_pairs(
-    const merged_vertex_map& map, std::span<const std::pair<face_of_block, face_of_block>> joined);
 
 }  // namespace hf::io

@@ -27,6 +27,7 @@
 #include "io/cfd/merged_contacts.h"
 #include "io/cfd/shared_node_glue.h"
 #include "io/cfd/super_block_records.h"
+#include "io/cfd/unjoined_contacts.h"
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/file_error_reports.h"
@@ -155,21 +156,15 @@ namespace {
 // nodes shared by two blocks that no interface of the file joins (a contact
 // along an edge, one that is no rectangle, or faces that do not lie node on
 // node): the file holds those blocks unjoined there.
-void warn_of_unjoined_contacts(run::run_context& rc, const merged_vertex_map& map,
-                               std::span<const std::pair<face_of_block, face_of_block>> joined) {
-  std::vector<std::pair<int32_t, int32_t>> part_pairs;
-  for (const auto& [a, b] : find_unjoined_block_pairs(map, joined)) {
-    const int32_t p = rc.comments.user_part_of_record(a).part, q = rc.comments.user_part_of_record(b).part;
-    part_pairs.emplace_back(std::min(p, q), std::max(p, q));
-  }
-  std::sort(part_pairs.begin(), part_pairs.end());
-  part_pairs.erase(std::unique(part_pairs.begin(), part_pairs.end()), part_pairs.end());
-  for (const auto& [p, q] : part_pairs) {
-    const std::string parts = p == q ? "part " + std::to_string(p) + " shares"
-                                     : "parts " + std::to_string(p) + " and " + std::to_string(q) + " share";
-    run::write_message(rc.io, " warning - " + parts + " merged nodes that no interface joins:");
-    run::write_message(rc.io, "   the TASCflow file holds the blocks unjoined there");
-  }
+void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map,
+                                 std::span<const std::pair<face_of_block, face_of_block>> joined) {
+  std::vector<joined_faces> joins;
+  for (const auto& [a, b] : joined) joins.push_back({a.block, a.range, b.block, b.range});
+  std::vector<int32_t> block_parts;
+  for (std::size_t b = 1; b <= map.blocks.size(); ++b)
+    block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
+  warn_of_unjoined_contacts(rc.io, find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joins),
+                            block_parts, "interface", "TASCflow");
 }
 
 // The pass between the declaration of the subgrids and the final step.
@@ -356,7 +351,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     return false;
   }
   // Told here, past the last retry for more workspace, so told once.
-  if (nodes_merged && merged_count > 0) warn_of_unjoined_contacts(rc, map, joined);
+  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined);
   auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
   tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
   if (ierr != 0) return false;

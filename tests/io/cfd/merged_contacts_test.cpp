@@ -2,10 +2,12 @@
 // overlap of two faces of one block and the merged nodes left unjoined, on
 // small blocks whose merged numbers are written out by hand.
 #include "io/cfd/merged_contacts.h"
+#include "io/cfd/unjoined_contacts.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,13 @@ TEST(MergedContacts, FacesOverlapWhereTheyShareAnArea) {
 TEST(MergedContacts, UnjoinedMergedNodesAreThoseNoJoinedFacesJoin) {
   using pairs = std::vector<std::pair<int32_t, int32_t>>;
   using joins = std::vector<std::pair<face_of_block, face_of_block>>;
+  // The interface pairs as the writer hands them to the shared scan.
+  const auto unjoined = [](const numbered_blocks& m, std::span<const std::pair<face_of_block, face_of_block>> joined) {
+    std::vector<joined_faces> faces;
+    for (const auto& [a, b] : joined) faces.push_back({a.block, a.range, b.block, b.range});
+    const merged_vertex_map map = m.map();
+    return find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, faces);
+  };
   const auto plain = [](int32_t x0) {
     return [x0](int32_t i, int32_t j, int32_t k) { return lattice(x0 + i - 1, j - 1, k - 1); };
   };
@@ -144,8 +153,8 @@ TEST(MergedContacts, UnjoinedMergedNodesAreThoseNoJoinedFacesJoin) {
     m.add({3, 2, 2}, plain(0));
     m.add({2, 2, 2}, plain(2));
     const joins joined{{face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2})}};
-    EXPECT_EQ(find_unjoined_block_pairs(m.map(), joined), pairs{});
-    EXPECT_EQ(find_unjoined_block_pairs(m.map(), {}), (pairs{{1, 2}}));
+    EXPECT_EQ(unjoined(m, joined), pairs{});
+    EXPECT_EQ(unjoined(m, {}), (pairs{{1, 2}}));
   }
   {
     // Block 2's first three planes lie on block 1's face: its own flat cells
@@ -155,7 +164,7 @@ TEST(MergedContacts, UnjoinedMergedNodesAreThoseNoJoinedFacesJoin) {
     m.add({3, 2, 2}, plain(0));
     m.add({4, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i <= 3 ? 2 : 3, j - 1, k - 1); });
     const joins joined{{face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2})}};
-    EXPECT_EQ(find_unjoined_block_pairs(m.map(), joined), pairs{});
+    EXPECT_EQ(unjoined(m, joined), pairs{});
   }
   {
     // Blocks 1 and 3 share only block 2's edge nodes: joined through block 2.
@@ -166,15 +175,15 @@ TEST(MergedContacts, UnjoinedMergedNodesAreThoseNoJoinedFacesJoin) {
     m.add({2, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i, j, k - 1); });
     const joins joined{{face(1, {2, 2, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2})},
                        {face(2, {1, 2, 2, 2, 1, 2}), face(3, {1, 2, 1, 1, 1, 2})}};
-    EXPECT_EQ(find_unjoined_block_pairs(m.map(), joined), pairs{});
-    EXPECT_EQ(find_unjoined_block_pairs(m.map(), std::span(joined).first(1)), (pairs{{1, 3}, {2, 3}}));
+    EXPECT_EQ(unjoined(m, joined), pairs{});
+    EXPECT_EQ(unjoined(m, std::span(joined).first(1)), (pairs{{1, 3}, {2, 3}}));
   }
   {
     SCOPED_TRACE("numbers outside the merged range share nothing");
     numbered_blocks m;
     m.add({2, 2, 2}, [](int32_t, int32_t, int32_t) { return 0; });
     m.add({2, 2, 2}, [](int32_t, int32_t, int32_t) { return 0; });
-    EXPECT_EQ(find_unjoined_block_pairs(m.map(), {}), pairs{});
+    EXPECT_EQ(unjoined(m, {}), pairs{});
   }
 }
 
