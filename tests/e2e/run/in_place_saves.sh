@@ -79,7 +79,7 @@ run_to out.txt small.hf o=small.ref
 run_to out.txt large_pair.hf o=pair_ref
 [ "$(wc -c < large.ref)" -gt 131072 ] || fail "the large grid is not past two blocks of the copy"
 
-# A file size limit under the new grid (the 40 KiB): the file aside
+# A file size limit under the new grid (40 KiB): the file aside
 # meets it, so the old file is whole, and the run says so.
 old_linked g.geo
 (ulimit -f 40 && trap '' XFSZ && exec timeout 60 "$hexforge" -nogui i=large.hf o=g.geo < /dev/null) > out.txt 2>&1
