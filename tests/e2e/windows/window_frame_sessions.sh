@@ -36,6 +36,12 @@
 #                 inside it, laid out again so that none covers another's
 #                 caption, close box or buttons
 #   main_shrink_wm  the same under twm, the main window sized to 900 x 700
+#   clone_shrink  a large clone of "Physical" made in the merge phase, then
+#                 the main window sized down to 900 x 700: the clone moves
+#                 back inside, shrinking, still square, to where it covers no
+#                 caption and no window with buttons and no window covers its
+#                 own; the standard windows laid out again as in main_shrink
+#   clone_shrink_wm  the same under twm
 #   shrunk_part   the main window sized to 900 x 650 in the control phase,
 #                 then a block part typed: its windows open laid out for
 #                 the smaller area, none over another's caption or buttons
@@ -55,7 +61,7 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "window_frame_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" computational="" physical="" panel="" slice=""
+command_window="" computational="" physical="" panel="" slice="" clone="" menu=""
 
 keep_shot() { keep_session_shot "$1" "frames_${session}"; }
 
@@ -352,6 +358,34 @@ EOD
     # The picture is drawn again in the physical window at its new place.
     n=$(lit_pixels "$physical" physical)
     [ "$n" -gt 200 ] || fail "the physical window shows no cube after the main window shrank ($n green pixels)"
+    ;;
+  clone_shrink | clone_shrink_wm)
+    [ "$session" = clone_shrink_wm ] && start_twm
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    # A large clone over the right of the screen, then the main window sized
+    # down to 900 x 700 under it.
+    clone_window 320 50 1000 740
+    main=$(main_window)
+    xdotool windowsize "$main" 900 700
+    sleep 1.5
+    read -r _ _ mw mh < <(geometry "$main")
+    [ "$mw" -eq 900 ] && [ "$mh" -eq 700 ] || fail "the main window is ${mw}x$mh, not 900x700"
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    names=$(check_children_inside whole) || fail "after the shrink: $(cat "$work/outside")"
+    for name in 'Merge Phase' Physical 'Physical 2' Environment; do
+      grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+    done
+    # The clone keeps a square client area (a frame of 4 pixels each side, a
+    # caption of 19 below the top one) and shows the cube at its new size.
+    read -r _ _ cw ch < <(geometry "$clone")
+    [ $((cw - 8)) -eq $((ch - 27)) ] || fail "the clone is ${cw}x$ch after the shrink: its picture is not square"
+    [ "$cw" -ge 200 ] || fail "the clone shrank to ${cw}x$ch"
+    shoot "$clone" "$work/clone.xwd"
+    keep_shot clone
+    corners "$work/clone.xwd" 30 8 >/dev/null || fail "the clone shows no cube after the shrink"
     ;;
   shrunk_part | shrunk_part_wm)
     [ "$session" = shrunk_part_wm ] && start_twm
