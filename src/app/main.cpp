@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
   // Every line of the transcript reaches its file or pipe when it is written:
   // a signal ends the process without flushing the streams.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  // At a terminal the program takes one line of standard input at a time and
+  // not a character more: the lines typed or pasted after it stay for what
+  // reads the terminal next (the shell, once the run has ended).
+  if (hf::platform::standard_input_is_terminal()) std::setvbuf(stdin, nullptr, _IONBF, 0);
   hf::platform::split_command_line(argc, argv);
 
   auto cc = std::make_unique<hf::commands::command_context>();

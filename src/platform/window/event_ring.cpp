@@ -366,6 +366,24 @@ std::int32_t read_event(std::int16_t& value, std::int32_t& x, std::int32_t& y) {
   return type;
 }
 
+std::int32_t wait_next_event() {
+  ensure_ring();
+  ring_state& s = ring();
+  if (s.quit) return event::quit_seen;
+  for (;;) {
+    while (ring_empty()) {
+      if (!pump_one()) return event::quit_seen;
+    }
+    const event_node& head = s.nodes[s.read];
+    if (head.type != 0) return head.type;
+    s.read = head.next;
+  }
+}
+
+bool is_key_event(std::int32_t type) {
+  return type == event::character || type == event::paste_request || is_function_key(type) || is_cursor_key(type);
+}
+
 std::int32_t test_event() {
   ensure_ring();
   ring_state& s = ring();

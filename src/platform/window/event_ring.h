@@ -34,6 +34,12 @@ void post_event(window_record& record, std::int32_t type, std::int32_t value, st
                 std::int32_t y);
 std::int32_t read_event(std::int16_t& value, std::int32_t& x, std::int32_t& y);
 std::int32_t test_event();
+// Waits until the ring holds an event and returns its type, leaving it at
+// the head for read_event (quit_seen once the quit message came).
+std::int32_t wait_next_event();
+// A typed key: a character, Shift+Insert's paste request, F1 to F10 or a
+// cursor key.
+bool is_key_event(std::int32_t type);
 // Takes the cancelled events at the head of the ring out without waiting, so
 // that a poller that saw a cancelled head need not block in read_event.
 void skip_cancelled_events();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
+#include "platform/display/display.h"
 #include "platform/draw/fonts.h"
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
@@ -12,9 +14,11 @@
 #include "ui/command_window/demo_step_panel.h"
 #include "ui/phase/phase_interface.h"
 #include "ui/pick_services/computational_window_layout.h"
+#include "ui/windows/child_window_placement.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
+#include "ui/windows/window_control_menu.h"
 
 namespace hf::ui {
 
@@ -226,6 +230,66 @@ void place_later_windows_for_area(window_interface& wi) {
   }
 }
 
+// The child picture windows after the main window shrank: each one that now
+// covers another window's caption, or a window with buttons, or has its own
+// caption covered, moves to the nearest place clear of them, shrinking (its
+// aspect kept) when it must. One that finds no place stays where it lies.
+void keep_clones_clear_of_captions(window_interface& wi) {
+  const pw::window_record& main = pw::windows().table[0];
+  namespace display = platform::display;
+  display::point origin{0, 0};
+  if (main.handle == 0 || main.width <= 0 || main.height <= 0 || !display::client_to_screen(main.handle, origin))
+    return;
+  const picture_windows& pictures = wi.pictures;
+  const auto is_picture = [&](int32_t id) {
+    if (id == 0) return false;
+    if (id == wi.registry.kind_window_id[8]) return true;
+    for (int32_t n = 1; n <= picture_window_count; ++n) {
+      if (pictures.records[static_cast<std::size_t>(n)].window_id == id) return true;
+    }
+    return false;
+  };
+  struct child {
+    display::window_handle handle;
+    int32_t id;
+    neighbour_window window;
+    int frame_x, frame_y;
+  };
+  std::vector<child> children;
+  for (const display::window_handle h : display::child_windows_top_first(main.handle)) {
+    display::rect outer, client;
+    display::point client_origin{0, 0};
+    if (!display::is_window_visible(h) || !display::get_window_rect(h, outer) || !display::get_client_rect(h, client) ||
+        !display::client_to_screen(h, client_origin))
+      continue;
+    const pw::window_record* r = pw::find_window_by_handle(h);
+    const int32_t id = r != nullptr ? r->number : 0;
+    const pw::frame_box f{outer.left - origin.x, outer.top - origin.y, outer.right - outer.left,
+                          outer.bottom - outer.top};
+    children.push_back({h, id, {f, client_origin.y - outer.top, is_picture(id)},
+                        f.width - (client.right - client.left), f.height - (client.bottom - client.top)});
+  }
+  for (int32_t n = 2; n <= picture_window_count; ++n) {
+    const int32_t id = pictures.records[static_cast<std::size_t>(n)].window_id;
+    const auto at = std::find_if(children.begin(), children.end(), [id](const child& c) { return id != 0 && c.id == id; });
+    if (at == children.end()) continue;
+    std::vector<neighbour_window> others;
+    for (const child& c : children) {
+      if (&c != &*at) others.push_back(c.window);
+    }
+    const pw::frame_box was = at->window.frame;
+    if (is_clear_of_captions(was, at->window.caption_rows, others)) continue;
+    const pw::window_record* r = pw::find_window_by_handle(at->handle);
+    const std::optional<pw::frame_box> place = place_clear_of_captions(
+        was, at->frame_x, at->frame_y, at->window.caption_rows, r != nullptr ? r->aspect_x : 0,
+        r != nullptr ? r->aspect_y : 0, others, main.width, main.height, smallest_child_side);
+    if (!place) continue;
+    (void)display::set_window_pos(at->handle, display::hwnd_top, place->left, place->top, place->width, place->height,
+                                  display::swp::no_zorder | display::swp::no_activate);
+    at->window.frame = *place;
+  }
+}
+
 }  // namespace
 
 bool follow_main_window_area(window_interface& wi) {
@@ -235,6 +299,7 @@ bool follow_main_window_area(window_interface& wi) {
   if (main.width <= 0 || main.height <= 0 || (main.width == m.screen_width && main.height == m.screen_height))
     return false;
   const bool grew = main.width > m.screen_width || main.height > m.screen_height;
+  const bool shrank = main.width < m.screen_width || main.height < m.screen_height;
   m.screen_width = main.width;
   m.screen_height = main.height;
   window_registry& reg = wi.registry;
@@ -246,6 +311,7 @@ bool follow_main_window_area(window_interface& wi) {
     fits = fits && window_fits_area(reg.geometry[static_cast<std::size_t>(kind)], m);
   if (fits) {
     if (grew && wi.placed_for_area) place_later_windows_for_area(wi);
+    if (shrank) keep_clones_clear_of_captions(wi);
     return false;
   }
 
@@ -254,7 +320,10 @@ bool follow_main_window_area(window_interface& wi) {
   // An area too small for the windows of a phase at their least sizes keeps
   // the placement as it was (the windows stay inside it, overlapping).
   const window_corners held = reg.geometry[9];
-  if (!place_windows_for_area(wi)) return false;
+  if (!place_windows_for_area(wi)) {
+    if (shrank) keep_clones_clear_of_captions(wi);
+    return false;
+  }
   wi.placed_for_area = true;
   reg.corners_at_close.fill(std::nullopt);
   physical_corners = reg.geometry[9];
@@ -277,6 +346,7 @@ bool follow_main_window_area(window_interface& wi) {
     physical_corners = target;
   }
   if (reg.kind_window_id[1] != 0) layout_command_window(wi);
+  keep_clones_clear_of_captions(wi);
   return true;
 }
 

@@ -33,7 +33,9 @@ int activate_window_kind(window_interface& wi, int32_t kind);
 // where it would open) no longer lies inside it, caption included, every
 // standard window is placed afresh by the default placement for the new
 // area and the open ones move there, so that no window covers another's
-// caption or buttons. The child picture windows keep their places. An area
+// caption or buttons. A child picture window that then covers a caption or
+// a window with buttons, or has its own caption covered, moves to the
+// nearest place clear of them, shrinking square when it must. An area
 // that grows after such a placement places the windows afresh for it too,
 // but the open ones stay where they lie and take their kind's new corners
 // when they close, so that every window opened later is laid out for the

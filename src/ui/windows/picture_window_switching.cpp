@@ -222,6 +222,10 @@ bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& si
   f.draw(ox0, oy0);
   bool pressed = false, moved = false, placed = false;
   for (;;) {
+    // A key typed while the frame follows the pointer, before the press,
+    // gives the placement up: the key stays in the ring for the command
+    // line, which reads it.
+    if (!pressed && pw::is_key_event(pw::wait_next_event())) break;
     int16_t value = 0;
     int32_t px = 0, py = 0;
     const int32_t type = pw::read_event(value, px, py);

@@ -57,7 +57,8 @@ void adopt_live_extent(window_interface& wi, int32_t n);
 // until the release. x, y become the lower-left corner of its client area
 // and size its client side (at least minimum; on entry the side proposed).
 // Without a physical window, a pointer or a screen overlay, or when the
-// events run out before the release, x, y and size stay as they are and the
+// events run out before the release, or a key comes before the press (the
+// key is left for the command line), x, y and size stay as they are and the
 // result is false.
 bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum);
 

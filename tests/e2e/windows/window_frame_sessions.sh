@@ -36,6 +36,17 @@
 #                 inside it, laid out again so that none covers another's
 #                 caption, close box or buttons
 #   main_shrink_wm  the same under twm, the main window sized to 900 x 700
+#   clone_shrink  a large clone of "Physical" made in the merge phase, then
+#                 the main window sized down to 900 x 700: the clone moves
+#                 back inside, shrinking, still square, to where it covers no
+#                 caption and no window with buttons and no window covers its
+#                 own; the standard windows laid out again as in main_shrink
+#   clone_shrink_wm  the same under twm
+#   frame_pending "Create by Frame" of the Window Control menu, the Motion
+#                 "Frame" and a stray middle drag: the new window's white
+#                 frame follows the pointer; a line typed over the command
+#                 window runs there, the frame is gone, and "end" ends the
+#                 program
 #   shrunk_part   the main window sized to 900 x 650 in the control phase,
 #                 then a block part typed: its windows open laid out for
 #                 the smaller area, none over another's caption or buttons
@@ -55,7 +66,7 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "window_frame_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" computational="" physical="" panel="" slice=""
+command_window="" computational="" physical="" panel="" slice="" clone="" menu=""
 
 keep_shot() { keep_session_shot "$1" "frames_${session}"; }
 
@@ -352,6 +363,99 @@ EOD
     # The picture is drawn again in the physical window at its new place.
     n=$(lit_pixels "$physical" physical)
     [ "$n" -gt 200 ] || fail "the physical window shows no cube after the main window shrank ($n green pixels)"
+    ;;
+  clone_shrink | clone_shrink_wm)
+    [ "$session" = clone_shrink_wm ] && start_twm
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    # A large clone over the right of the screen, then the main window sized
+    # down to 900 x 700 under it.
+    clone_window 320 50 1000 740
+    main=$(main_window)
+    xdotool windowsize "$main" 900 700
+    sleep 1.5
+    read -r _ _ mw mh < <(geometry "$main")
+    [ "$mw" -eq 900 ] && [ "$mh" -eq 700 ] || fail "the main window is ${mw}x$mh, not 900x700"
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    names=$(check_children_inside whole) || fail "after the shrink: $(cat "$work/outside")"
+    for name in 'Merge Phase' Physical 'Physical 2' Environment; do
+      grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+    done
+    # The clone keeps a square client area (a frame of 4 pixels each side, a
+    # caption of 19 below the top one) and shows the cube at its new size.
+    read -r _ _ cw ch < <(geometry "$clone")
+    [ $((cw - 8)) -eq $((ch - 27)) ] || fail "the clone is ${cw}x$ch after the shrink: its picture is not square"
+    [ "$cw" -ge 200 ] || fail "the clone shrank to ${cw}x$ch"
+    shoot "$clone" "$work/clone.xwd"
+    keep_shot clone
+    corners "$work/clone.xwd" 30 8 >/dev/null || fail "the clone shows no cube after the shrink"
+    ;;
+  frame_pending)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    main=$(main_window)
+    # Window Control > Create by Frame (the submenu's second row), the
+    # panel's Motion "Frame", and a short stray middle drag in the picture:
+    # the frame of the new window follows the pointer.
+    read -r pl pt pw ph < <(geometry "$physical")
+    click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
+    wait_window menu Menu --onlyvisible
+    read -r ml mt mw mh < <(geometry "$menu")
+    click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 / 2))
+    sleep 0.5
+    read -r ml mt mw mh < <(geometry "$menu")
+    click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 + 18 / 2))
+    sleep 0.5
+    click_in "$panel" 261 75
+    shoot "$main" "$work/chosen.xwd"
+    keep_shot chosen
+    xdotool mousemove --sync $((pl + 200)) $((pt + 300))
+    sleep 0.3
+    xdotool mousedown 2
+    for step in 1 2 3 4; do
+      xdotool mousemove --sync $((pl + 200 + 10 * step)) $((pt + 300 + 10 * step))
+      sleep 0.05
+    done
+    xdotool mouseup 2
+    sleep 0.5
+    # Over the command window the white frame still follows the pointer.
+    read -r x y < <(to_screen "$command_window" 300 60)
+    xdotool mousemove --sync "$x" "$y"
+    sleep 0.5
+    shoot "$main" "$work/pending.xwd"
+    keep_shot pending
+    # The frame's lines (white over a picture, exclusive-or over the rest),
+    # counted where they cross the bare background right of the command
+    # window and above the panel, where no window draws.
+    read -r cl _ cw _ < <(geometry "$command_window")
+    read -r _ nt _ _ < <(geometry "$panel")
+    bare=("$((cl + cw + 4))" 0 1024 "$((nt - 40))")
+    changed_from_chosen() {
+      python3 - "$session_pixels_py" "$work/chosen.xwd" "$work/$1.xwd" "${bare[@]}" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+x0, y0, x1, y1 = (int(v) for v in sys.argv[4:8])
+print(sum(1 for y in range(y0, min(y1, len(a))) for x in range(x0, min(x1, len(a[0]))) if a[y][x] != b[y][x]))
+EOD
+    }
+    n=$(changed_from_chosen pending)
+    [ "$n" -gt 100 ] || fail "no frame follows the pointer after the stray drag ($n pixels changed)"
+    # What is typed goes to the command window: the line runs, the frame is
+    # gone and no window was made.
+    type_line 'dc 5'
+    grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed while the frame was pending did not run"
+    sleep 0.5
+    shoot "$main" "$work/typed.xwd"
+    keep_shot typed
+    n=$(changed_from_chosen typed)
+    [ "$n" -eq 0 ] || fail "the frame stays on the screen after the typed line ($n pixels changed)"
+    xdotool search --onlyvisible --name '^Physical 2$' >/dev/null 2>&1 && fail "the typed line made a window"
     ;;
   shrunk_part | shrunk_part_wm)
     [ "$session" = shrunk_part_wm ] && start_twm

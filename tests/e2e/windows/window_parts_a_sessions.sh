@@ -15,6 +15,11 @@
 #                   points; the release writes " merge>   r ... zf ... rx 0 ;"
 #                   with zf the window's width over the drag, and the new
 #                   picture has the cube's corner at the window's top left
+#   frame_refused   a clone followed by Physical, Physical's zoom typed
+#                   close to its limit: a frame drag in the clone queues
+#                   Physical's frame line, refused at its zf; the rest of
+#                   that line ("rx 0 ;center;") is dropped, Physical left as
+#                   it was, and the next typed line runs as typed
 #   view_node_drag  a merged cube shown by "view"; "Move Pts.", "X", F5 on
 #                   the cube's top right corner and a left drag of 60 pixels
 #                   to the right in 6 steps: while the button is held one
@@ -221,6 +226,62 @@ EOF
     shoot_as "$physical" framed
     read -r l2 t2 _ _ < <(corners "$work/framed.xwd" 0 0) || fail "no cube after the frame"
     [ "$l2" -lt 60 ] && [ "$t2" -lt 90 ] || fail "the cube's corner is at ($l2, $t2), not at the window's top left"
+    ;;
+  frame_refused)
+    # A clone followed by Physical ("Link Child" chosen in the clone, then a
+    # click in Physical), Physical's zoom typed close to its limit. A frame
+    # drag in the clone queues Physical's line as if typed ("   r R u U zf
+    # Z rx 0 ;center;"): its zf is refused ("puts the zoom outside"), the
+    # rest of that queued line is dropped, so no "center" fits Physical to
+    # the cube again, and the next typed line runs as typed.
+    cat >"$work/session.hf" <<'EOF'
+block 1 2;1 2;1 2;0 1;0 1;0 1;
+merge
+draw
+interrupt
+EOF
+    start_session 'Merge Phase'
+    click_in "$panel" "${frame_button[@]}"
+    sleep 0.5
+    clone="" menu=""
+    clone_window 620 150 900 430
+    read -r cl ct cw ch < <(geometry "$clone")
+    click_point 3 $((cl + cw / 2)) $((ct + ch / 2)) 0.3
+    wait_window menu Menu --onlyvisible
+    read -r ml mt mw _ < <(geometry "$menu")
+    click_point 1 $((ml + mw / 2)) $((mt + 1 + 9))
+    sleep 0.5
+    read -r ml mt mw _ < <(geometry "$menu")
+    click_point 1 $((ml + mw / 2)) $((mt + 1 + 3 * 18 + 9))
+    sleep 0.5
+    click_in "$physical" 50 200
+    type_line 'zf 5e29'
+    shoot_as "$physical" before
+    corners "$work/before.xwd" 0 0 >/dev/null && fail "Physical still shows the cube after \"zf 5e29\""
+    click_in "$clone" 60 100
+    type_line 'dc 2'
+    read -r cl ct _ _ < <(geometry "$clone")
+    xdotool mousemove --sync $((cl + 60)) $((ct + 80))
+    sleep 0.3
+    xdotool mousedown 2
+    for step in $(seq 1 10); do
+      xdotool mousemove --sync $((cl + 60 + 12 * step)) $((ct + 80 + 12 * step))
+      sleep 0.05
+    done
+    xdotool mouseup 2
+    wait_for_text 'puts the zoom outside'
+    grep -q '^ merge>   r .* zf .* rx 0 ;center; *$' "$work/out" ||
+      fail "no frame line for Physical with its \"center;\": $(grep -F ' merge>   r ' "$work/out")"
+    type_line 'dc 1'
+    grep -qxF ' =  1.000000E+00' "$work/out" || fail "the line typed after the refused frame did not run as typed"
+    shoot_as "$physical" refused
+    corners "$work/refused.xwd" 0 0 >/dev/null &&
+      fail "Physical shows the cube again: the rest of the refused queued line ran"
+    # Typed, "center" fits Physical again: the cube shows.
+    click_in "$physical" 50 200
+    type_line 'center'
+    shoot_as "$physical" centred
+    corners "$work/centred.xwd" 0 0 >/dev/null || fail "\"center\" typed in Physical shows no cube"
     ;;
   view_node_drag)
     cat >"$work/session.hf" <<'EOF'

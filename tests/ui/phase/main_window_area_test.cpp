@@ -13,6 +13,7 @@
 #include "command_window/command_window_fixture.h"
 #include "platform/display/display.h"
 #include "platform/window/window_record.h"
+#include "ui/windows/picture_window_switching.h"
 
 namespace hf::ui {
 namespace {
@@ -162,6 +163,48 @@ TEST_F(MainWindowArea, WindowsOpenedAfterGrowingBackAreLaidOutForTheLargerArea) 
     EXPECT_EQ(wi_.registry.geometry[k], full[k]);
     ASSERT_EQ(activate_window_kind(wi_, kind), 1);
     EXPECT_EQ(placed(wi_.registry.kind_window_id[k]), full[k]);
+  }
+}
+
+// A large clone over the right of the screen, the main window made 900 x
+// 700: the clone comes back inside, its client area still square, where it
+// covers no caption and not the command window, and no window covers its
+// own caption.
+TEST_F(MainWindowArea, CloneMovesBackInsideSquareClearOfCaptions) {
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  int32_t status = 1;
+  const int32_t clone = create_child_window(wi_, 300, 20, 680, 680, 0, status);
+  ASSERT_NE(clone, 0);
+  ASSERT_EQ(status, 0);
+  size_main_window(900, 700);
+  ASSERT_EQ(pw::windows().table[0].width, 900);
+  const auto frame_of = [](int32_t id) {
+    const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(id)];
+    return pw::frame_box{r.x + r.frame_left, r.y_top + r.frame_top, r.width + r.frame_width, r.height + r.frame_height};
+  };
+  const auto caption_of = [](int32_t id, const pw::frame_box& f) {
+    return pw::frame_box{f.left, f.top, f.width, -pw::windows().table[static_cast<std::size_t>(id)].frame_top};
+  };
+  const auto overlap = [](const pw::frame_box& a, const pw::frame_box& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+  };
+  const pw::window_record& c = pw::windows().table[static_cast<std::size_t>(clone)];
+  EXPECT_EQ(c.width, c.height) << "the clone is not square";
+  EXPECT_GE(c.width, 200);
+  const pw::frame_box f = frame_of(clone);
+  EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= 900 && f.top + f.height <= 700)
+      << f.width << "x" << f.height << "+" << f.left << "+" << f.top;
+  for (int32_t kind : {1, 9}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const int32_t id = wi_.registry.kind_window_id[static_cast<std::size_t>(kind)];
+    const int32_t other = kind == 9 ? wi_.pictures.records[1].window_id : id;
+    ASSERT_NE(other, 0);
+    const pw::frame_box o = frame_of(other);
+    EXPECT_FALSE(overlap(f, caption_of(other, o))) << "the clone covers the caption";
+    EXPECT_FALSE(overlap(o, caption_of(clone, f))) << "the clone's caption is covered";
+    if (kind == 1) {
+      EXPECT_FALSE(overlap(f, o)) << "the clone covers the command window";
+    }
   }
 }
 

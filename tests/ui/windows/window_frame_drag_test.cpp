@@ -72,5 +72,34 @@ TEST_F(WindowFrameDrag, TheReleaseGivesTheSquareClientArea) {
   }
 }
 
+// A key before the press gives the placement up: the frame is erased, the
+// proposed frame kept, and the key and everything after it stay in the ring
+// for the command line.
+TEST_F(WindowFrameDrag, AKeyBeforeThePressLeavesItForTheCommandLine) {
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  const struct {
+    const char* name;
+    int32_t type, value;
+  } keys[] = {{"a character", ev::character, 'e'}, {"F4", ev::f1 << 3, 0}, {"a cursor key", ev::up, 0}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    post(ev::pointer_motion, 0, 100, 500);
+    post(k.type, k.value, 0, 0);
+    post(ev::left_button, 1, 120, 480);
+    post(ev::left_button, 0, 300, 200);
+    int32_t x = 7, y = 9, size = 300;
+    EXPECT_FALSE(drag_window_frame(wi_, x, y, size, 50));
+    EXPECT_EQ((std::array{x, y, size}), (std::array{7, 9, 300}));
+    int16_t value = 0;
+    int32_t px = 0, py = 0;
+    ASSERT_EQ(pw::test_event(), k.type);
+    EXPECT_EQ(pw::read_event(value, px, py), k.type);
+    EXPECT_EQ(value, k.value);
+    int buttons = 0;
+    while (pw::test_event() != 0) buttons += pw::read_event(value, px, py) == ev::left_button ? 1 : 0;
+    EXPECT_EQ(buttons, 2);
+  }
+}
+
 }  // namespace
 }  // namespace hf::ui
