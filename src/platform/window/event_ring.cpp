@@ -333,26 +333,33 @@ void post_event(window_record& record, std::int32_t type, std::int32_t value, st
   }
 }
 
+namespace {
+
+// Waits until the ring's head holds an event, passing over the places of
+// events taken back; false once the display is gone.
+bool wait_for_head(ring_state& s) {
+  for (;;) {
+    while (ring_empty()) {
+      if (!pump_one()) return false;
+    }
+    if (s.nodes[s.read].type != 0) return true;
+    s.read = s.nodes[s.read].next;
+  }
+}
+
+}  // namespace
+
 std::int32_t read_event(std::int16_t& value, std::int32_t& x, std::int32_t& y) {
   ensure_ring();
   ring_state& s = ring();
   if (s.quit) return event::quit_seen;
 
   for (;;) {
-    while (ring_empty()) {
-      if (!pump_one()) return event::quit_seen;
-    }
-    const event_node& head = s.nodes[s.read];
-    if (head.type == 0) {
-      s.read = head.next;
-      continue;
-    }
-    if (head.type == event::expose) {
-      // Let further moves and resizes merge into the waiting events first.
-      if (!pump_waiting()) return event::quit_seen;
-      if (s.nodes[s.read].type == 0) continue;
-    }
-    break;
+    if (!wait_for_head(s)) return event::quit_seen;
+    if (s.nodes[s.read].type != event::expose) break;
+    // Let further moves and resizes merge into the waiting events first.
+    if (!pump_waiting()) return event::quit_seen;
+    if (s.nodes[s.read].type != 0) break;
   }
 
   const int node = s.read;
@@ -370,14 +377,7 @@ std::int32_t wait_next_event() {
   ensure_ring();
   ring_state& s = ring();
   if (s.quit) return event::quit_seen;
-  for (;;) {
-    while (ring_empty()) {
-      if (!pump_one()) return event::quit_seen;
-    }
-    const event_node& head = s.nodes[s.read];
-    if (head.type != 0) return head.type;
-    s.read = head.next;
-  }
+  return wait_for_head(s) ? s.nodes[s.read].type : event::quit_seen;
 }
 
 bool is_key_event(std::int32_t type) {

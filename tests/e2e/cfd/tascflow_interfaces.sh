@@ -8,25 +8,8 @@
 #
 #   tascflow_interfaces.sh HEXFORGE
 set -uo pipefail
-hexforge=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-reader_dir=$(cd "$here/../../io/tasclib" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-# run NAME LINES...: the command file of the lines, run with o=b in its folder.
-run() {
-  local name=$1
-  shift
-  mkdir -p "$work/$name"
-  printf '%s\n' "$@" > "$work/$name/case.hf"
-  (cd "$work/$name" && env -u DISPLAY HOME="$work/$name" timeout 120 "$hexforge" -nogui i=case.hf o=b > out 2>&1)
-  echo "[exit $?]" >> "$work/$name/out"
-}
-has_line() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line '$2'"; }
-lacks_line() { ! grep -qxF -- "$2" "$1" || fail "$1 has the line '$2'"; }
+. "$here/tascflow_lib.sh"
 line_count() { [ "$(grep -cxF -- "$2" "$1")" = "$3" ] || fail "$1 has the line '$2' $(grep -cxF -- "$2" "$1") times, not $3"; }
 # interfaces NAME BLOCKS: every interface of NAME's b.grd checked; BLOCKS is
 # the blocks of each, as "1-2 2-3" (empty: none).

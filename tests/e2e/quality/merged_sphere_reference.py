@@ -16,18 +16,16 @@ nearest corner) and centroid of tmass must be those of the file.
 
     merged_sphere_reference.py HEXFORGE
 """
-import math
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
 import numpy as np
 
+from grd_bricks import gauss_tangents, nodes, run  # noqa: E402
+
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "..", "io", "tasclib"))
-import grd_reader  # noqa: E402
 
 RANGE = re.compile(r"measure ranges from\s+(\S+)\s+to\s+(\S+)")
 NEGATIVE = re.compile(r"warning -\s+(\d+) elements have a negative Jacobian")
@@ -38,7 +36,6 @@ DELETED = re.compile(r"(\d+) nodes were deleted by tolerancing")
 TOLERANCES = [None, "0.01", "0.03"]
 # The file's eight digits against the 32-bit coordinates measured.
 REL_TOL = 1e-4
-GAUSS2 = [0.5 - 0.5 / math.sqrt(3.0), 0.5 + 0.5 / math.sqrt(3.0)]
 
 
 def job(tolerance):
@@ -50,46 +47,6 @@ def job(tolerance):
     if tolerance is not None:
         lines.append(f"tp {tolerance}")
     return lines + ["measure jacobian", "measure volume", "tmass", "write"]
-
-
-def run(hexforge, folder, lines):
-    with open(os.path.join(folder, "case.hf"), "w") as f:
-        f.write("\n".join(lines) + "\n")
-    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    env.update(HOME=folder, TMPDIR=folder)
-    done = subprocess.run([hexforge, "-nogui", "i=case.hf", "o=b"], cwd=folder, env=env,
-                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
-    if done.returncode != 0:
-        raise AssertionError(f"exit {done.returncode}:\n{done.stdout}{done.stderr}")
-    return done.stdout
-
-
-def nodes(path):
-    """The grid's vertices as an array [i, j, k, 3]."""
-    arrays = {a["code"]: a for a in grd_reader.read_grd(path)["arrays"]}
-    i1, i2, j1, j2, k1, k2 = arrays[101]["bounds"]
-    shape = (i2 - i1 + 1, j2 - j1 + 1, k2 - k1 + 1)
-    xyz = [np.array(arrays[c]["values"], dtype=float).reshape(shape[::-1]).transpose(2, 1, 0)
-           for c in (101, 102, 103)]
-    return np.stack(xyz, axis=-1)
-
-
-def gauss_tangents(p):
-    """The tangent matrices of every brick at its eight Gauss points, [8, bricks, 3, 3]."""
-    c = [p[:-1, :-1, :-1], p[1:, :-1, :-1], p[1:, 1:, :-1], p[:-1, 1:, :-1],
-         p[:-1, :-1, 1:], p[1:, :-1, 1:], p[1:, 1:, 1:], p[:-1, 1:, 1:]]
-    tangents = []
-    for t in GAUSS2:
-        for s in GAUSS2:
-            for r in GAUSS2:
-                a = ((1 - s) * (1 - t) * (c[1] - c[0]) + s * (1 - t) * (c[2] - c[3])
-                     + (1 - s) * t * (c[5] - c[4]) + s * t * (c[6] - c[7]))
-                b = ((1 - r) * (1 - t) * (c[3] - c[0]) + r * (1 - t) * (c[2] - c[1])
-                     + (1 - r) * t * (c[7] - c[4]) + r * t * (c[6] - c[5]))
-                d = ((1 - r) * (1 - s) * (c[4] - c[0]) + r * (1 - s) * (c[5] - c[1])
-                     + r * s * (c[6] - c[2]) + (1 - r) * s * (c[7] - c[3]))
-                tangents.append(np.stack([a, b, d], axis=-1).reshape(-1, 3, 3))
-    return np.stack(tangents)
 
 
 # Corner c of a brick (from 0) and the Gauss point nearest it: r + 2 s + 4 t
