@@ -408,8 +408,30 @@ EOD
     sleep 0.5
     read -r ml mt mw mh < <(geometry "$menu")
     click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 + 18 / 2))
+    # The panel takes clicks only once the menu has closed. The Motion
+    # "Frame" button is clicked until it shows chosen: on busy cores a click
+    # that comes while the program is still closing the menu is not taken.
+    wait_window_gone Menu || fail "the menu is still open after \"Create by Frame\""
     sleep 0.5
-    click_in "$panel" 261 75
+    shoot "$panel" "$work/panel_before.xwd"
+    for attempt in 1 2 3 4 5; do
+      click_in "$panel" 261 75
+      sleep 0.5
+      shoot "$panel" "$work/panel_after.xwd"
+      changed=$(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+print(sum(1 for y in range(68, 83) for x in range(238, 286) if a[y][x] != b[y][x]))
+EOD
+      )
+      [ "$changed" -gt 20 ] && break
+    done
+    keep_shot panel_before
+    keep_shot panel_after
+    [ "$changed" -gt 20 ] || fail "the panel's Motion \"Frame\" does not show chosen"
     shoot "$main" "$work/chosen.xwd"
     keep_shot chosen
     xdotool mousemove --sync $((pl + 200)) $((pt + 300))
@@ -425,8 +447,6 @@ EOD
     read -r x y < <(to_screen "$command_window" 300 60)
     xdotool mousemove --sync "$x" "$y"
     sleep 0.5
-    shoot "$main" "$work/pending.xwd"
-    keep_shot pending
     # The frame's lines (white over a picture, exclusive-or over the rest),
     # counted where they cross the bare background right of the command
     # window and above the panel, where no window draws.
@@ -444,7 +464,19 @@ x0, y0, x1, y1 = (int(v) for v in sys.argv[4:8])
 print(sum(1 for y in range(y0, min(y1, len(a))) for x in range(x0, min(x1, len(a[0]))) if a[y][x] != b[y][x]))
 EOD
     }
-    n=$(changed_from_chosen pending)
+    # On busy cores the frame may be drawn late: the pointer is moved by a
+    # pixel and the screen looked at again, until the frame shows or the
+    # session's wait has passed.
+    end=$((SECONDS + session_wait)) step=0
+    while :; do
+      shoot "$main" "$work/pending.xwd"
+      n=$(changed_from_chosen pending)
+      [ "$n" -gt 100 ] || [ "$SECONDS" -ge "$end" ] && break
+      step=$((1 - step))
+      xdotool mousemove --sync "$((x + step))" "$y"
+      sleep 0.3
+    done
+    keep_shot pending
     [ "$n" -gt 100 ] || fail "no frame follows the pointer after the stray drag ($n pixels changed)"
     # What is typed goes to the command window: the line runs, the frame is
     # gone and no window was made.
