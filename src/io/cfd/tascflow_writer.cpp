@@ -157,13 +157,11 @@ namespace {
 // along an edge, one that is no rectangle, or faces that do not lie node on
 // node): the file holds those blocks unjoined there.
 void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map,
-                                 std::span<const std::pair<face_of_block, face_of_block>> joined) {
-  std::vector<joined_faces> joins;
-  for (const auto& [a, b] : joined) joins.push_back({a.block, a.range, b.block, b.range});
+                                 std::span<const joined_faces> joined) {
   std::vector<int32_t> block_parts;
   for (std::size_t b = 1; b <= map.blocks.size(); ++b)
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
-  warn_of_unjoined_contacts(rc.io, find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joins),
+  warn_of_unjoined_contacts(rc.io, find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined),
                             block_parts, "interface", "TASCflow");
 }
 
@@ -296,11 +294,9 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
                        [&](const glue_half& h) { return faces_overlap({h.block, h.range}, f); });
   };
   for (const glue_pair_record& c : merged_contacts) {
-    const std::array<face_of_block, 2> sides{
-        face_of_block{c.first_block(), face_range{c.first_low(0), c.first_high(0), c.first_low(1), c.first_high(1),
-                                               c.first_low(2), c.first_high(2)}},
-        face_of_block{c.second_block(), face_range{c.second_low(0), c.second_high(0), c.second_low(1),
-                                                c.second_high(1), c.second_low(2), c.second_high(2)}}};
+    const joined_faces j = joined_faces_of(c);
+    const std::array<face_of_block, 2> sides{face_of_block{j.first_block, j.first},
+                                             face_of_block{j.second_block, j.second}};
     if (is_held(sides[0]) || is_held(sides[1]) || !is_node_on_node_contact(map, sides[0], sides[1])) continue;
     if (next_key == INT32_MAX) break;
     ++next_key;
@@ -327,13 +323,13 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     return !check_records || is_node_on_node_contact(map, {table[e][1], range_of(table[e])}, {q[1], range_of(q)});
   };
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
-  std::vector<std::pair<face_of_block, face_of_block>> joined;
+  std::vector<joined_faces> joined;
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
     const int32_t p = faces.partner(e, d);
     if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
       const std::size_t q = static_cast<std::size_t>(p - 1);
-      joined.emplace_back(face_of_block{table[e][1], range_of(table[e])}, face_of_block{table[q][1], range_of(table[q])});
+      joined.push_back({table[e][1], range_of(table[e]), table[q][1], range_of(table[q])});
       ++pairs;
       pair_nodes += range_nodes(table[e]) + range_nodes(table[q]);
       pair_cells += range_cells(table[e]) + range_cells(table[q]);
@@ -630,11 +626,7 @@ int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, con
   }
   for (const char* suffix : {".grd", ".bcf"}) {
     const std::string name = base + suffix;
-    int status = base.empty() ? run::io_ok : run::check_output_name(name);
-    if (struct stat st {}; status == run::io_ok && !base.empty() && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      status = EISDIR;
-    }
-    if (status != run::io_ok) {
+    if (const int status = base.empty() ? run::io_ok : run::check_output_name(name); status != run::io_ok) {
       run::write_message(rc.io, " error - cannot write grid file " + name);
       run::write_open_failure_reason(rc.io, status);
       return 0;

@@ -342,6 +342,9 @@ int check_output_name(std::string_view path) {
         if (to - from > static_cast<std::size_t>(NAME_MAX)) return ENAMETOOLONG;
         from = to + 1;
     }
+    // A folder of that name is never written over.
+    struct stat st {};
+    if (::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
     return io_ok;
 }
 

@@ -156,7 +156,8 @@ struct unit_inquiry {
 
 // The longest names the system takes: ENAMETOOLONG for a path of PATH_MAX
 // bytes or more or a component past NAME_MAX (the last one past the longest
-// name its folder takes), else io_ok. A writer asks before anything is made.
+// name its folder takes); EISDIR for a path that names a folder; else io_ok.
+// A writer asks before anything is made.
 [[nodiscard]] int check_output_name(std::string_view path);
 
 // How two names of the outputs of one command reach one file: as one file
