@@ -18,9 +18,6 @@ namespace hf::run {
 
 namespace {
 
-// The error of the last failed call (EIO when it left errno clear).
-int copy_error() { return errno != 0 ? errno : EIO; }
-
 // Retries a call that a signal's handler interrupted.
 template <class Call>
 auto without_interruption(Call call) {
@@ -40,14 +37,14 @@ auto without_interruption(Call call) {
 int reserve_in_place(int fd, off_t length) {
     struct stat st {};
     errno = 0;
-    if (::fstat(fd, &st) != 0) return copy_error();
+    if (::fstat(fd, &st) != 0) return last_os_error();
     if (struct rlimit limit {}; ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
                                 static_cast<rlim_t>(length) > limit.rlim_cur) {
         return EFBIG;
     }
     if (length == 0) return io_ok;
     if (without_interruption([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); }) == 0) return io_ok;
-    const int e = copy_error();
+    const int e = last_os_error();
     if (e != EOPNOTSUPP && e != ENOSYS) {
         if (struct stat now {}; ::fstat(fd, &now) == 0 && now.st_blocks > st.st_blocks) (void)::ftruncate(fd, st.st_size);
         return e;
@@ -64,7 +61,7 @@ int reserve_in_place(int fd, off_t length) {
 int prepare_in_place_copy(replacement_stream& r) {
     errno = 0;
     struct stat aside {};
-    if (std::fflush(r.file) != 0 || ::fstat(::fileno(r.file), &aside) != 0) return io_old_file_whole + copy_error();
+    if (std::fflush(r.file) != 0 || ::fstat(::fileno(r.file), &aside) != 0) return io_old_file_whole + last_os_error();
     if (const int status = reserve_in_place(r.target_fd, aside.st_size); status != io_ok) {
         return io_old_file_whole + status;
     }
@@ -80,7 +77,7 @@ int copy_in_place(replacement_stream& r) {
     off_t reached = 0;
     // Nothing written yet: the old file is whole.
     const auto cut_here = [&] {
-        const int e = copy_error();
+        const int e = last_os_error();
         if (reached == 0) return io_old_file_whole + e;
         (void)::ftruncate(to, reached);
         r.cut_at = reached;

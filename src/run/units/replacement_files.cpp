@@ -28,9 +28,6 @@ namespace hf::run {
 
 namespace {
 
-// The error of the last failed call (EIO when it left errno clear).
-int last_os_error() { return errno != 0 ? errno : EIO; }
-
 // The identity of a file that can be a run's input: only regular files and
 // FIFOs (a device is never replaced, only written in place).
 bool input_identity(const struct stat& st, file_identity& id) {

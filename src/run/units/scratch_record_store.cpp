@@ -14,8 +14,6 @@
 namespace hf::run {
 namespace {
 
-int store_os_error() { return errno != 0 ? errno : EIO; }
-
 // Whole transfers of n bytes at offset; a read past the end of the file
 // stops there (got tells how far).
 int write_all_at(int fd, const std::byte* data, std::size_t n, int64_t offset) {
@@ -23,7 +21,7 @@ int write_all_at(int fd, const std::byte* data, std::size_t n, int64_t offset) {
         errno = 0;
         const ssize_t done = ::pwrite(fd, data, n, static_cast<off_t>(offset));
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return store_os_error();
+        if (done <= 0) return last_os_error();
         data += done;
         n -= static_cast<std::size_t>(done);
         offset += done;
@@ -37,7 +35,7 @@ int read_all_at(int fd, std::byte* data, std::size_t n, int64_t offset, std::siz
         errno = 0;
         const ssize_t done = ::pread(fd, data + got, n - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
         if (done < 0 && errno == EINTR) continue;
-        if (done < 0) return store_os_error();
+        if (done < 0) return last_os_error();
         if (done == 0) break;
         got += static_cast<std::size_t>(done);
     }

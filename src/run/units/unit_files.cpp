@@ -19,9 +19,9 @@
 
 namespace hf::run {
 
-namespace {
+int last_os_error() { return errno != 0 ? errno : EIO; }
 
-int os_error() { return errno != 0 ? errno : EIO; }
+namespace {
 
 bool file_exists(const std::string& path) {
     struct stat st {};
@@ -118,13 +118,13 @@ int unit_files::open_scratch(int32_t unit, unit_form form, unit_access access,
     std::string name = scratch_folder() + "/hexforgeXXXXXX";
     errno = 0;
     const int fd = ::mkstemp(name.data());  // mode 0600, unguessable name
-    if (fd < 0) return os_error();
+    if (fd < 0) return last_os_error();
     // The name is removed at once: the file lives until its stream is closed,
     // also when the process ends abnormally.
     ::unlink(name.c_str());
     std::FILE* f = ::fdopen(fd, "w+b");
     if (f == nullptr) {
-        const int e = os_error();
+        const int e = last_os_error();
         ::close(fd);
         return e;
     }
@@ -190,7 +190,7 @@ int unit_files::open_named(int32_t unit, const open_request& request) {
     } else {
         f = std::fopen(p.c_str(), status == open_status::new_file ? "w+x" : "w+");  // mode 0666 less umask
     }
-    if (f == nullptr) return os_error();
+    if (f == nullptr) return last_os_error();
     *u = open_unit{};
     u->file = f;
     u->display_name = request.display_name.empty() ? p : std::string(request.display_name);
@@ -215,7 +215,7 @@ int unit_files::open_input(int32_t unit, std::string_view path, std::string_view
     if (p.empty()) return io_file_missing;
     struct stat st {};
     errno = 0;
-    if (::stat(p.c_str(), &st) != 0) return errno == ENOENT ? io_file_missing : os_error();
+    if (::stat(p.c_str(), &st) != 0) return errno == ENOENT ? io_file_missing : last_os_error();
     if (const int kind = check_input_kind(st); kind != io_ok) return kind;
     // Read-only: a program that held a FIFO open for writing would never see
     // its end. The kind is checked again on the open file, which is the one read.
@@ -224,9 +224,9 @@ int unit_files::open_input(int32_t unit, std::string_view path, std::string_view
         errno = 0;
         fd = ::open(p.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return os_error();
+    if (fd < 0) return last_os_error();
     if (::fstat(fd, &st) != 0) {
-        const int e = os_error();
+        const int e = last_os_error();
         ::close(fd);
         return e;
     }
@@ -237,7 +237,7 @@ int unit_files::open_input(int32_t unit, std::string_view path, std::string_view
     }
     std::FILE* f = ::fdopen(fd, "r");
     if (f == nullptr) {
-        const int e = os_error();
+        const int e = last_os_error();
         ::close(fd);
         return e;
     }
@@ -273,7 +273,7 @@ int unit_files::prepare(open_unit& u, last_operation next) {
         errno = 0;
         if (std::fseek(u.file, 0, SEEK_CUR) != 0) {
             if (u.last == last_operation::write) return failed_write(u);
-            return os_error();
+            return last_os_error();
         }
     }
     u.last = next;
@@ -348,7 +348,7 @@ int unit_files::read_line(int32_t unit, std::string& line, line_read_flags& flag
     if (c == EOF) {
         if (std::ferror(f)) {
             std::clearerr(f);
-            return os_error();
+            return last_os_error();
         }
         if (total == 0) {
             std::clearerr(f);
@@ -377,7 +377,7 @@ int unit_files::read_bytes(int32_t unit, std::span<std::byte> data, std::size_t&
     if (got < data.size()) {
         const bool failed = std::ferror(u->file) != 0;
         std::clearerr(u->file);
-        if (failed) return os_error();
+        if (failed) return last_os_error();
     }
     return io_ok;
 }
@@ -425,7 +425,7 @@ int unit_files::seek_record(open_unit& u, int64_t record, last_operation next) {
     if (::fseeko(u.file, static_cast<off_t>(offset), SEEK_SET) != 0) {
         // The seek puts the written bytes still buffered on the file.
         if (u.last == last_operation::write) return failed_write(u);
-        return os_error();
+        return last_os_error();
     }
     u.last = next;
     return io_ok;
@@ -455,7 +455,7 @@ int unit_files::read_record(int32_t unit, int64_t record, std::span<std::byte> d
         const bool at_end = std::feof(u->file) != 0;
         std::clearerr(u->file);
         u->last = last_operation::none;
-        return at_end ? io_no_such_record : os_error();
+        return at_end ? io_no_such_record : last_os_error();
     }
     u->next_record = record + 1;
     return io_ok;
@@ -476,13 +476,13 @@ int unit_files::write_record(int32_t unit, int64_t record, std::span<const std::
     errno = 0;
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), u->file) != data.size()) {
         u->last = last_operation::none;
-        return os_error();
+        return last_os_error();
     }
     // A short record is padded with zero bytes to the record length.
     for (std::size_t i = data.size(); i < static_cast<std::size_t>(u->record_length); ++i) {
         if (std::fputc(0, u->file) == EOF) {
             u->last = last_operation::none;
-            return os_error();
+            return last_os_error();
         }
     }
     u->next_record = record + 1;
@@ -570,7 +570,7 @@ int unit_files::read_sequential_record(int32_t unit, std::span<std::byte> data, 
     if (n != 1) {
         const bool at_end = std::feof(u->file) != 0;
         std::clearerr(u->file);
-        return at_end ? io_end_of_file : os_error();
+        return at_end ? io_end_of_file : last_os_error();
     }
     if (head < 0) return io_bad_record;
     length = head;
@@ -603,7 +603,7 @@ int unit_files::write_sequential_record(int32_t unit, std::span<const std::byte>
         errno = 0;
         const long position = std::ftell(u->file);
         if (position < 0 || std::fflush(u->file) != 0 || ::ftruncate(::fileno(u->file), position) != 0) {
-            return os_error();
+            return last_os_error();
         }
     }
     const int32_t frame = static_cast<int32_t>(data.size());
@@ -611,7 +611,7 @@ int unit_files::write_sequential_record(int32_t unit, std::span<const std::byte>
     if (std::fwrite(&frame, sizeof frame, 1, u->file) != 1 ||
         (!data.empty() && std::fwrite(data.data(), 1, data.size(), u->file) != data.size()) ||
         std::fwrite(&frame, sizeof frame, 1, u->file) != 1) {
-        return os_error();
+        return last_os_error();
     }
     return io_ok;
 }
@@ -628,7 +628,7 @@ int unit_files::rewind(int32_t unit) {
     }
     errno = 0;
     if (std::fflush(u->file) != 0) return failed_write(*u);
-    if (std::fseek(u->file, 0, SEEK_SET) != 0) return os_error();
+    if (std::fseek(u->file, 0, SEEK_SET) != 0) return last_os_error();
     u->next_record = 1;
     u->last = last_operation::none;
     return io_ok;
@@ -649,7 +649,7 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
     if (u->file == nullptr) return io_not_open;
     if (is_console(unit)) {
         errno = 0;
-        return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
+        return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? last_os_error() : io_ok;
     }
     if (!u->replaces.empty() || u->in_place_file) {
         replacement_stream r{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
@@ -661,18 +661,18 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
     }
     u->store.reset();  // done with its file before the file is closed
     errno = 0;
-    int status = u->borrowed || std::fclose(u->file) == 0 ? io_ok : os_error();
+    int status = u->borrowed || std::fclose(u->file) == 0 ? io_ok : last_os_error();
     const bool remove_file = u->delete_on_close ||
                              (disposition == close_disposition::remove && !u->path.empty());
     if (remove_file && !u->path.empty() && ::unlink(u->path.c_str()) != 0 && status == io_ok) {
-        status = os_error();
+        status = last_os_error();
     }
     *u = open_unit{};
     return status;
 }
 
 int unit_files::failed_write(open_unit& u) {
-    const int e = os_error();
+    const int e = last_os_error();
     if (u.write_error == 0) u.write_error = e;
     u.last_failure_wrote = true;
     return e;

@@ -65,6 +65,10 @@ inline constexpr std::size_t scratch_buffer_bytes = std::size_t{1} << 16;
 inline constexpr std::size_t scratch_memory_bytes = std::size_t{2} << 20;
 inline constexpr int formatted_line_columns = 80;
 
+// The error of the last failed system call: errno, or EIO where the call
+// left it clear.
+[[nodiscard]] int last_os_error();
+
 // Status of a unit operation, in the manner of an I/O status: 0 success,
 // -1 end of file, a positive value an error (an errno value, or one of the
 // codes below for faults found by the table itself).
