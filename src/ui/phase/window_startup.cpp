@@ -243,7 +243,7 @@ void keep_clones_clear_of_captions(window_interface& wi) {
   const picture_windows& pictures = wi.pictures;
   const auto is_picture = [&](int32_t id) {
     if (id == 0) return false;
-    if (id == wi.registry.kind_window_id[8]) return true;
+    if (id == wi.registry.kind_window_id[static_cast<std::size_t>(kind_number(window_kind::computational))]) return true;
     for (int32_t n = 1; n <= picture_window_count; ++n) {
       if (pictures.records[static_cast<std::size_t>(n)].window_id == id) return true;
     }
