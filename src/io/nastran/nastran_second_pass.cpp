@@ -126,9 +126,9 @@ enum class scan_end { done, store_failed, work_space_full };
 
 // One scan over the store: the handler takes the cards of its family. A
 // continuation where a card's first record is expected follows a card of
-// the family that did not read it; the continuations of other cards are
-// passed over in silence.
-scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
+// the family that did not read it: it is warned of in stray (the first ten
+// written); the continuations of other cards are passed over in silence.
+scan_end scan_cards(second_pass_state& pass, bool (*handle)(second_pass_state&), nastran_message_tally& stray) {
   card_cursor& c = pass.cards;
   pass.import.store.rewind();
   c.forget_passed_names();
@@ -138,7 +138,7 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
     if (r == card_read_result::store_failed) return scan_end::store_failed;
     if (r == card_read_result::no_more_cards) return c.has_failed() ? scan_end::store_failed : scan_end::done;
     if (r == card_read_result::continuation) {
-      if (after_handled) run::write_message(pass.rc.io, " warning - during disassembly of NASTRAN file");
+      if (after_handled) stray.report(pass.rc.io, " warning - during disassembly of NASTRAN file");
       continue;
     }
     after_handled = handle(pass);
@@ -149,6 +149,20 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
     if (c.has_failed()) return scan_end::store_failed;
     if (pass.has_failed) return scan_end::work_space_full;
   }
+}
+
+// A scan, and the count of its disassembly warnings when more came than
+// were written: a deck of many stray continuation lines keeps its
+// transcript short.
+scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
+  nastran_message_tally stray;
+  const scan_end end = scan_cards(pass, handle, stray);
+  if (stray.count > max_counted_messages) {
+    run::write_message(pass.rc.io, " There were " + run::format_integer(stray.count, 8) +
+                                       " warnings during disassembly, the first " +
+                                       std::to_string(max_counted_messages) + " of them written");
+  }
+  return end;
 }
 
 // GRID: node n is the n-th accepted card. CP, CD and PS are read only when
