@@ -60,9 +60,7 @@ std::string_view trimmed_name_text(std::string_view text) {
 // The file an INCLUDE names: the rest of its line without blanks around it,
 // or what stands between its quotes. A quoted name goes on over the lines
 // after it up to the closing quote (each line without blanks around it), as
-// decks split long names; a name whose quote does not close within
-// max_include_name_lines lines, or before ENDDATA or another INCLUDE, is
-// the text of its own line, and the lines after it are cards.
+// decks split long names, within max_include_name_lines lines.
 struct include_name {
   std::string name;
   bool is_open = false;  // a quote is opened and not closed
@@ -87,42 +85,85 @@ struct include_name {
   }
 };
 
-void note_include_line(int32_t line_number, const std::string& name, bool is_open, card_store_state& state) {
+// A line that no quoted name takes: ENDDATA or another INCLUDE.
+bool ends_include_name(const std::string& line) {
+  return is_frame_line(card_image_of(line), end_data_line) || is_include_line(line);
+}
+
+// A line of a name whose quote stays open: one that begins no card (empty,
+// indented or a comment), which read as a card would continue the card
+// before the INCLUDE, or one that holds the quote at last.
+bool is_open_name_line(std::string_view line) {
+  return line.empty() || line[0] == ' ' || line[0] == '$' || line.find('\'') != std::string_view::npos;
+}
+
+void note_include_line(card_store_state::include_line include, card_store_state& state) {
   if (state.include_count < INT32_MAX) ++state.include_count;
   if (state.include_lines.size() < static_cast<std::size_t>(max_kept_include_lines)) {
-    state.include_lines.push_back({line_number, name, is_open});
+    state.include_lines.push_back(std::move(include));
   }
 }
 
 }  // namespace
 
 int read_include_line(const std::string& text, bulk_data_lines& lines, card_store_state& state) {
-  const int32_t include_line_number = state.current_line_number;
+  card_store_state::include_line noted;
+  noted.line_number = state.current_line_number;
+  // The lines read after the INCLUDE count once they are taken; a failed read
+  // names its own line.
+  const auto failed = [&](int s, std::size_t taken) {
+    state.current_line_number += static_cast<int32_t>(taken) + (s == run::io_line_too_long ? 1 : 0);
+    return s;
+  };
   include_name include(text);
   std::vector<std::string> ahead;
-  while (include.is_open && ahead.size() < static_cast<std::size_t>(max_include_name_lines)) {
+  bool is_cut_short = false;  // ENDDATA, another INCLUDE or the end of the file came first
+  while (include.is_open && ahead.size() + 1 < static_cast<std::size_t>(max_include_name_lines)) {
     std::string more;
     const int s = lines.next(more);
-    if (s < 0) break;
-    if (s > 0) {
-      state.current_line_number += static_cast<int32_t>(ahead.size()) + (s == run::io_line_too_long ? 1 : 0);
-      return s;
-    }
-    if (is_frame_line(card_image_of(more), end_data_line) || is_include_line(more)) {
-      lines.give_back(std::move(more));
+    if (s > 0) return failed(s, ahead.size());
+    if (s < 0 || ends_include_name(more)) {
+      if (s == 0) lines.give_back(std::move(more));
+      is_cut_short = true;
       break;
     }
     include.go_on(more);
     ahead.push_back(std::move(more));
   }
-  if (include.is_open) {
-    // Not closed: the name is its own line's, the lines after it cards.
-    for (auto k = ahead.rbegin(); k != ahead.rend(); ++k) lines.give_back(std::move(*k));
-    include = include_name(text);
-  } else {
+  if (!include.is_open) {
     state.current_line_number += static_cast<int32_t>(ahead.size());
+    noted.file_name = std::move(include.name);
+    note_include_line(std::move(noted), state);
+    return 0;
   }
-  note_include_line(include_line_number, include.name, include.is_open, state);
+  // Not closed: the name is its own line's. The lines after it that begin no
+  // card are lines of that name; the first that begins one and the lines
+  // after it are cards.
+  noted.file_name = include_name(text).name;
+  noted.is_quote_open = true;
+  noted.is_past_line_limit = !is_cut_short;
+  std::size_t passed = 0;
+  while (passed < ahead.size() && is_open_name_line(ahead[passed])) ++passed;
+  for (std::size_t k = ahead.size(); k > passed; --k) lines.give_back(std::move(ahead[k - 1]));
+  if (noted.is_past_line_limit && passed == ahead.size()) {
+    // The name runs on past the limit: its lines are passed over up to the
+    // one that holds the quote, none of them kept.
+    for (;;) {
+      std::string more;
+      const int s = lines.next(more);
+      if (s > 0) return failed(s, passed);
+      if (s < 0) break;
+      if (ends_include_name(more) || !is_open_name_line(more)) {
+        lines.give_back(std::move(more));
+        break;
+      }
+      ++passed;
+      if (more.find('\'') != std::string::npos) break;
+    }
+  }
+  state.current_line_number += static_cast<int32_t>(passed);
+  noted.passed_over_lines = static_cast<int32_t>(std::min<std::size_t>(passed, INT32_MAX));
+  note_include_line(std::move(noted), state);
   return 0;
 }
 
