@@ -364,7 +364,12 @@ int fail_read(run::run_context& rc) {
 int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nastran_model_counters& model,
                                nastran_part_output& output, int32_t part_number) {
   const int32_t n = import.counts.grid_count;
-  if (n < 1) return nastran_part_failed;
+  if (n < 1) {
+    // Without nodes nothing can be made: the part is dropped, with a word.
+    run::write_message(rc.io, " warning - nothing made from the NASTRAN deck: the part is dropped");
+    run::write_message(rc.io, "           it holds no GRID card that could be read");
+    return nastran_part_failed;
+  }
   second_pass_state pass(rc, import, model, output);
   const nastran_made_counts made_before = nastran_made_counts::of(output);
   pass.first_node = rc.counts.node_count;

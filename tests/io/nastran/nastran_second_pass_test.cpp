@@ -312,5 +312,20 @@ TEST_F(NastranSecondPass, StrayContinuationsAreToldTenTimesThenCounted) {
   }
 }
 
+// A deck without a GRID that can be read makes nothing: the part is dropped
+// with a word, whether it holds no card at all or only cards on its grids.
+TEST_F(NastranSecondPass, DeckWithoutGridsSaysItMadeNothing) {
+  const std::string word =
+      " warning - nothing made from the NASTRAN deck: the part is dropped\n"
+      "           it holds no GRID card that could be read\n";
+  for (const std::string& deck : {std::string(), card({"MAT1", "1", "2.1E+5", "", "0.3"}) +
+                                                   card({"GRID", "1000000", "", "0.0", "0.0", "0.0"})}) {
+    SCOPED_TRACE(deck);
+    ASSERT_EQ(import(deck), nastran_part_failed);
+    EXPECT_NE(transcript_.find(word), std::string::npos) << transcript_;
+    EXPECT_EQ(run_.points().size(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace hf::io
