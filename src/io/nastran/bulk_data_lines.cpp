@@ -78,10 +78,10 @@ struct include_name {
   }
   // Adds a line of the name.
   void go_on(std::string_view line) {
-    const std::string_view piece = trimmed_name_text(line);
-    const auto quote = piece.find('\'');
+    const std::string_view line_text = trimmed_name_text(line);
+    const auto quote = line_text.find('\'');
     is_open = quote == std::string_view::npos;
-    name += trimmed_name_text(piece.substr(0, quote));
+    name += trimmed_name_text(line_text.substr(0, quote));
   }
 };
 

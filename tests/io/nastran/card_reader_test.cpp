@@ -450,10 +450,10 @@ TEST(NastranCardReader, QuotedIncludeNamesGoOnUntilTheQuoteCloses) {
   };
   std::string many;
   for (int k = 2; k <= 70; ++k) many += "GRID," + std::to_string(k) + "\n";
-  std::string pieces;  // 64 indented lines of a name, which stay open
-  std::string joined = "x/";  // the name of the INCLUDE, its first 63 pieces and end.bdf
+  std::string name_lines;  // 64 indented lines of a name, which stay open
+  std::string joined = "x/";  // the name: the INCLUDE line's, 63 of those lines and end.bdf
   for (int k = 0; k < 64; ++k) {
-    pieces += "        p" + std::to_string(k) + "/\n";
+    name_lines += "        p" + std::to_string(k) + "/\n";
     if (k < 63) joined += "p" + std::to_string(k) + "/";
   }
   joined += "end.bdf";
@@ -462,8 +462,9 @@ TEST(NastranCardReader, QuotedIncludeNamesGoOnUntilTheQuoteCloses) {
       {"a name on two lines", "INCLUDE 'dir/\n        sub.bdf'\nGRID,2\n", {{"dir/sub.bdf"}}, {{"2", 5}}},
       {"on three, blanks round each", "INCLUDE  '/a/ \n  b/\nc.bdf'  \nGRID,2\n", {{"/a/b/c.bdf"}}, {{"2", 6}}},
       {"a long name on one line", "INCLUDE '" + long_name + "'\nGRID,2\n", {{long_name}}, {{"2", 4}}},
-      {"on 65 lines, the limit", "INCLUDE 'x/\n" + pieces.substr(0, pieces.rfind("        p")) + "  end.bdf'\nGRID,2\n",
-       {{joined}}, {{"2", 68}}},
+      {"on 65 lines, the limit",
+       "INCLUDE 'x/\n" + name_lines.substr(0, name_lines.rfind("        p")) + "  end.bdf'\nGRID,2\n", {{joined}},
+       {{"2", 68}}},
       {"open before ENDDATA", "INCLUDE 'part\nGRID,2\nENDDATA\nGRID,3\n", {{"part", true}}, {{"2", 4}}},
       {"open before an INCLUDE", "include 'a\nGRID,2\nINCLUDE 'b.bdf'\nGRID,3\n", {{"a", true}, {"b.bdf"}},
        {{"2", 4}, {"3", 6}}},
@@ -471,9 +472,9 @@ TEST(NastranCardReader, QuotedIncludeNamesGoOnUntilTheQuoteCloses) {
       {"open over 65 lines of cards", "INCLUDE 'x\n" + many, {{"x", true, true}}, {{"2", 4}, {"70", 72}}},
       {"open, an indented line and a card after it", "INCLUDE 'a\n   b/\n\nGRID,2\n", {{"a", true, false, 2}},
        {{"2", 6}}},
-      {"closing on line 66", "INCLUDE 'x/\n" + pieces + "        end.bdf'\nGRID,2\n", {{"x/", true, true, 65}},
+      {"closing on line 66", "INCLUDE 'x/\n" + name_lines + "        end.bdf'\nGRID,2\n", {{"x/", true, true, 65}},
        {{"2", 69}}},
-      {"open past the limit up to a card", "INCLUDE 'x/\n" + pieces + "        q/\nGRID,2\n",
+      {"open past the limit up to a card", "INCLUDE 'x/\n" + name_lines + "        q/\nGRID,2\n",
        {{"x/", true, true, 65}}, {{"2", 69}}},
   };
   for (const include_case& c : cases) {
