@@ -245,6 +245,7 @@ class deck_reader {
   bool beams();
   bool shells();
   void tell_cards_left();
+  void tell_nothing_made();
 
   run::run_context& rc_;
   deck_cards cards_;
@@ -462,6 +463,20 @@ void deck_reader::tell_cards_left() {
   run::write_message(rc_.io, "           the first at line " + std::to_string(first_line));
 }
 
+// A deck that makes no element does not pass without a word: its counts on
+// control card 1 are most often not those of its cards (a deck of blank
+// cards counts nothing at all).
+void deck_reader::tell_nothing_made() {
+  if (!deck_.first_bricks.empty() || !deck_.beams.empty() || !deck_.shells.empty() || !deck_.second_bricks.empty()) {
+    return;
+  }
+  const bool has_nodes = !deck_.x.empty();
+  run::write_message(rc_.io, has_nodes ? " warning - no element made from the DYNA3D deck: the part holds its nodes only"
+                                       : " warning - nothing made from the DYNA3D deck: the part is empty");
+  run::write_message(rc_.io, "           control card 1, at line " + std::to_string(counts_card_) + ", counts " +
+                                 (has_nodes ? "no elements" : "no nodes and no elements"));
+}
+
 int deck_reader::read() {
   const bool whole = control_cards() && [&] {
     for (int32_t m = 0; m < count(2); ++m) {
@@ -476,6 +491,7 @@ int deck_reader::read() {
   }
   if (whole) {
     tell_cards_left();
+    tell_nothing_made();
     return run::io_ok;
   }
   const int32_t card = fault_card_ != 0 ? fault_card_ : cards_.line();

@@ -85,4 +85,15 @@ enum class field_value_class : int { integer, real, character };
 // with a carry; a carry out of the leftmost character is dropped.
 void increment_card_label(card_field_text& label);
 
+// The count n of a replication-count line ("=n" in field 1), 0 for any other
+// line, -1 with the error code in state.
+[[nodiscard]] int read_replication_count(const card_line& line, card_store_state& state);
+// Converts the fields of a split line ("=" and "*" against the last complete
+// record of the store) and stores it; previous is a buffer for that record.
+// 0, or 1 with the error code set.
+[[nodiscard]] int convert_and_store(card_line& line, card_line& previous, card_record_store& store);
+// Notes the value fields of a stored line whose digits stood apart (counted
+// in state, the first max_kept_spread_digit_fields kept).
+void note_spread_digits(const card_line& line, card_store_state& state);
+
 }  // namespace hf::io

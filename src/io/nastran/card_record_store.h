@@ -134,8 +134,8 @@ constexpr std::size_t field_kind_index(int k) { return static_cast<std::size_t>(
 // The state shared by the card reader and the store.
 inline constexpr int32_t max_kept_spread_digit_fields = 10;
 inline constexpr int32_t max_kept_include_lines = 10;
-// The lines after an INCLUDE line over which its quoted name may go on.
-inline constexpr int32_t max_include_name_lines = 64;
+// The lines a quoted INCLUDE name may take, its INCLUDE line among them.
+inline constexpr int32_t max_include_name_lines = 65;
 
 struct card_store_state {
   int32_t current_record = 0;        // the record that received the last stored line
@@ -161,11 +161,14 @@ struct card_store_state {
   // INCLUDE lines of the bulk data, whose files are not read: all counted,
   // the first ten kept with the file each names (a quoted name that goes on
   // over the lines after it whole; one whose quote does not close, as far as
-  // its own line holds it).
+  // its own line holds it, with the lines after it passed over as lines of
+  // that name).
   struct include_line {
     int32_t line_number = 0;
     std::string file_name;
     bool is_quote_open = false;
+    bool is_past_line_limit = false;  // open after max_include_name_lines lines
+    int32_t passed_over_lines = 0;    // lines after it taken as lines of its open name
   };
   int32_t include_count = 0;
   std::vector<include_line> include_lines;

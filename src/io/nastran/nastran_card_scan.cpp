@@ -402,7 +402,18 @@ int32_t report_unread_cards(run::command_io& io, const nastran_cards::unread_car
       run::write_message(io, head + "this file are not read:");
       run::write_console_line(io, "    " + name);
     }
-    if (include.is_quote_open) run::write_message(io, "           the quote of its name does not close");
+    if (include.is_past_line_limit) {
+      run::write_message(io, "           the quote of its name does not close within " +
+                                 std::to_string(max_include_name_lines) + " lines");
+    } else if (include.is_quote_open) {
+      run::write_message(io, "           the quote of its name does not close");
+    }
+    if (include.passed_over_lines == 1) {
+      run::write_message(io, "           the line after it is passed over as a line of its name");
+    } else if (include.passed_over_lines > 1) {
+      run::write_message(io, "           the " + std::to_string(include.passed_over_lines) +
+                                 " lines after it are passed over as lines of its name");
+    }
     ++written;
   }
   const auto kept = static_cast<int32_t>(state.include_lines.size());

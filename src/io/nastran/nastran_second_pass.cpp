@@ -126,9 +126,9 @@ enum class scan_end { done, store_failed, work_space_full };
 
 // One scan over the store: the handler takes the cards of its family. A
 // continuation where a card's first record is expected follows a card of
-// the family that did not read it; the continuations of other cards are
-// passed over in silence.
-scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
+// the family that did not read it: it is warned of in stray (the first ten
+// written); the continuations of other cards are passed over in silence.
+scan_end scan_cards(second_pass_state& pass, bool (*handle)(second_pass_state&), nastran_message_tally& stray) {
   card_cursor& c = pass.cards;
   pass.import.store.rewind();
   c.forget_passed_names();
@@ -138,7 +138,7 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
     if (r == card_read_result::store_failed) return scan_end::store_failed;
     if (r == card_read_result::no_more_cards) return c.has_failed() ? scan_end::store_failed : scan_end::done;
     if (r == card_read_result::continuation) {
-      if (after_handled) run::write_message(pass.rc.io, " warning - during disassembly of NASTRAN file");
+      if (after_handled) stray.report(pass.rc.io, " warning - during disassembly of NASTRAN file");
       continue;
     }
     after_handled = handle(pass);
@@ -149,6 +149,20 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
     if (c.has_failed()) return scan_end::store_failed;
     if (pass.has_failed) return scan_end::work_space_full;
   }
+}
+
+// A scan, and the count of its disassembly warnings when more came than
+// were written: a deck of many stray continuation lines keeps its
+// transcript short.
+scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
+  nastran_message_tally stray;
+  const scan_end end = scan_cards(pass, handle, stray);
+  if (stray.count > max_counted_messages) {
+    run::write_message(pass.rc.io, " There were " + run::format_integer(stray.count, 8) +
+                                       " warnings during disassembly, the first " +
+                                       std::to_string(max_counted_messages) + " of them written");
+  }
+  return end;
 }
 
 // GRID: node n is the n-th accepted card. CP, CD and PS are read only when
@@ -350,7 +364,12 @@ int fail_read(run::run_context& rc) {
 int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nastran_model_counters& model,
                                nastran_part_output& output, int32_t part_number) {
   const int32_t n = import.counts.grid_count;
-  if (n < 1) return nastran_part_failed;
+  if (n < 1) {
+    // Without nodes nothing can be made: the part is dropped, with a word.
+    run::write_message(rc.io, " warning - nothing made from the NASTRAN deck: the part is dropped");
+    run::write_message(rc.io, "           it holds no GRID card that could be read");
+    return nastran_part_failed;
+  }
   second_pass_state pass(rc, import, model, output);
   const nastran_made_counts made_before = nastran_made_counts::of(output);
   pass.first_node = rc.counts.node_count;

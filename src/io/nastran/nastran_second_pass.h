@@ -82,9 +82,10 @@ inline constexpr int nastran_part_failed = 1;
 // part's extent row part_number whenever it fills), materials, sections,
 // local systems and held records, then the import summary, and raises the
 // node count, the highest material and the section count. Failed when the
-// deck has no grid, when the coordinate systems do not resolve (" error -
-// NASTRAN Input file") or when the store cannot be read (" error - read
-// error on temporary file"); the caller then rolls the part back.
+// deck has no grid (" warning - nothing made from the NASTRAN deck"), when
+// the coordinate systems do not resolve (" error - NASTRAN Input file") or
+// when the store cannot be read (" error - read error on temporary file");
+// the caller then rolls the part back.
 [[nodiscard]] int nastran_import_second_pass(run::run_context& rc, nastran_import& import,
                                              nastran_model_counters& model, nastran_part_output& output,
                                              int32_t part_number);

@@ -179,6 +179,41 @@ TEST_F(Dyna3dReader, TellsTheCardsAfterTheLastGroupButNotBlankLines) {
   }
 }
 
+// A deck that makes no element is read, and said to have made nothing (or
+// its nodes only), with the line of the control card that counts its cards.
+TEST_F(Dyna3dReader, TellsADeckThatMakesNoElement) {
+  deck_text nodes_only = one_brick_deck();
+  nodes_only.bricks = 0;
+  nodes_only.element_cards.clear();
+  deck_text one_beam = one_brick_deck();
+  one_beam.bricks = 0;
+  one_beam.beams = 1;
+  one_beam.element_cards = ints(5, {1, 1, 0, 1, 2, 0}) + "\n";
+  struct made_case {
+    const char* name;
+    std::string text;
+    int nodes;
+    std::string output;
+  };
+  const made_case cases[] = {
+      {"blank cards only", std::string(20, '\n') + std::string(80, ' ') + "\n", 0,
+       " warning - nothing made from the DYNA3D deck: the part is empty\n"
+       "           control card 1, at line 2, counts no nodes and no elements\n"},
+      {"nodes only", nodes_only.text(), 8,
+       " warning - no element made from the DYNA3D deck: the part holds its nodes only\n"
+       "           control card 1, at line 3, counts no elements\n"},
+      {"a beam alone", one_beam.text(), 8, ""},
+  };
+  for (const made_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mesh_reader_run r;
+    open_beam_file(r);
+    ASSERT_EQ(read_in(r, c.text), dyna3d_read) << output;
+    EXPECT_EQ(output, c.output);
+    EXPECT_EQ(r.rc().counts.node_count, c.nodes);
+  }
+}
+
 TEST_F(Dyna3dReader, WritesBeamsShellsAndBothBrickGroupsInTheirFiles) {
   deck_text d;
   d.nodes = 8;

@@ -429,39 +429,68 @@ TEST(NastranCardReader, IncludeLinesAreNotedAndPassedOver) {
 
 // A quoted INCLUDE name goes on over the lines after it up to the closing
 // quote, each line without blanks around it, and the cards after it keep
-// their own line numbers; a quote that does not close within 64 lines, or
-// before ENDDATA or another INCLUDE, leaves the name its own line's and the
-// lines after it cards.
+// their own line numbers. A quote that does not close within 65 lines (the
+// INCLUDE's own among them), or before ENDDATA or another INCLUDE, leaves
+// the name its own line's; the lines after it that begin with a blank, up to
+// one that holds a quote, are lines of that name, which would otherwise
+// continue the card before the INCLUDE; the first line that begins a card
+// and the lines after it are cards.
 TEST(NastranCardReader, QuotedIncludeNamesGoOnUntilTheQuoteCloses) {
+  struct include_told {
+    std::string name;
+    bool is_quote_open = false;
+    bool is_past_line_limit = false;
+    int32_t passed_over_lines = 0;
+  };
   struct include_case {
     const char* name;
     std::string deck;  // after BEGIN BULK (line 1) and GRID,1 (line 2); the INCLUDE on line 3
-    std::vector<std::pair<std::string, bool>> includes;  // name, quote left open
+    std::vector<include_told> includes;
     std::vector<std::pair<std::string, int32_t>> heads;   // field 2 and line of the GRID cards after GRID,1
   };
   std::string many;
   for (int k = 2; k <= 70; ++k) many += "GRID," + std::to_string(k) + "\n";
+  std::string name_lines;  // 64 indented lines of a name, which stay open
+  std::string joined = "x/";  // the name: the INCLUDE line's, 63 of those lines and end.bdf
+  for (int k = 0; k < 64; ++k) {
+    name_lines += "        p" + std::to_string(k) + "/\n";
+    if (k < 63) joined += "p" + std::to_string(k) + "/";
+  }
+  joined += "end.bdf";
   const std::string long_name = "decks/" + std::string(290, 'n') + ".bdf";
   const include_case cases[] = {
-      {"a name on two lines", "INCLUDE 'dir/\n        sub.bdf'\nGRID,2\n", {{"dir/sub.bdf", false}}, {{"2", 5}}},
-      {"on three, blanks round each", "INCLUDE  '/a/ \n  b/\nc.bdf'  \nGRID,2\n", {{"/a/b/c.bdf", false}},
-       {{"2", 6}}},
-      {"a long name on one line", "INCLUDE '" + long_name + "'\nGRID,2\n", {{long_name, false}}, {{"2", 4}}},
+      {"a name on two lines", "INCLUDE 'dir/\n        sub.bdf'\nGRID,2\n", {{"dir/sub.bdf"}}, {{"2", 5}}},
+      {"on three, blanks round each", "INCLUDE  '/a/ \n  b/\nc.bdf'  \nGRID,2\n", {{"/a/b/c.bdf"}}, {{"2", 6}}},
+      {"a long name on one line", "INCLUDE '" + long_name + "'\nGRID,2\n", {{long_name}}, {{"2", 4}}},
+      {"on 65 lines, the limit",
+       "INCLUDE 'x/\n" + name_lines.substr(0, name_lines.rfind("        p")) + "  end.bdf'\nGRID,2\n", {{joined}},
+       {{"2", 68}}},
       {"open before ENDDATA", "INCLUDE 'part\nGRID,2\nENDDATA\nGRID,3\n", {{"part", true}}, {{"2", 4}}},
-      {"open before an INCLUDE", "include 'a\nGRID,2\nINCLUDE 'b.bdf'\nGRID,3\n", {{"a", true}, {"b.bdf", false}},
+      {"open before an INCLUDE", "include 'a\nGRID,2\nINCLUDE 'b.bdf'\nGRID,3\n", {{"a", true}, {"b.bdf"}},
        {{"2", 4}, {"3", 6}}},
       {"open to the end of the file", "INCLUDE 'part\nGRID,2\n", {{"part", true}}, {{"2", 4}}},
-      {"open over 64 lines", "INCLUDE 'x\n" + many, {{"x", true}}, {{"2", 4}, {"70", 72}}},
+      {"open over 65 lines of cards", "INCLUDE 'x\n" + many, {{"x", true, true}}, {{"2", 4}, {"70", 72}}},
+      {"open, an indented line and a card after it", "INCLUDE 'a\n   b/\n\nGRID,2\n", {{"a", true, false, 2}},
+       {{"2", 6}}},
+      {"closing on line 66", "INCLUDE 'x/\n" + name_lines + "        end.bdf'\nGRID,2\n", {{"x/", true, true, 65}},
+       {{"2", 69}}},
+      {"open past the limit up to a card", "INCLUDE 'x/\n" + name_lines + "        q/\nGRID,2\n",
+       {{"x/", true, true, 65}}, {{"2", 69}}},
   };
   for (const include_case& c : cases) {
     SCOPED_TRACE(c.name);
     deck_reader r(bulk("GRID,1\n" + c.deck));
-    ASSERT_EQ(r.status, 0);
     const card_store_state& state = r.store.state;
-    ASSERT_EQ(state.include_lines.size(), c.includes.size());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(state.include_lines.size(), c.includes.size());
+    if (r.status != 0 || state.include_lines.size() != c.includes.size()) continue;
     for (std::size_t k = 0; k < c.includes.size(); ++k) {
-      EXPECT_EQ(state.include_lines[k].file_name, c.includes[k].first);
-      EXPECT_EQ(state.include_lines[k].is_quote_open, c.includes[k].second);
+      const card_store_state::include_line& got = state.include_lines[k];
+      const include_told& want = c.includes[k];
+      EXPECT_EQ(got.file_name, want.name);
+      EXPECT_EQ(got.is_quote_open, want.is_quote_open);
+      EXPECT_EQ(got.is_past_line_limit, want.is_past_line_limit);
+      EXPECT_EQ(got.passed_over_lines, want.passed_over_lines);
     }
     EXPECT_EQ(state.include_lines[0].line_number, 3);
     std::vector<std::pair<std::string, int32_t>> heads;

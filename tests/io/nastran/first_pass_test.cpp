@@ -226,6 +226,9 @@ TEST(NastranFirstPass, CardsNotReadAreToldByName) {
   for (int k = 1; k <= 24; ++k) pyramids += "CPYRA," + std::to_string(k) + ",1,1,2,3,4,5\n";
   std::string many_names;
   for (int k = 1; k <= 12; ++k) many_names += "XCARD" + std::to_string(k) + ",1\n";
+  std::string name_lines;  // 64 indented lines of a name and one that closes its quote
+  for (int k = 1; k <= 64; ++k) name_lines += "        case" + std::to_string(k) + "/\n";
+  name_lines += "        pressure.bdf'\n";
   const unread_case cases[] = {
       {"pyramids, springs and constraints",
        "GRID,1,,0.,0.,0.\n" + pyramids + "CELAS1,30,2,1,3\nSPC,1,1,123\nCPYRAM,31,1,1,2,3,4,5\nSPC,2,1,123\n",
@@ -266,6 +269,20 @@ TEST(NastranFirstPass, CardsNotReadAreToldByName) {
        " warning - 2 cards of further names not read\n",
        0},
       {"a coordinate system of a kind not read", "CORD3G,1,EQN\n", " warning - 1 CORD3G card not read, at line 2\n",
+       0},
+      // Its name's lines, which would continue the MAT1, are passed over.
+      {"an INCLUDE name past the limit of lines after a MAT1", "MAT1,1,2.1E+5,,0.3\nINCLUDE 'loads/\n" + name_lines,
+       " warning - INCLUDE at line 3: the cards of loads/ are not read\n"
+       "           the quote of its name does not close within 65 lines\n"
+       "           the 65 lines after it are passed over as lines of its name\n"
+       "           copy the cards of each INCLUDE file into the deck in its place\n",
+       0},
+      {"an open INCLUDE name, one line of it before a card",
+       "INCLUDE 'parts/\n    wing.bdf\nMAT1,1,2.1E+5,,0.3\n",
+       " warning - INCLUDE at line 2: the cards of parts/ are not read\n"
+       "           the quote of its name does not close\n"
+       "           the line after it is passed over as a line of its name\n"
+       "           copy the cards of each INCLUDE file into the deck in its place\n",
        0},
   };
   for (const unread_case& c : cases) {

@@ -280,5 +280,52 @@ TEST_F(NastranSecondPass, LoadRecordsAndTheirSets) {
   EXPECT_NE(transcript_.find("         2 load sets\n                  7        3\n"), std::string::npos) << transcript_;
 }
 
+// Continuation lines after a GRID, which no scan reads, are warned of: the
+// first ten, then one count of them all; those after a card that no scan
+// takes pass in silence.
+TEST_F(NastranSecondPass, StrayContinuationsAreToldTenTimesThenCounted) {
+  struct stray_case {
+    int grid_strays, spc_strays;
+    int warnings;
+    std::string count_line;  // "": none
+  };
+  const std::string warning = " warning - during disassembly of NASTRAN file\n";
+  const stray_case cases[] = {
+      {10, 0, 10, ""},
+      {11, 3, 10, " There were       11 warnings during disassembly, the first 10 of them written\n"},
+      {2500, 0, 10, " There were     2500 warnings during disassembly, the first 10 of them written\n"},
+  };
+  for (const stray_case& c : cases) {
+    SCOPED_TRACE(c.grid_strays);
+    std::string deck = unit_square;
+    for (int k = 0; k < c.grid_strays; ++k) deck += "+\n";
+    deck += card({"SPC", "1", "1", "123"});
+    for (int k = 0; k < c.spc_strays; ++k) deck += "+\n";
+    ASSERT_EQ(import(deck), nastran_part_made);  // each deck a part of its own
+    const std::string& t = transcript_;
+    int written = 0;
+    for (std::size_t at = t.find(warning); at != std::string::npos; at = t.find(warning, at + 1)) ++written;
+    EXPECT_EQ(written, c.warnings) << t;
+    const std::size_t count = t.find(" There were ");
+    EXPECT_EQ(count == std::string::npos ? std::string() : t.substr(count, t.find('\n', count) + 1 - count),
+              c.count_line);
+  }
+}
+
+// A deck without a GRID that can be read makes nothing: the part is dropped
+// with a word, whether it holds no card at all or only cards on its grids.
+TEST_F(NastranSecondPass, DeckWithoutGridsSaysItMadeNothing) {
+  const std::string word =
+      " warning - nothing made from the NASTRAN deck: the part is dropped\n"
+      "           it holds no GRID card that could be read\n";
+  for (const std::string& deck : {std::string(), card({"MAT1", "1", "2.1E+5", "", "0.3"}) +
+                                                   card({"GRID", "1000000", "", "0.0", "0.0", "0.0"})}) {
+    SCOPED_TRACE(deck);
+    ASSERT_EQ(import(deck), nastran_part_failed);
+    EXPECT_NE(transcript_.find(word), std::string::npos) << transcript_;
+    EXPECT_EQ(run_.points().size(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace hf::io
