@@ -18,6 +18,7 @@ nearest corner) and centroid of tmass must be those of the file.
 """
 import os
 import re
+import shutil
 import sys
 import tempfile
 
@@ -34,6 +35,7 @@ MASS = re.compile(r" MASS =\s+(\S+)")
 CENTROID = re.compile(r"x =\s+(\S+) y =\s+(\S+) z =\s+(\S+)")
 DELETED = re.compile(r"(\d+) nodes were deleted by tolerancing")
 TOLERANCES = [None, "0.01", "0.03"]
+SURFACE = "sphere_six_bands.stl"
 # The file's eight digits against the 32-bit coordinates measured.
 REL_TOL = 1e-4
 
@@ -41,7 +43,9 @@ REL_TOL = 1e-4
 def job(tolerance):
     faces = ["sf 1 1 1 1 2 2 sd 1", "sf 2 1 1 2 2 2 sd 1", "sf 1 1 1 2 1 2 sd 1",
              "sf 1 2 1 2 2 2 sd 1", "sf 1 1 1 2 2 1 sd 1", "sf 1 1 2 2 2 2 sd 1"]
-    lines = ["tascflow", f"sd 1 stl {os.path.join(here, 'sphere_six_bands.stl')} ;",
+    # The surface file is named from the job's folder, where main() copies
+    # it: a path of the checkout could pass the 80 columns a line holds.
+    lines = ["tascflow", f"sd 1 stl {SURFACE} ;",
              "block 1 17;1 17;1 17;0.201366 0.998632;-0.0986336 0.698634;-0.4 0.4;"]
     lines += faces + ["tf 1 1 1 2 2 2", "endpart", "merge"]
     if tolerance is not None:
@@ -100,6 +104,7 @@ def main():
     for tolerance in TOLERANCES:
         name = f"tp {tolerance}" if tolerance else "no tp"
         with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(os.path.join(here, SURFACE), folder)
             transcript = run(hexforge, folder, job(tolerance))
             want = reference(nodes(os.path.join(folder, "b.grd")))
         ranges = [(float(a), float(b)) for a, b in RANGE.findall(transcript)]
