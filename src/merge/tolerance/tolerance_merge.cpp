@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/cfd/coordinate_resolution.h"
 #include "io/cfd/super_block_records.h"
 #include "merge/interfaces/slide_node_lists.h"
 #include "merge/interfaces/sliding_interfaces.h"
@@ -332,6 +333,28 @@ int64_t count_bucket_points(std::span<int32_t> ends, const bucket_grid& grid, co
   return counted;
 }
 
+// A positive tolerance below the spacing of the 32-bit coordinates at the
+// model's largest coordinate joins only nodes that the rounding of their
+// coordinates put on one place, however far apart they were given: said
+// once a merge, with both numbers and the remedy.
+void warn_of_tolerance_below_spacing(run::command_io& io, float tolerance, const node_table_view& nodes,
+                                     std::span<const int32_t> active) {
+  if (!(tolerance > 0.0f)) return;
+  float largest = 0.0f;
+  for (int32_t m = 1; m <= nodes.node_count; ++m) {
+    if (!is_active(active, m) || !(nodes.x(m) < undefined_coordinate)) continue;
+    largest = std::max({largest, std::fabs(nodes.x(m)), std::fabs(nodes.y(m)), std::fabs(nodes.z(m))});
+  }
+  if (!(largest < undefined_coordinate)) return;
+  const double spacing = io::coordinate_resolution(largest, 0);
+  if (!(tolerance < spacing)) return;
+  run::write_message(io, " warning - tolerance" + run::format_e13_5(tolerance) +
+                             " is finer than the coordinates hold");
+  run::write_message(io, "           (32-bit reals at" + run::format_e13_5(largest) + " lie" +
+                             run::format_e13_5(static_cast<float>(spacing)) + " apart): move");
+  run::write_message(io, "           the model near the origin or give a larger tolerance");
+}
+
 // The per-part line: count, then the two parts.
 // A part cut into super blocks is named with its grid.
 void write_part_pair_line(run::run_context& rc, int32_t count, int32_t first, int32_t second) {
@@ -436,6 +459,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
   if (box.is_empty()) box.add(0.0f, 0.0f, 0.0f);
   const float largest = largest_tolerance(tolerance, pairs, parts);
   if (largest < 0.0f) return merge_status::nothing_done;
+  warn_of_tolerance_below_spacing(io, tolerance, nodes, active);
   std::array<float, 3> origin{};
   std::array<float, 3> extents{};
   box.enlarged(origin, extents);
