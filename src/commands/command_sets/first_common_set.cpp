@@ -392,7 +392,9 @@ handled_code set_merge_tolerance(command_context& cc, const std::string& keyword
   const run::tolerance_keyword* row = run::find_tolerance_keyword(keyword);
   if (row == nullptr) return handled_code::not_taken;
   float value = 0.0f;
-  if (!run::read_real_value(cc.run.io, " tolerance:", value)) return handled_code::taken;
+  if (run::read_tolerance(cc.run.io, " tolerance:", value) != run::tolerance_read_status::read) {
+    return handled_code::taken;
+  }
   run::common_settings& s = cc.run.settings;
   s.merge_tolerance = value;
   s.tolerance_mode = row->mode;

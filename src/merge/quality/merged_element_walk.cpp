@@ -36,10 +36,34 @@ struct walk_context {
   // the table itself while no nodes are joined.
   face_support::node_coordinates merged_spare;
   face_support::node_coordinate_spans xyz;
+  // The first node of each node's merged number (node_of[n] for node n),
+  // so that the corners of a brick that a merge joined carry one number:
+  // the warpage gives a face that repeats a number 0, not the angle of a
+  // triangle of no area. Empty while no nodes are joined.
+  std::vector<int32_t> node_of;
   int32_t node_count = 0;
   int32_t part_count = 0;
   int32_t thread_count = 1;
 };
+
+// The smallest node of each merged number, so that the shell and brick
+// corners that one merge joined name one node.
+std::vector<int32_t> first_node_of_merged_number(const run::work_space& ws, int32_t node_count) {
+  std::vector<int32_t> map(static_cast<std::size_t>(node_count) + 1, 0);
+  const std::span<const int32_t> table = ws.array(run::ws_slot::global_nodes);
+  std::vector<int32_t> first(static_cast<std::size_t>(node_count) + 1, 0);
+  for (int32_t n = 1; n <= node_count; ++n) {
+    const std::size_t at = 3 * static_cast<std::size_t>(node_count) + static_cast<std::size_t>(n - 1);
+    const int32_t m = at < table.size() ? table[at] : 0;
+    map[static_cast<std::size_t>(n)] = m;
+    if (m >= 1 && m <= node_count && first[static_cast<std::size_t>(m)] == 0) first[static_cast<std::size_t>(m)] = n;
+  }
+  for (int32_t n = 1; n <= node_count; ++n) {
+    const int32_t m = map[static_cast<std::size_t>(n)];
+    map[static_cast<std::size_t>(n)] = (m >= 1 && m <= node_count) ? first[static_cast<std::size_t>(m)] : n;
+  }
+  return map;
+}
 
 bool part_is_shown(const run::work_space& ws, int32_t p) {
   int32_t flag = 1;
@@ -79,7 +103,7 @@ bool gather_hex(const walk_context& w, std::span<const int32_t> nodes, part::hex
     const bool listed = n >= 1 && n <= w.node_count;
     inside = inside && listed;
     at[c] = listed ? static_cast<std::size_t>(n) - 1 : 0;
-    e.nodes[c] = n;
+    e.nodes[c] = listed && !w.node_of.empty() ? w.node_of[static_cast<std::size_t>(n)] : n;
   }
   if (!inside) return false;
   for (std::size_t c = 0; c < 8; ++c) e.x[c] = w.xyz.x[at[c]];
@@ -204,25 +228,6 @@ bool walk_brick_records(walk_context& w) {
   }
   flush();
   return true;
-}
-
-// The smallest node of each merged number, so that the shell nodes that one
-// merge joined name one node.
-std::vector<int32_t> first_node_of_merged_number(const run::work_space& ws, int32_t node_count) {
-  std::vector<int32_t> map(static_cast<std::size_t>(node_count) + 1, 0);
-  const std::span<const int32_t> table = ws.array(run::ws_slot::global_nodes);
-  std::vector<int32_t> first(static_cast<std::size_t>(node_count) + 1, 0);
-  for (int32_t n = 1; n <= node_count; ++n) {
-    const std::size_t at = 3 * static_cast<std::size_t>(node_count) + static_cast<std::size_t>(n - 1);
-    const int32_t m = at < table.size() ? table[at] : 0;
-    map[static_cast<std::size_t>(n)] = m;
-    if (m >= 1 && m <= node_count && first[static_cast<std::size_t>(m)] == 0) first[static_cast<std::size_t>(m)] = n;
-  }
-  for (int32_t n = 1; n <= node_count; ++n) {
-    const int32_t m = map[static_cast<std::size_t>(n)];
-    map[static_cast<std::size_t>(n)] = (m >= 1 && m <= node_count) ? first[static_cast<std::size_t>(m)] : n;
-  }
-  return map;
 }
 
 bool walk_shell_records(walk_context& w) {
@@ -380,12 +385,15 @@ void walk_length_changes(walk_context& w) {
 
 bool walk_merged_items(merge_context& mc, measure_code code, change_values change, const merged_item_visitor& visit) {
   walk_context w{.mc = mc, .code = code, .change = change, .visit = visit,
-                 .spare = {}, .table = {}, .merged_spare = {}, .xyz = {}};
+                 .spare = {}, .table = {}, .merged_spare = {}, .xyz = {}, .node_of = {}};
   w.node_count = std::max(mc.rc.counts.node_count, 0);
   w.part_count = mc.rc.state.get_state_word(run::state_word::parts_started);
   w.thread_count = std::max(run::resolve_thread_count(mc.rc.thread_count), 1);
   w.table = face_support::node_coordinates_in_place(mc.rc.ws, w.node_count, w.spare);
   w.xyz = face_support::merged_node_coordinates_in_place(mc.rc, w.node_count, w.merged_spare);
+  if (face_support::nodes_are_joined(mc.rc, w.node_count)) {
+    w.node_of = first_node_of_merged_number(mc.rc.ws, w.node_count);
+  }
   if (mc.rc.counts.brick_count > 0) {
     if (part::is_volume_change(code)) {
       walk_volume_changes(w);

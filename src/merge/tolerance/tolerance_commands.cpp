@@ -64,7 +64,9 @@ merge_command_result run_tolerance_merge_command(merge_context& mc, const std::s
   }
   if (!rerun) {
     float typed = 0.0f;
-    if (!run::read_real_value(rc.io, " tolerance:", typed)) return merge_command_result::taken;
+    if (run::read_tolerance(rc.io, " tolerance:", typed) != run::tolerance_read_status::read) {
+      return merge_command_result::taken;
+    }
     // A negative tolerance never merges; with no positive part or part-pair
     // tolerance beside it the merge would join nothing. It is refused before
     // the last merge is undone, so that merge and its tolerance stay.

@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/cfd/coordinate_resolution.h"
 #include "io/cfd/super_block_records.h"
 #include "merge/interfaces/slide_node_lists.h"
 #include "merge/interfaces/sliding_interfaces.h"
@@ -332,6 +333,40 @@ int64_t count_bucket_points(std::span<int32_t> ends, const bucket_grid& grid, co
   return counted;
 }
 
+// A positive tolerance below the spacing of the 32-bit coordinates at the
+// model's largest coordinate joins only nodes that the rounding of their
+// coordinates put on one place, however far apart they were given: said
+// once a merge, with both numbers and the remedy. Moving the model near the
+// origin is offered only where it would hold finer spacings: where the
+// model lies farther off than its own size.
+void warn_of_tolerance_below_spacing(run::command_io& io, float tolerance, const node_table_view& nodes,
+                                     std::span<const int32_t> active) {
+  if (!(tolerance > 0.0f)) return;
+  float largest = 0.0f;
+  bucket_box box;
+  for (int32_t m = 1; m <= nodes.node_count; ++m) {
+    if (!is_active(active, m) || !(nodes.x(m) < undefined_coordinate)) continue;
+    largest = std::max({largest, std::fabs(nodes.x(m)), std::fabs(nodes.y(m)), std::fabs(nodes.z(m))});
+    box.add(nodes.x(m), nodes.y(m), nodes.z(m));
+  }
+  if (box.is_empty() || !(largest < undefined_coordinate)) return;
+  const double spacing = io::coordinate_resolution(largest, 0);
+  if (!(tolerance < spacing)) return;
+  const float size = std::max({box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]});
+  const bool moving_helps = io::coordinate_resolution(size, 0) < spacing;
+  run::write_message(io, " warning - tolerance" + run::format_e13_5(tolerance) +
+                             " is finer than the coordinates hold");
+  const std::string apart = "           (32-bit reals at" + run::format_e13_5(largest) + " lie" +
+                            run::format_e13_5(static_cast<float>(spacing)) + " apart):";
+  if (moving_helps) {
+    run::write_message(io, apart + " move");
+    run::write_message(io, "           the model near the origin or give a larger tolerance");
+  } else {
+    run::write_message(io, apart + " give");
+    run::write_message(io, "           a larger tolerance");
+  }
+}
+
 // The per-part line: count, then the two parts.
 // A part cut into super blocks is named with its grid.
 void write_part_pair_line(run::run_context& rc, int32_t count, int32_t first, int32_t second) {
@@ -436,6 +471,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
   if (box.is_empty()) box.add(0.0f, 0.0f, 0.0f);
   const float largest = largest_tolerance(tolerance, pairs, parts);
   if (largest < 0.0f) return merge_status::nothing_done;
+  warn_of_tolerance_below_spacing(io, tolerance, nodes, active);
   std::array<float, 3> origin{};
   std::array<float, 3> extents{};
   box.enlarged(origin, extents);

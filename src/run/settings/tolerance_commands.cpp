@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -28,6 +29,20 @@ tolerance_read_status refuse(command_io& io, std::string_view text) {
     write_message(io, text);
     report_input_error(io);
     return tolerance_read_status::refused;
+}
+
+// True for a number text (a sign, digits, a point, an exponent) with a
+// digit other than 0 before its exponent; false for anything else read as a
+// number, such as a parameter or a bracketed expression.
+bool is_nonzero_number_text(std::string_view item) {
+    if (!item.empty() && (item.front() == '+' || item.front() == '-')) item.remove_prefix(1);
+    bool nonzero = false;
+    for (const char c : item) {
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') break;
+        if (c != '.' && (c < '0' || c > '9')) return false;
+        nonzero = nonzero || (c >= '1' && c <= '9');
+    }
+    return nonzero;
 }
 
 // Lengthens both part tables to hold part p; false when the work space ran
@@ -65,6 +80,19 @@ bool is_surface_merge(merge_tolerance_mode mode) {
     return mode == merge_tolerance_mode::sliding || mode == merge_tolerance_mode::sliding_parts;
 }
 
+tolerance_read_status read_tolerance(command_io& io, std::string_view prompt, float& tolerance) {
+    float value = 0.0f;
+    if (!read_real_value(io, prompt, value)) return tolerance_read_status::abandoned;
+    if (value == 0.0f) {
+        const std::string_view item = current_item(io.input);
+        if (is_nonzero_number_text(item)) {
+            return refuse(io, " error - tolerance " + std::string(item) + " reads as 0, too small for a real");
+        }
+    }
+    tolerance = value;
+    return tolerance_read_status::read;
+}
+
 tolerance_read_status read_pair_tolerance(command_io& io, part_pair_tolerances& table,
                                           const pair_tolerance_form& form) {
     const int32_t count = std::clamp(table.count, int32_t{0}, max_part_pair_tolerances);
@@ -78,7 +106,10 @@ tolerance_read_status read_pair_tolerance(command_io& io, part_pair_tolerances& 
     if (first < 1) return refuse(io, " error - part number must be positive");
     if (!read_integer_value(io, " second part number:", second)) return tolerance_read_status::abandoned;
     if (second < 1) return refuse(io, " error - part number must be positive");
-    if (!read_real_value(io, form.tolerance_prompt, tolerance)) return tolerance_read_status::abandoned;
+    if (const tolerance_read_status status = read_tolerance(io, form.tolerance_prompt, tolerance);
+        status != tolerance_read_status::read) {
+        return status;
+    }
 
     // One entry a pair of parts, in either order.
     auto entry = static_cast<std::size_t>(count);
@@ -120,7 +151,10 @@ tolerance_read_status read_part_tolerance(command_io& io, work_space& ws, int32_
             break;
     }
     float tolerance = 0.0f;
-    if (!read_real_value(io, form.tolerance_prompt, tolerance)) return tolerance_read_status::abandoned;
+    if (const tolerance_read_status status = read_tolerance(io, form.tolerance_prompt, tolerance);
+        status != tolerance_read_status::read) {
+        return status;
+    }
     // Looked up after the read: a bracketed expression may move the arrays.
     if (ws.get_ws_array_length(ws_slot::part_values) >= word) {
         ws.set_real_word(ws.get_ws_array_offset(ws_slot::part_values) + word - 1, tolerance);

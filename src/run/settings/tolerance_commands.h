@@ -42,6 +42,15 @@ enum class tolerance_read_status : int {
     refused = 2,    // refused with an error and report_input_error, or the work space ran out (reported)
 };
 
+// read_tolerance(prompt, tolerance)
+//
+// Reads a tolerance of the merge: a number typed with digits that are not
+// all zero but that reads as 0 (its exponent is below -38, or it lies below
+// the smallest 32-bit real) is refused with " error - tolerance TEXT reads
+// as 0, too small for a real", reported as an input error, rather than taken
+// as 0, which joins no nodes. The tolerance is stored only when read.
+[[nodiscard]] tolerance_read_status read_tolerance(command_io& io, std::string_view prompt, float& tolerance);
+
 // How a phase reads bptol.
 struct pair_tolerance_form {
     std::string_view tolerance_prompt;

@@ -4,6 +4,7 @@
 // places reads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -138,8 +139,7 @@ TEST_F(joined_planes, EveryMeasureReadsTheMeshAsMerged) {
   using part::measure_code;
   for (const measure_code code :
        {measure_code::volume, measure_code::avolume, measure_code::jacobian, measure_code::orthogon,
-        measure_code::smallest, measure_code::pointvol, measure_code::aspect, measure_code::warp, measure_code::dvi,
-        measure_code::dli}) {
+        measure_code::smallest, measure_code::pointvol, measure_code::aspect, measure_code::dvi, measure_code::dli}) {
     for (const change_values change : {change_values::successor_only, change_values::both_neighbours}) {
       SCOPED_TRACE(::testing::Message() << static_cast<int>(code) << " change " << static_cast<int>(change));
       const std::vector<item_values> want = walk(typed, code, change);
@@ -147,6 +147,34 @@ TEST_F(joined_planes, EveryMeasureReadsTheMeshAsMerged) {
       EXPECT_TRUE(walk(joined, code, change) == want);
     }
   }
+}
+
+// The warpage compares node numbers: a face of the joined model that
+// repeats a merged number (the thin cells' faces across planes 2 to 4) has
+// no angle, where the twin's face of four numbers on a line or a point has
+// 90; every other face reads as in the twin.
+TEST_F(joined_planes, WarpGivesAFaceThatRepeatsAMergedNumberNoAngle) {
+  const std::vector<item_values> got = walk(joined, part::measure_code::warp, change_values::successor_only);
+  const std::vector<item_values> twin = walk(typed, part::measure_code::warp, change_values::successor_only);
+  ASSERT_EQ(got.size(), static_cast<std::size_t>(ni));  // four bricks, then the shell
+  ASSERT_EQ(twin.size(), got.size());
+  // The faces in the order of the warpage: faces 3 and 4 lie in one plane i.
+  constexpr std::array<bool, 6> across_planes{true, true, false, false, true, true};
+  int32_t collapsed = 0;
+  for (std::size_t b = 0; b < got.size(); ++b) {
+    SCOPED_TRACE(b);
+    const bool thin = b == 1 || b == 2;
+    ASSERT_EQ(got[b].bits.size(), twin[b].bits.size());
+    for (std::size_t v = 0; v < got[b].bits.size(); ++v) {
+      if (thin && across_planes[v / 2]) {
+        EXPECT_EQ(got[b].bits[v], std::bit_cast<uint32_t>(0.0f)) << v;
+        collapsed += std::bit_cast<float>(twin[b].bits[v]) == 90.0f ? 1 : 0;
+      } else {
+        EXPECT_EQ(got[b].bits[v], twin[b].bits[v]) << v;
+      }
+    }
+  }
+  EXPECT_GT(collapsed, 0);
 }
 
 TEST_F(joined_planes, MassesStandAtTheMergedPlaces) {

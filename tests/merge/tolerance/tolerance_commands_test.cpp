@@ -112,6 +112,22 @@ TEST(ToleranceCommands, SecondMergeStartsFromThePartsCoordinates) {
   EXPECT_EQ(twice->phase().projection_start_offsets, (std::array<int32_t, 2>{2, 3}));
 }
 
+// A tolerance that reads as 0 is refused before the last merge is undone:
+// that merge and its tolerance stay.
+TEST(ToleranceCommands, ToleranceThatReadsAsZeroKeepsTheLastMerge) {
+  tolerance_model m("0.001\n7.52316385e-40\n", text_input::typed);
+  add_two_touching_blocks(m);
+  m.build();
+  (void)run_command(m, "tp");
+  const std::vector<int32_t> merged = m.merged_numbers();
+  const std::string out = run_command(m, "tp", merge_command_result::taken);
+  EXPECT_NE(out.find(" error - tolerance 7.52316385e-40 reads as 0, too small for a real\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("nodes were deleted"), std::string::npos) << out;
+  EXPECT_EQ(m.merged_numbers(), merged);
+  EXPECT_EQ(m.rc().settings.merge_tolerance, 0.001f);
+}
+
 TEST(ToleranceCommands, ModelWithoutNodesOnlyWarns) {
   tolerance_model m("0.5 ztol\n");
   m.build();

@@ -63,10 +63,62 @@ TEST(ToleranceMerge, TinyTolerancesJoinCoincidentNodesOnly) {
     add_two_touching_blocks(m);
     m.build();
     const std::vector<std::string> lines = output_lines(m.merge("t", tolerance));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], run::format_integer(joined, 5) + " nodes were deleted by tolerancing");
+    // Each positive one is finer than the coordinates hold at 2: said first.
+    ASSERT_EQ(lines.size(), tolerance > 0.0f ? 4u : 1u);
+    EXPECT_EQ(lines.back(), run::format_integer(joined, 5) + " nodes were deleted by tolerancing");
     const std::vector<int32_t> numbers = m.merged_numbers();
     EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 54 - joined);
+  }
+}
+
+// Two skewed unit cubes 0.02 apart at x = 1e6, where 32-bit reals lie
+// 0.0625 apart: the gap rounds away and any tolerance joins the face. A
+// tolerance below the spacing at the largest coordinate is said to be finer
+// than the coordinates hold, once a merge, with both numbers; moving the
+// model is offered only where it lies farther off than its size. One above
+// the spacing, or 0, is not said.
+TEST(ToleranceMerge, ToleranceFinerThanTheCoordinatesHoldIsSaid) {
+  const auto cube = [](float x0) {
+    std::vector<point3> p = block_points(1, 1.0f, {0, 0, 0});
+    for (point3& q : p) q = {x0 + q[0] + 0.25f * q[1], q[1] + 0.125f * q[2], q[2] - 0.5f * q[1]};
+    return p;
+  };
+  const std::vector<std::string> far_off{
+      " warning - tolerance  1.00000E-02 is finer than the coordinates hold",
+      "           (32-bit reals at  1.00000E+06 lie  6.25000E-02 apart): move",
+      "           the model near the origin or give a larger tolerance"};
+  const std::vector<std::string> near{
+      " warning - tolerance  1.00000E-08 is finer than the coordinates hold",
+      "           (32-bit reals at  2.27000E+00 lie  2.38419E-07 apart): give",
+      "           a larger tolerance"};
+  struct said_case {
+    float x0, tolerance;
+    const std::vector<std::string>* said;  // null: nothing said
+    int32_t joined;
+  };
+  const said_case cases[] = {
+      {1e6f, 0.01f, &far_off, 4},  // joined across a gap twice the tolerance
+      {1e6f, 0.1f, nullptr, 4},
+      {1e6f, 0.0f, nullptr, 0},
+      {0.0f, 0.01f, nullptr, 0},   // near the origin the gap holds
+      {0.0f, 1e-8f, &near, 0},
+  };
+  for (const said_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << " " << c.tolerance);
+    tolerance_model m;
+    m.add_part(cube(c.x0));
+    m.add_part(cube(c.x0 + 1.02f));
+    m.build();
+    const std::vector<std::string> lines = output_lines(m.merge("tp", c.tolerance));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), run::format_integer(c.joined, 5) + " nodes were deleted by tolerancing");
+    const std::vector<std::string> first(lines.begin(), lines.begin() + std::min<std::size_t>(3, lines.size()));
+    if (c.said != nullptr) {
+      EXPECT_EQ(first, *c.said);
+    }
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with(" warning"); }),
+              c.said != nullptr ? 1 : 0);
   }
 }
 

@@ -197,8 +197,6 @@ TEST(TransformationSequence, MapsPointsByTheOperations) {
 // the exact composition rounds it; one that ends beyond the range is refused
 // with its value and not counted.
 TEST(TransformationSequence, ComposesTheChainInDouble) {
-    const auto rounded = [](double v) { return static_cast<float>(v); };
-    const double up = 1e20f, down = 1e-20f, z_up = 1e30f, z_down = 1e-30f, tera = 1e12f;
     struct compose_case {
         std::string_view script;
         int32_t count;
@@ -206,21 +204,14 @@ TEST(TransformationSequence, ComposesTheChainInDouble) {
         std::vector<float> r, t;
     };
     const compose_case cases[] = {
-        {"scal 1e20 scal 1e20 scal 1e-20 scal 1e-20 ;", 1, 1,
-         {rounded(up * up * down * down), 0, 0, 0, rounded(up * up * down * down), 0, 0, 0,
-          rounded(up * up * down * down)},
-         {0, 0, 0}},
-        {"zsca 1e30 zsca 1e30 zsca 1e-30 zsca 1e-30 mx 2 ;", 1, 1,
-         {1, 0, 0, 0, 1, 0, 0, 0, rounded(z_up * z_up * z_down * z_down)}, {2, 0, 0}},
+        {"scal 1e20 scal 1e20 scal 1e-20 scal 1e-20 ;", 1, 1, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}},
+        {"zsca 1e30 zsca 1e30 zsca 1e-30 zsca 1e-30 mx 2 ;", 1, 1, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {2, 0, 0}},
         // The inverse of a matrix of 1e40 on the way.
-        {"scal 1e20 scal 1e20 mz 1e30 inv scal 1e20 scal 1e20 ;", 1, 1,
-         {rounded(1.0 / (up * up) * up * up), 0, 0, 0, rounded(1.0 / (up * up) * up * up), 0, 0, 0,
-          rounded(1.0 / (up * up) * up * up)},
-         {0, 0, rounded(-1e30f / (up * up) * up * up)}},
-        // Powers of a repeat composed from the entry before them.
-        {"scal 1e12 mz 1 ; repe 3 ;", 3, 3,
-         {rounded(tera * tera * tera), 0, 0, 0, rounded(tera * tera * tera), 0, 0, 0, rounded(tera * tera * tera)},
-         {0, 0, rounded((1.0 * tera + 1.0) * tera + 1.0)}},
+        {"scal 1e20 scal 1e20 mz 1e30 inv scal 1e20 scal 1e20 ;", 1, 1, {1, 0, 0, 0, 1, 0, 0, 0, 1},
+         {0, 0, -1e30f}},
+        // Powers of a repeat composed from the entry before them: 1e12 cubed,
+        // and the translation 1e24 + 1e12 + 1, which rounds to 1e24.
+        {"scal 1e12 mz 1 ; repe 3 ;", 3, 3, {1e36f, 0, 0, 0, 1e36f, 0, 0, 0, 1e36f}, {0, 0, 1e24f}},
     };
     for (const compose_case& c : cases) {
         SCOPED_TRACE(c.script);
