@@ -71,9 +71,13 @@ bool writes_onto_standard_output() {
 }
 
 constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
-// SIGUSR1, SIGUSR2 (sent by batch queues before they end a job) and SIGALRM
-// (a wrapper's time limit) end the run as SIGHUP does.
-constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
+// SIGUSR1, SIGUSR2 (sent by batch queues before they end a job), SIGALRM,
+// SIGVTALRM and SIGPROF (a wrapper's time limits) and SIGXCPU (the CPU time
+// limit batch queues set) end the run as SIGHUP does; SIGSYS, which a
+// process may also be sent, ends it with the message of a signal not known.
+// All are held while a save is put in place.
+constexpr int request_signals[] = {SIGINT,  SIGTERM, SIGQUIT,   SIGHUP,  SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
 
 bool is_request_signal(int signal_number) {
   return std::find(std::begin(request_signals), std::end(request_signals), signal_number) != std::end(request_signals);
@@ -181,6 +185,9 @@ const char* signal_message(int signal_number) {
     case SIGUSR1:
     case SIGUSR2:
     case SIGALRM:
+    case SIGXCPU:
+    case SIGVTALRM:
+    case SIGPROF:
       return "Termination request received\n";
     case SIGQUIT:
       return "Control+Break received\n";
