@@ -42,7 +42,8 @@ inline constexpr bool reports_fault_signals = true;
 // Control+Break of a terminal), SIGHUP (its terminal or session closed),
 // SIGUSR1 and SIGUSR2 (a batch queue's notice before it ends a job),
 // SIGALRM, SIGVTALRM, SIGPROF and SIGXCPU (time limits), these reported as
-// SIGTERM, and SIGSYS (reported as a signal not known), and, when reports_fault_signals, for SIGABRT,
+// SIGTERM, and SIGSYS (reported as a signal not known), these last four only
+// where their action is the default (a profiler's handler stays), and, when reports_fault_signals, for SIGABRT,
 // SIGFPE, SIGILL and SIGSEGV. The handler removes the registered files,
 // writes the signal's message to standard output with write(2) and ends
 // with _exit(128 + signal). SIGPIPE and SIGXFSZ are ignored: a write to a
