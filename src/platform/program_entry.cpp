@@ -71,9 +71,19 @@ bool writes_onto_standard_output() {
 }
 
 constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
-// SIGUSR1, SIGUSR2 (sent by batch queues before they end a job) and SIGALRM
-// (a wrapper's time limit) end the run as SIGHUP does.
-constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
+// SIGUSR1, SIGUSR2 (sent by batch queues before they end a job), SIGALRM,
+// SIGVTALRM and SIGPROF (a wrapper's time limits) and SIGXCPU (the CPU time
+// limit batch queues set) end the run as SIGHUP does; SIGSYS, which a
+// process may also be sent, ends it with the message of a signal not known.
+// All are held while a save is put in place.
+constexpr int request_signals[] = {SIGINT,  SIGTERM, SIGQUIT,   SIGHUP,  SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+
+// The ending requests whose handler is installed only over the default
+// action: a profiler may have its own handler of SIGPROF or SIGVTALRM.
+bool is_taken_only_from_default(int signal_number) {
+  return signal_number == SIGXCPU || signal_number == SIGVTALRM || signal_number == SIGPROF || signal_number == SIGSYS;
+}
 
 bool is_request_signal(int signal_number) {
   return std::find(std::begin(request_signals), std::end(request_signals), signal_number) != std::end(request_signals);
@@ -181,6 +191,9 @@ const char* signal_message(int signal_number) {
     case SIGUSR1:
     case SIGUSR2:
     case SIGALRM:
+    case SIGXCPU:
+    case SIGVTALRM:
+    case SIGPROF:
       return "Termination request received\n";
     case SIGQUIT:
       return "Control+Break received\n";
@@ -219,8 +232,17 @@ void install_signal_handlers() {
   // stay for the next one, and the calls it interrupted on other threads
   // go on.
   action.sa_flags = SA_RESTART;
-  for (int s : request_signals)
+  for (int s : request_signals) {
+    // A profiler's timers (SIGPROF, SIGVTALRM) or a signal the process was
+    // started ignoring keep what they had; only the default action, which
+    // ends the process plainly, is replaced.
+    struct sigaction now {};
+    if (is_taken_only_from_default(s) && (::sigaction(s, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) != 0 ||
+                                          now.sa_handler != SIG_DFL)) {
+      continue;
+    }
     ::sigaction(s, &action, nullptr);
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

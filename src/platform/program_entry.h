@@ -40,8 +40,10 @@ inline constexpr bool reports_fault_signals = true;
 
 // Installs the reporting handler for SIGINT, SIGTERM, SIGQUIT (the
 // Control+Break of a terminal), SIGHUP (its terminal or session closed),
-// SIGUSR1 and SIGUSR2 (a batch queue's notice before it ends a job) and
-// SIGALRM (a time limit), the last four reported as SIGTERM, and, when reports_fault_signals, for SIGABRT,
+// SIGUSR1 and SIGUSR2 (a batch queue's notice before it ends a job),
+// SIGALRM, SIGVTALRM, SIGPROF and SIGXCPU (time limits), these reported as
+// SIGTERM, and SIGSYS (reported as a signal not known), these last four only
+// where their action is the default (a profiler's handler stays), and, when reports_fault_signals, for SIGABRT,
 // SIGFPE, SIGILL and SIGSEGV. The handler removes the registered files,
 // writes the signal's message to standard output with write(2) and ends
 // with _exit(128 + signal). SIGPIPE and SIGXFSZ are ignored: a write to a
@@ -82,7 +84,7 @@ inline constexpr int max_standard_output_streams = 4;
 void note_stream_onto_standard_output(int fd);
 
 // Holds the ending requests (SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1,
-// SIGUSR2, SIGALRM) across steps that must not be parted, such as the
+// SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS) across steps that must not be parted, such as the
 // renames that put a pair of files in place: while a hold lasts, a request
 // that reaches the process, on any of its threads, is kept; the end of the
 // last hold then ends the program as the request would have (its files

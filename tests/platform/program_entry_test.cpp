@@ -98,6 +98,11 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
       {"user signal 1", raise_after_install<SIGUSR1>, SIGUSR1, "Termination request received\n", false},
       {"user signal 2", raise_after_install<SIGUSR2>, SIGUSR2, "Termination request received\n", false},
       {"alarm", raise_after_install<SIGALRM>, SIGALRM, "Termination request received\n", false},
+      // The time limits (a batch queue's CPU limit among them) likewise, and SIGSYS.
+      {"CPU time limit", raise_after_install<SIGXCPU>, SIGXCPU, "Termination request received\n", false},
+      {"virtual timer", raise_after_install<SIGVTALRM>, SIGVTALRM, "Termination request received\n", false},
+      {"profiling timer", raise_after_install<SIGPROF>, SIGPROF, "Termination request received\n", false},
+      {"bad system call", raise_after_install<SIGSYS>, SIGSYS, "Error: Unknown signal\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,6 +118,24 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
     EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
   }
   EXPECT_STREQ(signal_message(SIGWINCH), "Error: Unknown signal\n");
+}
+
+// A profiler's own SIGPROF handler, installed before, stays: its tick does
+// not end the run.
+void profiler_tick(int) { (void)!::write(STDOUT_FILENO, "tick\n", 5); }
+void profile_after_install() {
+  struct sigaction profiler {};
+  profiler.sa_handler = profiler_tick;
+  ::sigaction(SIGPROF, &profiler, nullptr);
+  install_signal_handlers();
+  std::raise(SIGPROF);
+}
+
+TEST(ProgramEntry, AProfilersHandlerIsKept) {
+  int status = 0;
+  EXPECT_EQ(run_in_child(profile_after_install, status), "tick\n");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 99);
 }
 
 // A stream of the run's own onto standard output's file, cut inside a line

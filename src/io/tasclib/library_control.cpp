@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "io/tasclib/library_internals.h"
 #include "io/tasclib/tasclib.h"
@@ -144,7 +145,8 @@ std::string write_failure_line(const tasclib& t, std::string_view ftype) {
   const int error = q.write_error != 0 ? q.write_error : EIO;
   // A file written in place is whole until its close.
   return "Could not write file: " +
-         run::name_and_reason(trimmed(name), q.written_in_place ? run::io_old_file_whole + error : error);
+         run::name_and_reason(trimmed(name),
+                              q.written_in_place || q.replaces_old_file ? run::io_old_file_whole + error : error);
 }
 
 int32_t grd_file_unit(tasclib& t, int32_t value) {
@@ -253,23 +255,38 @@ bool close_grid_pair(tasclib& t) {
   if (t.grd.open) fail_with(t.grd_name, units.close_unit_before_rename(t.grd.unit, grd));
   t.bcf_open = false;
   t.grd.open = false;
-  // Where a copy into a file written in place stopped, when one did.
+  // Where a copy into a file written in place stopped, when one did, and
+  // what else the failed file's save tells (a lack of room).
   int64_t cut_at = -1;
+  std::vector<std::string> notes = grd.notes.empty() ? bcf.notes : grd.notes;
   if (failed.empty()) {
     int which = 0;
     const int renamed = run::unit_files::rename_pair_into_place(grd, bcf, which);
     fail_with(which == 2 ? t.bcf_name : t.grd_name, renamed);
-    cut_at = which == 2 ? bcf.cut_at : which == 1 ? grd.cut_at : -1;
+    cut_at = run::in_place_code(renamed) != run::io_file_cut ? -1 : which == 2 ? bcf.cut_at : grd.cut_at;
+    if (which != 0) notes = which == 2 ? bcf.notes : grd.notes;
   }
   run::unit_files::discard_closed_replacement(grd);
   run::unit_files::discard_closed_replacement(bcf);
   if (failed.empty()) return true;
   report_tasclib_io_error(t, close_failed);
-  const std::string reason = "Could not close file: " + run::name_and_reason(trimmed(failed), status);
-  TGPERR(t, 0,
-         cut_at < 0 ? set_failure(t, 10502, {reason})
-                    : set_failure(t, 10502, {reason, "It ends at byte " + std::to_string(cut_at) +
-                                                         ", where the copy into it stopped."}));
+  // A sync that failed after a whole copy is told on a line of its own.
+  const bool not_synced = run::in_place_code(status) == run::io_content_not_synced;
+  std::vector<std::string> lines{"Could not close file: " +
+                                 run::name_and_reason(trimmed(failed), not_synced ? run::in_place_cause(status) : status)};
+  if (not_synced) lines.emplace_back("Its new content is in place but may not be on the disk.");
+  if (cut_at >= 0) lines.push_back("It ends at byte " + std::to_string(cut_at) + ", where the copy into it stopped.");
+  for (const std::string& note : notes) {
+    const std::size_t from = note.find_first_not_of(' ');
+    if (from != std::string::npos) lines.push_back(trimmed(note.substr(from)));
+  }
+  // The library keeps the first max_message_lines of a failure.
+  const int32_t code = set_failure(t, 10502, {});
+  for (const std::string& line : lines) {
+    if (t.message_line_count == max_message_lines) break;
+    t.message_lines[static_cast<std::size_t>(t.message_line_count++)] = line;
+  }
+  TGPERR(t, 0, code);
   return false;
 }
 

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/system_services.h"
 #include "run/messages/end_of_run.h"
@@ -51,10 +53,13 @@ void write_cut_place(command_io& io, int64_t cut_at) {
 }
 
 void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
-                       std::string_view unit_line, std::string_view bad_unit_line) {
+                       std::string_view unit_line, std::string_view bad_unit_line, bool closing = false) {
     const std::string error_text = system_error_text(status);
 
-    const unit_inquiry q = io.units.inquire(unit);
+    // A failed close of a replacement is told of the unit as it was open.
+    const failed_close& closed = io.units.last_failed_close();
+    const bool after_close = closing && closed.unit == unit && !io.units.is_open(unit);
+    const unit_inquiry q = after_close ? closed.unit_as_open : io.units.inquire(unit);
     if (q.exists) {
         write_message(io, std::string(unit_line) + format_integer(unit, 3) + " (iostat=" +
                               format_integer(status, 8) + ")");
@@ -74,11 +79,18 @@ void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
         write_message(io, std::string(bad_unit_line) + format_integer(unit, 8) + ") (iostat=" +
                               format_integer(status, 8) + ")");
     }
-    if (!error_text.empty()) write_message(io, "   " + error_text.substr(0, 77));
+    if (!error_text.empty()) {
+        for (const std::string& line : reason_lines(error_text, 77)) write_message(io, "   " + line);
+    }
     // A file written in place takes nothing before its close, and says
     // where a copy into it that stopped cut it.
-    if (q.opened && q.written_in_place) write_message(io, "   the old file is whole: it is written over only when complete");
-    if (!q.opened && status > io_file_cut && in_place_cause(status) != 0) write_cut_place(io, io.units.last_cut_at());
+    if (q.opened && (q.written_in_place || q.replaces_old_file)) {
+        write_message(io, "   the old file is whole: it is written over only when complete");
+    }
+    if (in_place_code(status) == io_file_cut) write_cut_place(io, io.units.last_cut_at());
+    if (after_close) {
+        for (const std::string& note : closed.notes) write_message(io, note);
+    }
     if (stop == 0) return;
     // The run ends on the error: it counts as a message " error ..." does.
     if (!io.run_ended && io.reads_from_file() && io.messages.quiet_flag != 1) ++io.messages.error_count;
@@ -99,7 +111,11 @@ std::string system_error_text(int32_t status) {
     if (const int cause = in_place_cause(status); cause != 0) {
         const std::string text = system_error_text(cause);
         errno = cause;
-        return status < io_file_cut ? text + ": the old file is whole" : text + ": the file is cut";
+        switch (in_place_code(status)) {
+            case io_old_file_whole: return text + ": the old file is whole";
+            case io_file_cut: return text + ": the file is cut";
+            default: return text + ": the new content is in place but may not be on the disk";
+        }
     }
     if (is_system_error(status)) errno = status;
     std::string text;
@@ -118,6 +134,15 @@ std::string status_reason(int32_t status) {
         }
     }
     return system_error_text(status);
+}
+
+std::vector<std::string> reason_lines(const std::string& text, std::size_t width) {
+    if (text.size() <= width) return {text};
+    const std::size_t at = width >= 2 ? text.rfind(": ", width - 1) : std::string::npos;
+    if (at == std::string::npos || at == 0) return {text.substr(0, width)};
+    std::vector<std::string> lines{text.substr(0, at + 1)};
+    for (std::string& rest : reason_lines(text.substr(at + 2), width)) lines.push_back(std::move(rest));
+    return lines;
 }
 
 std::string name_and_reason(std::string_view name, int32_t status) {
@@ -186,7 +211,7 @@ void report_rewind_error(command_io& io, int32_t unit, int32_t status, int stop)
 
 void report_close_error(command_io& io, int32_t unit, int32_t status, int stop) {
     report_file_error(io, unit, status, stop, " Error : Close error on unit number ",
-                      " Error : Close error : bad unit number (");
+                      " Error : Close error : bad unit number (", true);
 }
 
 void write_open_failure_reason(command_io& io, int status) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/command_io.h"
 
@@ -27,6 +28,11 @@ std::string status_reason(int32_t status);
 // "name: reason", the reason from status_reason; the name alone when no
 // reason is known.
 std::string name_and_reason(std::string_view name, int32_t status);
+
+// A reason as lines of at most `width` characters: broken after a ": "
+// where it is longer (the last one that leaves the first line within
+// width), else cut.
+std::vector<std::string> reason_lines(const std::string& text, std::size_t width);
 // The line that follows a data reader's " error - cannot open ... file": the
 // file's name and why it could not be opened ("   deck.bdf: Is a directory"),
 // 80 characters at most (a longer name keeps its end). The same line written.

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/program_entry.h"
+#include "run/units/in_place_aside.h"
 
 namespace hf::run {
 
@@ -60,12 +61,25 @@ int reserve_in_place(int fd, off_t length) {
 
 int prepare_in_place_copy(replacement_stream& r) {
     errno = 0;
-    struct stat aside {};
-    if (std::fflush(r.file) != 0 || ::fstat(::fileno(r.file), &aside) != 0) return io_old_file_whole + last_os_error();
-    if (const int status = reserve_in_place(r.target_fd, aside.st_size); status != io_ok) {
-        return io_old_file_whole + status;
+    if (std::fflush(r.file) != 0) return io_old_file_whole + last_os_error();
+    in_place_aside& aside = *r.aside;
+    // No folder had room for the whole content aside.
+    if (aside.room_failure != 0) {
+        r.notes = in_place_room_notes(aside, false, 0);
+        return io_old_file_whole + aside.room_failure;
     }
-    return io_ok;
+    int status = reserve_in_place(r.target_fd, aside.size);
+    // The content aside beside the target may take the room its new length
+    // needs: moved to the scratch folder, it gives that room back.
+    if ((status == ENOSPC || status == EDQUOT) && aside.beside && move_aside_to_scratch(aside) == io_ok) {
+        status = reserve_in_place(r.target_fd, aside.size);
+    }
+    if (status == io_ok) return io_ok;
+    if (status == ENOSPC || status == EDQUOT) {
+        struct stat target {};
+        r.notes = in_place_room_notes(aside, true, ::fstat(r.target_fd, &target) == 0 ? target.st_size : 0);
+    }
+    return io_old_file_whole + status;
 }
 
 // A signal that comes during the copy ends the run just after it.
@@ -73,7 +87,7 @@ int copy_in_place(replacement_stream& r) {
     const platform::ending_signals_held held;
     constexpr std::size_t copy_block_bytes = std::size_t{1} << 16;
     const auto block = std::make_unique<char[]>(copy_block_bytes);
-    const int from = ::fileno(r.file), to = r.target_fd;
+    const int from = r.aside->fd, to = r.target_fd;
     off_t reached = 0;
     // Nothing written yet: the old file is whole.
     const auto cut_here = [&] {
@@ -101,7 +115,8 @@ int copy_in_place(replacement_stream& r) {
     }
     errno = 0;
     if (::ftruncate(to, reached) != 0) return cut_here();
-    if (::fsync(to) != 0 && errno != EINVAL) return cut_here();
+    // The content is whole in the file: only its way to the disk failed.
+    if (::fsync(to) != 0 && errno != EINVAL) return io_content_not_synced + last_os_error();
     return io_ok;
 }
 

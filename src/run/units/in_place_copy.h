@@ -9,12 +9,15 @@
 namespace hf::run {
 
 // The first step: the content aside flushed and the target's new length
-// reserved. Else io_old_file_whole + the error, the target untouched.
+// reserved (where the aside beside the target takes the room it needs, the
+// aside is moved to the scratch folder first). Else io_old_file_whole + the
+// error, the target untouched; a lack of room is told in r.notes.
 [[nodiscard]] int prepare_in_place_copy(replacement_stream& r);
 
 // The second step: the copy, the cut to the new length and the sync. A
 // failure cuts the target where the copy stopped (r.cut_at): io_file_cut +
-// the error; io_old_file_whole + the error when nothing was written yet.
+// the error; io_old_file_whole + the error when nothing was written yet;
+// io_content_not_synced + the error when only the sync failed.
 [[nodiscard]] int copy_in_place(replacement_stream& r);
 
 }  // namespace hf::run

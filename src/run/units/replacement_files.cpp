@@ -11,16 +11,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <stdio_ext.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <utility>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/program_entry.h"
+#include "run/units/in_place_aside.h"
 #include "run/units/in_place_copy.h"
 #include "run/text/text_utilities.h"
 
@@ -91,6 +96,37 @@ int try_hidden_names(const std::string& target, std::string& hidden, Try try_nam
     return status;
 }
 
+// Removes the hidden names ".NAME.hfXXXXXXXX" beside target that an end no
+// program can catch (SIGKILL, a crash) left: the new file of a save that
+// had a name before it was whole, or the old file of a pair kept to be put
+// back. A file that a living save holds is locked (flock) and stays.
+void remove_left_hidden_files(const std::string& target) {
+    std::string folder, base;
+    split_path(target, folder, base);
+    const std::string prefix = "." + hidden_base(base, folder_name_max(folder)) + ".hf";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    constexpr std::size_t tag_digits = 8;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + tag_digits || !name.starts_with(prefix) ||
+            name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string_view::npos) {
+            continue;
+        }
+        const std::string path = (folder == "/" ? "/" : folder + "/") + std::string(name);
+        struct stat named {}, open {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &open) == 0 && open.st_dev == named.st_dev &&
+            open.st_ino == named.st_ino) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // An unnamed file in the folder (O_TMPFILE), where the file system makes
@@ -145,7 +181,11 @@ int create_pending(const std::string& target, int flags, int& fd, std::string& h
         entry = platform::register_signal_removal(name.c_str());
         errno = 0;
         fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-        if (fd >= 0) return io_ok;
+        if (fd >= 0) {
+            // Locked while it is open: a later save does not take it for one left behind.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+            return io_ok;
+        }
         const int e = last_os_error();
         platform::release_signal_removal(std::exchange(entry, -1));
         return e;
@@ -158,6 +198,7 @@ int name_pending(int fd, const std::string& target, std::string& hidden, int& en
     if (!hidden.empty()) return io_ok;
     return try_hidden_names(target, hidden, [&](const std::string& name) {
         entry = platform::register_signal_removal(name.c_str());
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
         const int status = link_unnamed(fd, name);
         if (status != io_ok) platform::release_signal_removal(std::exchange(entry, -1));
         return status;
@@ -252,49 +293,17 @@ int in_place_stream(int fd, replacement_stream& r) {
     return e;
 }
 
-// An unnamed file of the user's alone (mode 0600), read and write, made
-// beside anchor (a file's path: in its folder): unnamed where the system
-// allows it, else under a hidden name removed at once (and by a signal
-// until then).
-int create_unnamed_beside(const std::string& anchor, int& fd) {
-    std::string hidden;
-    int entry = -1;
-    if (const int status = create_pending(anchor, O_RDWR, fd, hidden, entry, 0600); status != io_ok) return status;
-    if (!hidden.empty()) ::unlink(hidden.c_str());
-    platform::release_signal_removal(entry);
-    return io_ok;
-}
-
-// The file aside that takes the new content of a file written in place:
-// in the target's folder where it takes a new file, else in the scratch
-// folder.
-int create_aside(const std::string& target, int& fd) {
-    if (create_unnamed_beside(target, fd) == io_ok) return io_ok;
-    const std::string scratch = scratch_folder();
-    return create_unnamed_beside((scratch == "/" ? std::string{} : scratch) + "/hexforge", fd);
-}
-
 // Opens the old regular file at target for writing where it stands,
 // neither cut nor created, and the file aside that its stream writes (see
-// replacement_stream::in_place_file).
-int open_file_in_place(const std::string& target, replacement_stream& r) {
+// replacement_stream::in_place_file); reason: why it is written in place.
+int open_file_in_place(const std::string& target, in_place_reason reason, replacement_stream& r) {
     errno = 0;
     const int target_fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (target_fd < 0) return last_os_error();
-    int fd = -1;
-    if (const int status = create_aside(target, fd); status != io_ok) {
+    if (const int status = open_in_place_aside(target, reason, r.file, r.aside); status != io_ok) {
         ::close(target_fd);
         errno = status;
         return status;
-    }
-    errno = 0;
-    r.file = ::fdopen(fd, "w+b");
-    if (r.file == nullptr) {
-        const int e = last_os_error();
-        ::close(fd);
-        ::close(target_fd);
-        errno = e;
-        return e;
     }
     r.in_place_file = true;
     r.target_fd = target_fd;
@@ -327,6 +336,15 @@ bool take_old_file_attributes(int fd, const struct stat& st) {
 
 }  // namespace
 
+int create_unnamed_beside(const std::string& anchor, int& fd) {
+    std::string hidden;
+    int entry = -1;
+    if (const int status = create_pending(anchor, O_RDWR, fd, hidden, entry, 0600); status != io_ok) return status;
+    if (!hidden.empty()) ::unlink(hidden.c_str());
+    platform::release_signal_removal(entry);
+    return io_ok;
+}
+
 int check_output_name(std::string_view path) {
     if (path.size() >= path_max()) return ENAMETOOLONG;
     std::string folder, base;
@@ -351,7 +369,9 @@ shared_file outputs_share_file(std::string_view first, std::string_view second) 
     struct stat sa {}, sb {};
     const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;
     if (has_a && has_b) {
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? shared_file::same_file : shared_file::none;
+        // A device (/dev/null) or a FIFO takes both in turn: nothing is written over.
+        return S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? shared_file::same_file
+                                                                                        : shared_file::none;
     }
     if (has_a || has_b) return shared_file::none;
     // Neither exists: one name in one folder, reached by any path.
@@ -404,6 +424,9 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
     u->signal_removal = r.signal_removal;
     u->in_place_file = r.in_place_file;
     u->in_place_target = r.target_fd;
+    u->aside = r.aside;
+    struct stat old {};
+    u->replaces_old_file = !u->replaces.empty() && ::stat(u->replaces.c_str(), &old) == 0;
     u->form = form;
     u->access = unit_access::sequential;
     return io_ok;
@@ -454,6 +477,7 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         if (const int status = open_in_place(target, st, fd); status != io_ok) return status;
         return in_place_stream(fd, r);
     }
+    remove_left_hidden_files(target);
     if (present) {
         // The rename asks only for the folder's leave: a file the user
         // may not write is refused here, as the shell's ">" refuses it.
@@ -462,7 +486,8 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         // A new file renamed over one of its names would part it from the
         // others, and one over a file with extended attributes (an ACL)
         // would have none.
-        if (st.st_nlink > 1 || has_extended_attributes(target)) return open_file_in_place(target, r);
+        if (st.st_nlink > 1) return open_file_in_place(target, in_place_reason::two_names, r);
+        if (has_extended_attributes(target)) return open_file_in_place(target, in_place_reason::extended_attributes, r);
     }
     int fd = -1;
     std::string hidden;
@@ -470,7 +495,7 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
     if (const int status = create_pending(target, O_WRONLY, fd, hidden, entry); status != io_ok) {
         // A folder that takes no new file: its file the user may write is
         // written where it stands.
-        if (present && status == EACCES) return open_file_in_place(target, r);
+        if (present && status == EACCES) return open_file_in_place(target, in_place_reason::folder_not_writable, r);
         return creation_refusal(status);
     }
     if (present && !take_old_file_attributes(fd, st)) {
@@ -480,7 +505,7 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         ::close(fd);
         if (!hidden.empty()) ::unlink(hidden.c_str());
         platform::release_signal_removal(entry);
-        return open_file_in_place(target, r);
+        return open_file_in_place(target, in_place_reason::owner_kept, r);
     }
     // A file read whose inode the new file has is gone: its identity
     // must not refuse a later write over the new file.
@@ -582,7 +607,9 @@ int unit_files::close_before_rename(replacement_stream& r, bool complete, int wr
     }
     if (!complete || status != io_ok) {
         const int saved = errno;
+        std::vector<std::string> notes = std::move(r.notes);
         discard_closed_replacement(r);
+        r.notes = std::move(notes);
         errno = saved;
         return status;
     }
@@ -656,42 +683,68 @@ int unit_files::rename_pair_into_place(replacement_stream& first, replacement_st
     if (status != io_ok) failed = 1;
     if (status == io_ok && (status = name_and_close(second)) != io_ok) failed = 2;
     // The renames first, then the copies into files written in place: a
-    // failure after the first's rename puts its old file back where the
-    // file system could swap the two names (or removes it where there was
-    // none).
-    const bool first_renamed = status == io_ok && !first.replaces.empty();
-    bool exchanged = false, first_was_absent = false;
-    if (first_renamed) {
-        // Only an old regular file is kept by the swap to be put back.
+    // failure after a rename and before a copy has put new content in
+    // puts the old files back where the file system could swap the two
+    // names (or removes the new where there was none), so that the pair is
+    // both old. Only a rename that a later step may have to undo swaps.
+    replacement_stream* const files[2] = {&first, &second};
+    struct rename_undo {
+        bool renamed = false, exchanged = false, was_absent = false;
+        int lock = -1;  // the old file, locked while it has the hidden name
+    } undo[2];
+    const bool copies_follow = first.in_place_file || second.in_place_file;
+    for (int k = 0; k < 2 && status == io_ok; ++k) {
+        replacement_stream& r = *files[k];
+        if (r.replaces.empty()) continue;
         struct stat st {};
-        first_was_absent = ::lstat(first.replaces.c_str(), &st) != 0 && errno == ENOENT;
-        exchanged = (second.file != nullptr || !second.replaces.empty()) && !first_was_absent && S_ISREG(st.st_mode);
-        if ((status = rename_over_target(first, exchanged)) != io_ok) failed = 1;
-    }
-    if (status == io_ok && !second.replaces.empty() && (status = rename_into_place(second)) != io_ok) failed = 2;
-    if (status == io_ok && first.in_place_file && (status = rename_into_place(first)) != io_ok) failed = 1;
-    if (status == io_ok && second.in_place_file && (status = rename_into_place(second)) != io_ok) failed = 2;
-    if (first_renamed && failed == 2 && (exchanged || first_was_absent)) {
-        const int saved = errno;
-        if (exchanged) {
-            (void)::renameat2(AT_FDCWD, first.path.c_str(), AT_FDCWD, first.replaces.c_str(), RENAME_EXCHANGE);
-        } else {
-            ::unlink(first.replaces.c_str());
+        undo[k].was_absent = ::lstat(r.replaces.c_str(), &st) != 0 && errno == ENOENT;
+        const bool later_step = copies_follow || (k == 0 && !second.replaces.empty());
+        undo[k].exchanged = later_step && !undo[k].was_absent && S_ISREG(st.st_mode);
+        if (undo[k].exchanged) {
+            undo[k].lock = ::open(r.replaces.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (undo[k].lock >= 0) (void)::flock(undo[k].lock, LOCK_EX | LOCK_NB);
         }
-        errno = saved;
+        if ((status = rename_over_target(r, undo[k].exchanged)) != io_ok) {
+            failed = k + 1;
+        } else {
+            undo[k].renamed = true;
+        }
     }
-    // What the swap left under the hidden name: the old file, or the new
-    // one put back.
-    if (exchanged) {
-        ::unlink(first.path.c_str());
-        first.path.clear();
+    bool copied = false;
+    for (int k = 0; k < 2 && status == io_ok; ++k) {
+        replacement_stream& r = *files[k];
+        if (!r.in_place_file) continue;
+        status = rename_into_place(r);
+        // A copy whose sync alone failed has put its new content in.
+        if (status == io_ok || in_place_code(status) == io_content_not_synced) copied = true;
+        if (status != io_ok) failed = k + 1;
     }
     const int saved = errno;
+    for (int k = 1; k >= 0; --k) {
+        replacement_stream& r = *files[k];
+        if (undo[k].renamed && status != io_ok && !copied) {
+            if (undo[k].exchanged) {
+                (void)::renameat2(AT_FDCWD, r.path.c_str(), AT_FDCWD, r.replaces.c_str(), RENAME_EXCHANGE);
+            } else if (undo[k].was_absent) {
+                ::unlink(r.replaces.c_str());
+            }
+        }
+        // What the swap left under the hidden name: the old file, or the
+        // new one put back.
+        if (undo[k].exchanged && !r.path.empty()) {
+            ::unlink(r.path.c_str());
+            r.path.clear();
+        }
+        if (undo[k].lock >= 0) ::close(undo[k].lock);
+    }
     const int64_t first_cut = first.cut_at, second_cut = second.cut_at;
+    std::vector<std::string> first_notes = std::move(first.notes), second_notes = std::move(second.notes);
     discard_closed_replacement(first);
     discard_closed_replacement(second);
     first.cut_at = first_cut;
     second.cut_at = second_cut;
+    first.notes = std::move(first_notes);
+    second.notes = std::move(second_notes);
     errno = saved;
     return status;
 }
@@ -720,7 +773,7 @@ int unit_files::close_unit_before_rename(int32_t unit, replacement_stream& r) {
     if (u->file == nullptr) return io_not_open;
     if (u->replaces.empty() && !u->in_place_file) return close(unit, close_disposition::keep);
     r = replacement_stream{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
-                           u->in_place_file, u->in_place_target};
+                           u->in_place_file, u->in_place_target, u->aside, -1, {}};
     const int status = close_before_rename(r, true, u->write_error);
     *u = open_unit{};
     return status;

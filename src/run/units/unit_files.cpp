@@ -4,6 +4,7 @@
 #include "run/units/unit_files.h"
 
 #include "run/units/scratch_record_store.h"
+#include "run/units/in_place_aside.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -602,9 +603,10 @@ int unit_files::write_sequential_record(int32_t unit, std::span<const std::byte>
     if (starts_writing) {
         errno = 0;
         const long position = std::ftell(u->file);
-        if (position < 0 || std::fflush(u->file) != 0 || ::ftruncate(::fileno(u->file), position) != 0) {
-            return last_os_error();
-        }
+        if (position < 0 || std::fflush(u->file) != 0) return last_os_error();
+        const int cut = u->aside != nullptr ? cut_aside(*u->aside, position)
+                                            : ::ftruncate(::fileno(u->file), position) == 0 ? io_ok : last_os_error();
+        if (cut != io_ok) return cut;
     }
     const int32_t frame = static_cast<int32_t>(data.size());
     errno = 0;
@@ -651,11 +653,18 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         errno = 0;
         return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? last_os_error() : io_ok;
     }
+    last_failed_close_ = failed_close{};
     if (!u->replaces.empty() || u->in_place_file) {
+        unit_inquiry as_open = inquire(unit);
+        // A file written in place: whether the old file is whole the
+        // failure's own status says. One renamed over: it is, when there is one.
+        as_open.written_in_place = false;
         replacement_stream r{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
-                             u->in_place_file, u->in_place_target};
-        const int status = close_replacement_stream(r, disposition != close_disposition::remove, u->write_error);
+                             u->in_place_file, u->in_place_target, u->aside, -1, {}};
+        const bool complete = disposition != close_disposition::remove;
+        const int status = close_replacement_stream(r, complete, u->write_error);
         last_cut_at_ = r.cut_at;
+        if (complete && status != io_ok) last_failed_close_ = failed_close{unit, std::move(as_open), std::move(r.notes)};
         *u = open_unit{};
         return status;
     }
@@ -703,6 +712,7 @@ unit_inquiry unit_files::inquire(int32_t unit) const {
     q.last_failure_wrote = u->last_failure_wrote;
     q.write_error = u->write_error;
     q.written_in_place = u->in_place_file;
+    q.replaces_old_file = u->replaces_old_file;
     return q;
 }
 

@@ -19,6 +19,7 @@
 namespace hf::run {
 
 class scratch_record_store;
+struct in_place_aside;
 
 // The memory left for the scratch records of a unit table, shared by its
 // stores (scratch_record_store): a block held in memory takes its bytes, a
@@ -89,16 +90,23 @@ inline constexpr int io_file_in_use = 10012;      // a replacement would write o
 inline constexpr int io_folder_not_writable = 10013;  // a new file cannot be made in the target's folder
 inline constexpr int io_folder_missing = 10014;   // the folder of a new file (or of a link's file) does not exist
 // A file written in place that a failure stopped, with the system's error
-// added to the code: before the copy into it (the old file whole), or in the
-// copy (the file cut where the copy stopped).
+// added to the code: before the copy into it (the old file whole), in the
+// copy (the file cut where the copy stopped), or in the sync after a whole
+// copy (the new content in place, perhaps not on the disk).
 inline constexpr int io_old_file_whole = 20000;
 inline constexpr int io_file_cut = 30000;
-inline constexpr int io_in_place_codes = 10000;  // the errors each of the two codes holds
-// The system's error of an in-place status (io_old_file_whole + e, io_file_cut + e), else 0.
+inline constexpr int io_content_not_synced = 40000;
+inline constexpr int io_in_place_codes = 10000;  // the errors each of the codes holds
+// The system's error of an in-place status (one of the codes above + e), else 0.
 constexpr int in_place_cause(int status) {
-    if (status > io_old_file_whole && status < io_old_file_whole + io_in_place_codes) return status - io_old_file_whole;
-    if (status > io_file_cut && status < io_file_cut + io_in_place_codes) return status - io_file_cut;
+    for (const int code : {io_old_file_whole, io_file_cut, io_content_not_synced}) {
+        if (status > code && status < code + io_in_place_codes) return status - code;
+    }
     return 0;
+}
+// The in-place code of a status (io_old_file_whole, ...), else 0.
+constexpr int in_place_code(int status) {
+    return in_place_cause(status) == 0 ? 0 : status - in_place_cause(status);
 }
 
 // A formatted line longer than this is not text: read_line gives up on it
@@ -156,6 +164,15 @@ struct unit_inquiry {
     bool last_failure_wrote = false;
     int write_error = 0;  // the first failed write's error (ENOSPC for a full disk), 0 when none
     bool written_in_place = false;  // a regular file written where it stands: it is whole until the close
+    bool replaces_old_file = false;  // a new file renamed over an old one when complete: that one is whole till then
+};
+
+// A close of a replacement that failed: the unit as it was open, and what
+// the failure's error alone does not say (replacement_stream::notes).
+struct failed_close {
+    int32_t unit = 0;  // 0: none since the last close
+    unit_inquiry unit_as_open;
+    std::vector<std::string> notes;
 };
 
 // The longest names the system takes: ENAMETOOLONG for a path of PATH_MAX
@@ -164,11 +181,11 @@ struct unit_inquiry {
 // A writer asks before anything is made.
 [[nodiscard]] int check_output_name(std::string_view path);
 
-// How two names of the outputs of one command reach one file: as one file
-// (a hard link, or a symbolic link to the other), or, where the file does
-// not exist yet, as one name once links are followed and folders compared.
-// Such outputs are refused before anything is written: the second would be
-// written over the first.
+// How two names of the outputs of one command reach one regular file: as
+// one file (a hard link, or a symbolic link to the other), or, where the
+// file does not exist yet, as one name once links are followed and folders
+// compared. Such outputs are refused before anything is written: the second
+// would be written over the first. A device or a FIFO (/dev/null) is none.
 enum class shared_file : int { none, same_file, same_name };
 [[nodiscard]] shared_file outputs_share_file(std::string_view first, std::string_view second);
 
@@ -206,9 +223,14 @@ struct replacement_stream {
     // copy cuts it where the copy stopped.
     bool in_place_file = false;
     int target_fd = -1;
+    in_place_aside* aside = nullptr;  // the file aside's state, owned by file
     // After a copy that stopped (io_file_cut): the bytes of the new content
     // the file holds, where it now ends; kept when r is emptied.
     int64_t cut_at = -1;
+    // After a failure: the lines that say more of it than its error (where
+    // room was missing, why the file is written in place); kept when r is
+    // emptied.
+    std::vector<std::string> notes;
 };
 
 class unit_files {
@@ -273,8 +295,10 @@ public:
     // the new file cannot take (another user's file, a group the user is not
     // in), and one with extended attributes (an ACL), which a new file would
     // not have. Its new content goes first to an unnamed file aside (in the
-    // target's folder, else in the scratch folder, mode 0600); the close puts
-    // it in (see replacement_stream). Refused with
+    // target's folder, else in the scratch folder, mode 0600, moved there
+    // when the target's disk is full: see in_place_aside); the close puts
+    // it in (see replacement_stream). Hidden names beside path that an end
+    // no program can catch left (SIGKILL) are removed first. Refused with
     // io_file_in_use when path names a file the run reads or has read
     // (is_read_by_run) or one open on a unit (a scratch file), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
@@ -306,12 +330,13 @@ public:
     // such files in place one right after the other, the ending signals
     // held (platform::ending_signals_held) from the first naming to the
     // removal of what is left: both are named and closed before either is
-    // renamed, so that a failure there leaves both old; a failed rename of
-    // the second puts the first's old file back where the file system can
-    // swap two names (renameat2), else leaves the new first beside the old
-    // second; the copies into files written in place come after the
-    // renames. failed: 0, or which of the two (1, 2) failed. Both r are
-    // empty after it. close_unit_before_rename is the first step for a
+    // renamed, so that a failure there leaves both old; the copies into
+    // files written in place come after the renames, and a failed rename
+    // or a failed copy before any copy put new content in puts the renamed
+    // files' old files back where the file system can swap two names
+    // (renameat2; the old file waits under the new one's hidden name,
+    // locked), so that the pair is both old. failed: 0, or which of the two
+    // (1, 2) failed. Both r are empty after it but for cut_at and notes. close_unit_before_rename is the first step for a
     // unit, the unit closed after it.
     [[nodiscard]] static int close_before_rename(replacement_stream& r, bool complete, int write_error);
     [[nodiscard]] static int rename_into_place(replacement_stream& r);
@@ -417,6 +442,8 @@ public:
     // Where the last close of a file written in place cut it
     // (replacement_stream::cut_at), -1 when that close cut nothing.
     int64_t last_cut_at() const { return last_cut_at_; }
+    // The last close, when it was of a replacement and failed (else unit 0).
+    const failed_close& last_failed_close() const { return last_failed_close_; }
     // Bytes from the read position of an open regular file to its end; -1
     // for a unit that is not open or not a regular file (a FIFO).
     int64_t bytes_left(int32_t unit) const;
@@ -444,6 +471,8 @@ private:
         int signal_removal = -1;  // a replacement: its entry among the files a signal removes
         bool in_place_file = false;  // replacement_stream::in_place_file
         int in_place_target = -1;    // replacement_stream::target_fd
+        in_place_aside* aside = nullptr;  // replacement_stream::aside
+        bool replaces_old_file = false;  // unit_inquiry::replaces_old_file
         int write_error = 0;    // the first failed write: a replacement is then never put in place
         bool last_failure_wrote = false;  // unit_inquiry::last_failure_wrote
         last_operation last = last_operation::none;
@@ -467,6 +496,7 @@ private:
     std::vector<int> held_inputs_;  // descriptors of the files held by hold_as_read
     std::vector<file_identity> files_read_;  // the table of files read, at most max_files_read
     int64_t last_cut_at_ = -1;  // last_cut_at
+    failed_close last_failed_close_;
 };
 
 // unit_table: the unit numbers handed out for files opened at run time, in the
