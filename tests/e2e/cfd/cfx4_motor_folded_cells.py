@@ -3,8 +3,8 @@
 
 OCCT's motor.stl in one block of 16 x 16 x 16 cells, its six faces fitted
 to the part and its inside interpolated, written under cfx4: some cells fold
-thinner than the vertex lines' seven digits resolve while every edge of the
-grid is long. write must warn of the cells, with the thinnest and its place,
+thinner than the vertex lines' seven digits hold to a tenth while every edge
+of the grid is long. write must warn of the cells, with the thinnest and its place,
 and of no edges; read back from the grid file here, the named cell is the
 thinnest (across the named faces, its volume over their area spanned by its
 mean edges), the file's shortest edge is the one `measure smallest` gives,
@@ -87,15 +87,16 @@ def main():
             failures.append("an edges warning: " + next(l for l in out if "edges under" in l))
         told = [n for n, l in enumerate(out) if " cells thinner than 10 x resolution " in l]
         if not told:
-            sys.exit("no folded cells warned of:\n" + run.stdout)
+            sys.exit("no thin cells warned of:\n" + run.stdout)
         head = re.fullmatch(r" warning - (\d+) cells thinner than 10 x resolution (\S+): thinnest (\S+)", out[told[0]])
-        place = re.fullmatch(r"   folded across ([ijk]) at cell (\d+) (\d+) (\d+) of super block 1 of part 1",
-                             out[told[0] + 1])
-        if not head or not place:
-            sys.exit("not the folded-cell warning:\n" + "\n".join(out[told[0]:told[0] + 2]))
+        held = re.fullmatch(r"   the file holds their thickness to less than a tenth: thinnest across ([ijk])",
+                            out[told[0] + 1])
+        place = re.fullmatch(r"   at cell (\d+) (\d+) (\d+) of super block 1 of part 1", out[told[0] + 2])
+        if not head or not held or not place:
+            sys.exit("not the thin-cell warning:\n" + "\n".join(out[told[0]:told[0] + 3]))
         resolution, thinnest = float(head.group(2)), float(head.group(3))
-        cell = tuple(int(place.group(g)) - 1 for g in (2, 3, 4))
-        across = "ijk".index(place.group(1))
+        cell = tuple(int(place.group(g)) - 1 for g in (1, 2, 3))
+        across = "ijk".index(held.group(1))
         smallest = float(next(l for l in out if l.startswith(" measure ranges from")).split()[3])
 
         (ni, nj, nk), points = read_geo(os.path.join(work, "motor.geo"))
