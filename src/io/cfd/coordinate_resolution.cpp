@@ -396,8 +396,11 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       largest_area_squared = std::max(largest_area_squared, area[d]);
     }
     const double volume = std::fabs(dot(edge[0], normal[0]));
-    float place = 0;
-    for (const std::array<float, 3>& p : corner) place = largest_of(p, place);
+    const auto place_of_cell = [&corner, &largest_of] {
+      float place = 0;
+      for (const std::array<float, 3>& p : corner) place = largest_of(p, place);
+      return place;
+    };
     // Most cells are too far from turning a corner for the digits to reach:
     // each corner's edges lie within `deviation` of the mean edges (of at
     // most `mean_longest`), so each corner Jacobian lies within
@@ -427,7 +430,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       }
       const double thinnest = volume > 0 && area[widest] > 0 ? volume / std::sqrt(area[widest]) : 0;
       ++f.folded.count;
-      mark_extent(f.folded, ijk, static_cast<int>(widest), thinnest, fold.resolution, place);
+      mark_extent(f.folded, ijk, static_cast<int>(widest), thinnest, fold.resolution, place_of_cell());
     }
     if (!(volume > 0) || !std::isfinite(volume)) return;
     // The resolution along a unit normal is at most the coarsest times the
@@ -450,6 +453,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       if (!shared) axis_resolution[a] = coordinate_resolution(farthest, significant_digits);
     }
     const double coarsest_axis = std::max({axis_resolution[0], axis_resolution[1], axis_resolution[2]});
+    const float place = place_of_cell();
     // Whether one of the cell's four edges along d is resolved.
     const auto has_resolved_edge = [&](std::size_t d) {
       const std::size_t bit = std::size_t{1} << d;
