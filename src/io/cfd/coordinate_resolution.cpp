@@ -375,16 +375,13 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       }
     }
     std::array<vec3, 3> edge{};  // the mean edge along each direction
-    std::array<std::array<vec3, 4>, 3> edges{};  // the four along each
     for (std::size_t d = 0; d < 3; ++d) {
       const std::size_t bit = std::size_t{1} << d;
-      for (std::size_t m = 0, e = 0; m < 8; ++m) {
+      for (std::size_t m = 0; m < 8; ++m) {
         if (m & bit) continue;
         for (std::size_t a = 0; a < 3; ++a) {
-          edges[d][e][a] = static_cast<double>(corner[m | bit][a]) - static_cast<double>(corner[m][a]);
-          edge[d][a] += edges[d][e][a] / 4;
+          edge[d][a] += (static_cast<double>(corner[m | bit][a]) - static_cast<double>(corner[m][a])) / 4;
         }
-        ++e;
       }
     }
     std::array<vec3, 3> normal{};  // of the d faces, as long as their area
@@ -405,18 +402,29 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // each corner's edges lie within `deviation` of the mean edges (of at
     // most `mean_longest`), so each corner Jacobian lies within
     // (mean_longest + deviation)^3 - mean_longest^3 of the mean edges'
-    // determinant, the signed volume.
+    // determinant, the signed volume. With the trilinear map
+    // x0 + a r + b s + c t + p rs + q rt + w st + h rst, an i edge at (s, t)
+    // is a + p s + q t + h st, which lies within (|p| + |q|) / 2 + 3 |h| / 4
+    // of the mean of the four, and so on; a vector is at most the root of 3
+    // times its largest component.
     bool may_fold = significant_digits > 0;
     if (may_fold && !stood_in) {
-      double mean_squared = 0, deviation_squared = 0;
-      for (std::size_t d = 0; d < 3; ++d) {
-        mean_squared = std::max(mean_squared, dot(edge[d], edge[d]));
-        for (const vec3& e : edges[d]) {
-          const vec3 off{e[0] - edge[d][0], e[1] - edge[d][1], e[2] - edge[d][2]};
-          deviation_squared = std::max(deviation_squared, dot(off, off));
-        }
+      double mean_squared = 0;
+      for (std::size_t d = 0; d < 3; ++d) mean_squared = std::max(mean_squared, dot(edge[d], edge[d]));
+      // The twists p, q, w and h, each by its largest component.
+      std::array<double, 4> twist{};
+      for (std::size_t a = 0; a < 3; ++a) {
+        const auto c = [&corner, a](std::size_t m) { return static_cast<double>(corner[m][a]); };
+        const double p = (c(3) - c(2)) - (c(1) - c(0)), q = (c(5) - c(4)) - (c(1) - c(0));
+        const double w = (c(6) - c(4)) - (c(2) - c(0));
+        const double h = ((c(7) - c(6)) - (c(5) - c(4))) - ((c(3) - c(2)) - (c(1) - c(0)));
+        twist = {std::max(twist[0], std::fabs(p)), std::max(twist[1], std::fabs(q)),
+                 std::max(twist[2], std::fabs(w)), std::max(twist[3], std::fabs(h))};
       }
-      const double mean_longest = std::sqrt(mean_squared), deviation = std::sqrt(deviation_squared);
+      const double deviation =
+          std::sqrt(3.0) * (std::max({twist[0] + twist[1], twist[0] + twist[2], twist[1] + twist[2]}) / 2 +
+                            0.75 * twist[3]);
+      const double mean_longest = std::sqrt(mean_squared);
       const double spread = rounding_reach(mean_longest, deviation);
       may_fold = !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * coarsest));
     }

@@ -19,7 +19,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Each case and the cells its grid folds, as a check of this reader too.
-CASES = [("cfx4_thin_layers_far_off", 0), ("cfx4_thin_and_folded_far_off", 1)]
+CASES = [("cfx4_thin_layers_far_off", 0), ("cfx4_thin_and_folded_far_off", 2)]
 
 
 def read_blocks(path):

@@ -88,6 +88,18 @@ model_words bent_row(const vec3& at) {
   return m;
 }
 
+// A cube of side 40 at `at` whose last corner is pulled in to 1/16 above the
+// plane of its three neighbours: that corner's Jacobian is 100 against the
+// 64000 of the others, and where the seventh digit is a unit its three
+// coordinates, 26.4375, 26.4375 and 27.1875 on, round to below that plane.
+model_words corner_by_its_neighbours_plane(const vec3& at) {
+  model_words m = build({{{1, 2, 1, 2, 1, 2}, at, {40, 0, 0}, {0, 40, 0}, {0, 0, 40}}});
+  m.x[7] = std::bit_cast<int32_t>(static_cast<float>(at[0] + 26.4375));
+  m.y[7] = std::bit_cast<int32_t>(static_cast<float>(at[1] + 26.4375));
+  m.z[7] = std::bit_cast<int32_t>(static_cast<float>(at[2] + 27.1875));
+  return m;
+}
+
 struct resolution_case {
   const char* what;
   model_words model;
@@ -167,6 +179,10 @@ TEST(GridCoordinateResolution, CountsTheCellsTheWrittenValuesFold) {
       // Eight digits keep 0.1 at 1e6: two cells thin, none turned.
       {"the bent row with eight digits", bent_row({1e6, 1e6, 1e6}), 8, 2, 0},
       {"the bent row at the origin", bent_row({0, 0, 0}), cfx4_vertex_digits, 0, 0},
+      // Thick, and its mean edges far from folding: one corner turns.
+      {"far off, a corner just off the plane of its neighbours", corner_by_its_neighbours_plane({1e6, 1e6, 1e6}),
+       cfx4_vertex_digits, 0, 1},
+      {"the same corner at the origin", corner_by_its_neighbours_plane({0, 0, 0}), cfx4_vertex_digits, 0, 0},
       // Its 7e-6 between edges of 1.4 is held in the digits at the origin.
       {"near the origin, a sliver thinner than the digits", folded_sliver({0, 0, 0}), cfx4_vertex_digits, 1, 0},
   };
