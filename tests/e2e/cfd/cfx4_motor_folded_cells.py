@@ -144,6 +144,27 @@ def main():
             failures.append("the file's shortest edge %.6g is not measure smallest's %.6g" % (shortest, smallest))
         if not shortest > 10 * resolution:
             failures.append("an edge of %.3g is under 10 x resolution %.3g" % (shortest, resolution))
+        # A cell told folded by the digits (the model at the origin, so named)
+        # has corners of both signs in the file, and is as thick as told.
+        folded = [n for n, l in enumerate(out) if " folded by the file's digits: " in l]
+        for n in folded:
+            told_thinnest = out[n].split()[-1]
+            named = re.fullmatch(r"   a corner turned inside out at cell (\d+) (\d+) (\d+) of super block 1 of part 1",
+                                 out[n + 1])
+            if not named:
+                failures.append("not the folded-cell warning: " + "\n".join(out[n:n + 2]))
+                continue
+            i, j, k = (int(named.group(g)) - 1 for g in (1, 2, 3))
+            corner = [at(i + (m & 1), j + (m >> 1 & 1), k + (m >> 2 & 1)) for m in range(8)]
+            jacobians = []
+            for m in range(8):
+                e = [sub(corner[m | 1 << d], corner[m & ~(1 << d)]) for d in range(3)]
+                jacobians.append(dot(e[0], cross(e[1], e[2])))
+            if not (min(jacobians) < 0 < max(jacobians)):
+                failures.append("the cell told folded, %d %d %d, has corner Jacobians %s" % (i + 1, j + 1, k + 1, jacobians))
+            own = [t for t in thickness if t[1] == (i, j, k)]
+            if "%.1E" % min(own)[0] != told_thinnest:
+                failures.append("the folded cell is %.3g thick, told %s" % (min(own)[0], told_thinnest))
         for f in failures:
             print("FAIL: " + f, file=sys.stderr)
         sys.exit(1 if failures else 0)
