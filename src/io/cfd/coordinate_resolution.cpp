@@ -1,7 +1,8 @@
 // Coordinate resolution of grid files: the spacing of the values a file's
 // digits and the 32-bit node coordinates hold, the walk over the super
 // blocks' edges and cells that counts the edges and the cells this spacing
-// does not resolve, and the warnings of the write.
+// does not resolve and the cells the written values fold, and the warnings
+// of the write.
 #include "io/cfd/coordinate_resolution.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "part/quality/element_integration.h"
 #include "run/messages/messages.h"
 #include "run/utilities/parallel_rows.h"
 #include "run/utilities/vector_arithmetic.h"
@@ -54,6 +56,112 @@ std::string format_resolution(double r) {
   return s;
 }
 
+// A cell's corners, corner m at the cell's first vertex moved one along i
+// where m & 1, along j where m & 2 and along k where m & 4.
+template <typename T>
+using cell_corners = std::array<std::array<T, 3>, 8>;
+
+// The Jacobian of a cell's trilinear map at each of its corners: the
+// determinant of the cell's edges from that corner along i, j and k, taken
+// each from its low to its high end, by the quality measures' routine (so
+// a corner whose edges lie nearly on one line is 0, as the measures have it).
+std::array<double, 8> corner_jacobians(const cell_corners<double>& p) {
+  std::array<part::point_tangents<8>, 3> edges{};
+  for (std::size_t d = 0; d < 3; ++d) {
+    const std::size_t bit = std::size_t{1} << d;
+    for (std::size_t m = 0; m < 8; ++m) {
+      for (std::size_t a = 0; a < 3; ++a) {
+        edges[d][a][m] = static_cast<float>(p[m | bit][a] - p[m & ~bit][a]);
+      }
+    }
+  }
+  std::array<double, 8> det{}, sigma{};
+  part::jacobian_terms(edges[0], edges[1], edges[2], det, sigma);
+  return det;
+}
+
+// Whether the file's digits fold a cell of the coordinates that the file
+// writes: a corner whose Jacobian in those coordinates is 0 or of the
+// cell's sign (that of its largest corner Jacobian in size) has the other
+// sign in the values as the file prints them. A cell that those coordinates
+// fold already, with a corner of the other sign beyond what their 32-bit
+// rounding may reach, is the mesh's doing, and so is a cell of no Jacobian;
+// a corner of the other sign within that reach (a corner put by the
+// rounding of its place onto the line of its neighbours) tells nothing, and
+// a corner of no Jacobian (an edge of no length) may be turned by the
+// digits. A cell that the printed values flatten without turning is thin,
+// not folded.
+// The rounding of coordinates reaches a determinant through its edges: each
+// vertex moved by at most half a unit of each axis (of the last digit
+// printed, or of the 32-bit real), an edge by at most delta, and with edges
+// of at most L a determinant changes by at most (L + delta)^3 - L^3; the
+// 32-bit edges the routine takes round it by far less than 2^-20 L^3.
+// Printed values are formed only where their rounding can reach the least
+// corner Jacobian. coarsest bounds the unit of every axis. resolution: the
+// coarsest printed unit of the cell's axes.
+struct fold_judgement {
+  bool folded = false;
+  double resolution = 0;
+};
+// How far coordinates moved by at most delta along edges of at most
+// `longest` may move a corner Jacobian, with the 32-bit edges' rounding.
+double rounding_reach(double longest, double delta) {
+  const double far = longest + delta;
+  return (far * far * far - longest * longest * longest) + 0x1p-20 * longest * longest * longest;
+}
+fold_judgement judge_fold(const cell_corners<float>& corner, double coarsest, int significant_digits) {
+  if (significant_digits <= 0) return {};  // the file holds the 32-bit values
+  cell_corners<double> p{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t a = 0; a < 3; ++a) p[m][a] = corner[m][a];
+  }
+  const std::array<double, 8> model = corner_jacobians(p);
+  const auto [low, high] = std::minmax_element(model.begin(), model.end());
+  if (!(*high > 0 || *low < 0)) return {};  // no Jacobian, or not a number
+  const double sign = *high >= -*low ? 1.0 : -1.0;
+  double least = HUGE_VAL;
+  for (const double j : model) least = std::min(least, sign * j);
+  double longest_squared = 0;
+  for (std::size_t d = 0; d < 3; ++d) {
+    const std::size_t bit = std::size_t{1} << d;
+    for (std::size_t m = 0; m < 8; ++m) {
+      if (m & bit) continue;
+      double squared = 0;
+      for (std::size_t a = 0; a < 3; ++a) squared += (p[m | bit][a] - p[m][a]) * (p[m | bit][a] - p[m][a]);
+      longest_squared = std::max(longest_squared, squared);
+    }
+  }
+  const double longest = std::sqrt(longest_squared);
+  const auto reach = [longest](double delta) { return rounding_reach(longest, delta); };
+  if (least > reach(std::sqrt(3.0) * coarsest)) return {};
+  double printed_squared = 0, real_squared = 0, resolution = 0;
+  for (std::size_t a = 0; a < 3; ++a) {
+    float farthest = 0;
+    bool shared = true;
+    for (std::size_t m = 0; m < 8; ++m) {
+      farthest = std::max(farthest, std::fabs(corner[m][a]));
+      shared = shared && corner[m][a] == corner[0][a];
+    }
+    if (shared) continue;  // written alike at every corner
+    const double unit = coordinate_resolution(farthest, significant_digits);
+    const double real_unit = coordinate_resolution(farthest, 0);
+    printed_squared += unit * unit;
+    real_squared += real_unit * real_unit;
+    resolution = std::max(resolution, unit);
+  }
+  if (least > reach(std::sqrt(printed_squared))) return {};
+  const double held = reach(std::sqrt(real_squared));  // a Jacobian's 32-bit rounding
+  if (-least > held) return {};
+  cell_corners<double> written{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t a = 0; a < 3; ++a) written[m][a] = written_coordinate(corner[m][a], significant_digits);
+  }
+  const std::array<double, 8> file = corner_jacobians(written);
+  bool folded = false;
+  for (std::size_t m = 0; m < 8; ++m) folded = folded || (sign * model[m] >= 0 && sign * file[m] < 0);
+  return {folded, resolution};
+}
+
 }  // namespace
 
 double coordinate_resolution(float c, int significant_digits) {
@@ -74,6 +182,19 @@ double coordinate_resolution(float c, int significant_digits) {
   return std::max(real_spacing, power_of_ten(decade - significant_digits + 1));
 }
 
+double written_coordinate(float c, int significant_digits) {
+  if (significant_digits <= 0 || !std::isfinite(c)) return c;
+  // d.ddd...E+xx as the grid files print it: to the nearest, ties to even,
+  // from the binary value.
+  char text[48];
+  const char* end = std::to_chars(text, text + sizeof text, c, std::chars_format::scientific,
+                                  std::min(significant_digits, 30) - 1)
+                        .ptr;
+  double value = c;
+  (void)std::from_chars(text, end, value);
+  return value;
+}
+
 unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> blocks, const cfd_model_nodes& nodes,
                                            int significant_digits, int32_t thread_count) {
   using vec3 = run::vector3_double;
@@ -82,6 +203,29 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   const int64_t node_count = std::min({nodes.count(), static_cast<int64_t>(nodes.y_words.size()),
                                        static_cast<int64_t>(nodes.z_words.size())});
   const auto point = [&nodes](int64_t v) { return std::array<float, 3>{nodes.x(v), nodes.y(v), nodes.z(v)}; };
+  // The file writes every vertex of a merged node with the coordinates of
+  // the node's first vertex: the stand-in of each merged number (from 1),
+  // where some vertex is not its own node.
+  const std::span<const int32_t> merged = nodes.merged_numbers;
+  std::vector<int64_t> first_of_merged;
+  const int64_t numbered = std::min(node_count, static_cast<int64_t>(merged.size()));
+  for (int64_t v = 0; v < numbered; ++v) {
+    if (merged[static_cast<std::size_t>(v)] == v + 1) continue;
+    first_of_merged.assign(static_cast<std::size_t>(numbered), -1);
+    for (int64_t w = 0; w < numbered; ++w) {
+      const int64_t m = merged[static_cast<std::size_t>(w)];
+      if (m < 1 || m > numbered) continue;
+      int64_t& first = first_of_merged[static_cast<std::size_t>(m - 1)];
+      if (first < 0) first = w;
+    }
+    break;
+  }
+  const auto written_point = [&](int64_t v) {
+    if (first_of_merged.empty() || v >= numbered) return point(v);
+    const int64_t m = merged[static_cast<std::size_t>(v)];
+    if (m < 1 || m > numbered || first_of_merged[static_cast<std::size_t>(m - 1)] < 0) return point(v);
+    return point(first_of_merged[static_cast<std::size_t>(m - 1)]);
+  };
   // The resolution grows with the size of the coordinate, so the model's
   // largest coordinate bounds every edge's: an edge long against that bound
   // needs no closer look, and the walk stays a few operations an edge. The
@@ -128,7 +272,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     shortest_extent any, unhelped;
   };
   struct plane_marks {
-    extent_marks edges, cells;
+    extent_marks edges, cells, folded;
   };
   // An extent counted at its place (the largest coordinate of the points
   // that bound it). Moving the model helps it where the place costs digits
@@ -208,15 +352,27 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // The cell whose first corner is vertex v (at ijk): for each index
   // direction d, its thickness between its two d faces (the cell's volume
   // over the area the mean edges of the other directions span) against the
-  // resolution along those faces' normal. The cell is counted once when it
-  // falls short across some d along which one of its edges is resolved: a
-  // cell whose edges across are all short (or of no length) is thin for
-  // them, and they tell it.
+  // resolution along those faces' normal. The cell is counted thin once
+  // when it falls short across some d along which one of its edges is
+  // resolved: a cell whose edges across are all short (or of no length) is
+  // thin for them, and they tell it. Apart from that, it is counted folded
+  // when the file's digits turn one of its corners inside out.
   const auto check_cell = [&](plane_marks& f, int64_t v, const std::array<int64_t, 3>& ijk,
                               const std::array<int64_t, 3>& stride) {
-    std::array<std::array<float, 3>, 8> corner{};
+    cell_corners<float> corner{};
     for (std::size_t m = 0; m < 8; ++m) {
       corner[m] = point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+    }
+    // The corners as the file writes them, where some vertex stands in for
+    // another.
+    cell_corners<float> written_corner = corner;
+    bool stood_in = false;
+    if (!first_of_merged.empty()) {
+      for (std::size_t m = 0; m < 8; ++m) {
+        written_corner[m] =
+            written_point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+        stood_in = stood_in || written_corner[m] != corner[m];
+      }
     }
     std::array<vec3, 3> edge{};  // the mean edge along each direction
     for (std::size_t d = 0; d < 3; ++d) {
@@ -237,6 +393,53 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       largest_area_squared = std::max(largest_area_squared, area[d]);
     }
     const double volume = std::fabs(dot(edge[0], normal[0]));
+    const auto place_of_cell = [&corner, &largest_of] {
+      float place = 0;
+      for (const std::array<float, 3>& p : corner) place = largest_of(p, place);
+      return place;
+    };
+    // Most cells are too far from turning a corner for the digits to reach:
+    // each corner's edges lie within `deviation` of the mean edges (of at
+    // most `mean_longest`), so each corner Jacobian lies within
+    // (mean_longest + deviation)^3 - mean_longest^3 of the mean edges'
+    // determinant, the signed volume. With the trilinear map
+    // x0 + a r + b s + c t + p rs + q rt + w st + h rst, an i edge at (s, t)
+    // is a + p s + q t + h st, which lies within (|p| + |q|) / 2 + 3 |h| / 4
+    // of the mean of the four, and so on; a vector is at most the root of 3
+    // times its largest component.
+    bool may_fold = significant_digits > 0;
+    if (may_fold && !stood_in) {
+      double mean_squared = 0;
+      for (std::size_t d = 0; d < 3; ++d) mean_squared = std::max(mean_squared, dot(edge[d], edge[d]));
+      // The twists p, q, w and h, each by its largest component.
+      std::array<double, 4> twist{};
+      for (std::size_t a = 0; a < 3; ++a) {
+        const auto c = [&corner, a](std::size_t m) { return static_cast<double>(corner[m][a]); };
+        const double p = (c(3) - c(2)) - (c(1) - c(0)), q = (c(5) - c(4)) - (c(1) - c(0));
+        const double w = (c(6) - c(4)) - (c(2) - c(0));
+        const double h = ((c(7) - c(6)) - (c(5) - c(4))) - ((c(3) - c(2)) - (c(1) - c(0)));
+        twist = {std::max(twist[0], std::fabs(p)), std::max(twist[1], std::fabs(q)),
+                 std::max(twist[2], std::fabs(w)), std::max(twist[3], std::fabs(h))};
+      }
+      const double deviation =
+          std::sqrt(3.0) * (std::max({twist[0] + twist[1], twist[0] + twist[2], twist[1] + twist[2]}) / 2 +
+                            0.75 * twist[3]);
+      const double mean_longest = std::sqrt(mean_squared);
+      const double spread = rounding_reach(mean_longest, deviation);
+      may_fold = !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * coarsest));
+    }
+    // A folded cell is said by its least thickness, across its largest faces.
+    if (const fold_judgement fold = may_fold ? judge_fold(written_corner, coarsest, significant_digits)
+                                             : fold_judgement{};
+        fold.folded) {
+      std::size_t widest = 0;
+      for (std::size_t d = 1; d < 3; ++d) {
+        if (area[d] > area[widest]) widest = d;
+      }
+      const double thinnest = volume > 0 && area[widest] > 0 ? volume / std::sqrt(area[widest]) : 0;
+      ++f.folded.count;
+      mark_extent(f.folded, ijk, static_cast<int>(widest), thinnest, fold.resolution, place_of_cell());
+    }
     if (!(volume > 0) || !std::isfinite(volume)) return;
     // The resolution along a unit normal is at most the coarsest times the
     // root of 3, and the least height is the volume over the largest area:
@@ -258,8 +461,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       if (!shared) axis_resolution[a] = coordinate_resolution(farthest, significant_digits);
     }
     const double coarsest_axis = std::max({axis_resolution[0], axis_resolution[1], axis_resolution[2]});
-    float place = 0;
-    for (const std::array<float, 3>& p : corner) place = largest_of(p, place);
+    const float place = place_of_cell();
     // Whether one of the cell's four edges along d is resolved.
     const auto has_resolved_edge = [&](std::size_t d) {
       const std::size_t bit = std::size_t{1} << d;
@@ -326,7 +528,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   };
 
   unresolved_extents found;
-  extent_totals edge_totals, cell_totals;
+  extent_totals edge_totals, cell_totals, fold_totals;
   int64_t first = 0;
   for (std::size_t block = 0; block < blocks.size(); ++block) {
     const super_block_bounds& b = blocks[block];
@@ -357,11 +559,13 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     for (const plane_marks& f : marks) {
       add_plane(found.edges, edge_totals, f.edges, static_cast<int64_t>(block));
       add_plane(found.thin_cells, cell_totals, f.cells, static_cast<int64_t>(block));
+      add_plane(found.folded_cells, fold_totals, f.folded, static_cast<int64_t>(block));
     }
     first += b.node_count();
   }
   close_count(found.edges, edge_totals);
   close_count(found.thin_cells, cell_totals);
+  close_count(found.folded_cells, fold_totals);
   return found;
 }
 
@@ -422,17 +626,31 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
     }
   }
   // A cell thinner than the resolution while its edges across are long is
-  // folded: said as a cell with its thickness, not as short edges.
+  // thin in the file, and folded only where the written values fold it:
+  // said as cells with their thickness, not as short edges.
   const unresolved_count& cells = found.thin_cells;
   if (cells.count > 0) {
     run::write_message(io, " warning - " + std::to_string(cells.count) + (cells.count == 1 ? " cell" : " cells") +
                                " thinner than 10 x resolution " + format_resolution(cells.resolution) +
                                ": thinnest " + format_resolution(cells.shortest));
+    const std::string held = std::string("   the file holds ") + (cells.count == 1 ? "its" : "their") +
+                             " thickness to less than a tenth: ";
     if (cells.moving_helps) {
-      run::write_message(io, std::string("   so far from the origin the file folds ") +
-                                 (cells.count == 1 ? "it" : "them") + ": move model near origin");
+      run::write_message(io, held + "move model near origin");
     } else {
-      run::write_message(io, "   folded across " + direction_of(cells) + " at cell " + place_of(cells));
+      run::write_message(io, held + "thinnest across " + direction_of(cells));
+      run::write_message(io, "   at cell " + place_of(cells));
+    }
+  }
+  const unresolved_count& folded = found.folded_cells;
+  if (folded.count > 0) {
+    run::write_message(io, " warning - " + std::to_string(folded.count) + (folded.count == 1 ? " cell" : " cells") +
+                               " folded by the file's digits: thinnest " + format_resolution(folded.shortest));
+    if (folded.moving_helps) {
+      run::write_message(io, std::string("   so far from the origin the file folds ") +
+                                 (folded.count == 1 ? "it" : "them") + ": move model near origin");
+    } else {
+      run::write_message(io, "   a corner turned inside out at cell " + place_of(folded));
     }
   }
 }

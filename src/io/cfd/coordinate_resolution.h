@@ -4,9 +4,10 @@
 // 4.8e6), and the 32-bit node coordinates hold it only to their own spacing
 // (0.5 at 4.8e6). An edge not much longer than that spacing is no longer
 // the same edge in the file: far from the origin a fine grid reaches the
-// reader with faces of no area, and a cell thinner than it folds. The check
-// walks the super blocks' edges and cells once before a grid file is
-// written and warns of the edges and the cells the file does not resolve.
+// reader with faces of no area, a cell thinner than it keeps little of its
+// thickness, and some such cells fold. The check walks the super blocks'
+// edges and cells once before a grid file is written and warns of the edges
+// and the cells the file does not resolve, and of the cells it folds.
 #pragma once
 
 #include <array>
@@ -55,11 +56,17 @@ struct unresolved_count {
   bool moving_helps = false;
 };
 
+// The value the file's digits hold for c: c rounded to significant_digits
+// decimal digits as the grid files print it (to the nearest, ties to even,
+// from its binary value). c itself for significant_digits of 0 or less (a
+// binary file of 32-bit reals) and for a c that is not finite.
+[[nodiscard]] double written_coordinate(float c, int significant_digits);
+
 // The edges the file does not resolve, and apart from them the cells
-// folded thinner than it resolves although their edges across the fold
-// are resolved.
+// thinner than it resolves although their edges across are resolved, and
+// the cells that the written values fold.
 struct unresolved_extents {
-  unresolved_count edges{}, thin_cells{};
+  unresolved_count edges{}, thin_cells{}, folded_cells{};
 };
 
 // The edges between neighbouring vertices of the blocks (blocks in order,
@@ -76,16 +83,26 @@ struct unresolved_extents {
 // cells of no volume are left to the collapsed-edge check.
 // The cells, each once, whose thickness across a pair of their faces falls
 // below the resolution there while one of the cell's four edges across
-// those faces is resolved: such a cell is folded (a layer whose edges slant
-// long across thin cells folds in the file although every edge is long); a
-// cell whose edges across are all short, or of no length, is thin for them,
-// and they tell it. A cell's thickness across its d faces is the
+// those faces is resolved: the file holds such a cell's thickness to less
+// than a tenth (a layer whose edges slant long across thin cells, although
+// every edge is long); a cell whose edges across are all short, or of no
+// length, is thin for them, and they tell it. A cell's thickness across its d faces is the
 // height between them of the box its mean edges span: its volume over the
 // area of the mean d face, the least of the three being the volume over the
 // largest face. Its resolution across them sums each axis's resolution
 // (the coarsest of its corners, 0 where they share the coordinate) weighted
 // by that axis's share of the faces' normal, so that an axis-aligned cell's
 // thicknesses meet their own axes' resolution alone.
+// The cells, each once, that the file's digits fold: in the coordinates the
+// file writes (every vertex of a merged node with those of the node's first
+// vertex, by the nodes' merged numbers), a corner Jacobian (the determinant
+// of the cell's edges from that corner along i, j and k) that is 0 or of the
+// cell's sign (that of the sum of its corners') takes the other sign once
+// the coordinates are rounded as written_coordinate rounds them. Counted
+// whether or not the cell is thin; a corner the coordinates turn already is
+// the mesh's, and a cell the printed values flatten without turning is
+// thin. Said by its least thickness (its volume over its largest mean face)
+// and the direction across that face.
 // Blocks beyond the nodes are left out. Linear in the vertex count, a
 // block's k planes shared among thread_count workers (the result does not
 // depend on their number).
@@ -103,11 +120,12 @@ struct unresolved_extents {
 [[nodiscard]] bool refuse_nodes_not_finite(run::command_io& io, const cfd_model_nodes& nodes);
 
 // One counted warning when some edges are unresolved, with the count and
-// the resolution, and one when some cells are thinner than it; the remedy
-// is to move the model near the origin where that helps, else it says which
-// edge is short (or which cell folded, and across which faces), how short
-// and where (the super block by the part that made it). Nothing when all
-// are resolved.
+// the resolution, one when some cells are thinner than it, and one when the
+// file folds some cells; the remedy is to move the model near the origin
+// where that helps, else it says which edge is short (which cell is
+// thinnest, and across which faces; which folded cell is thinnest), how
+// short and where (the super block by the part that made it). Nothing when
+// all are resolved.
 void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& comments,
                                 const unresolved_extents& found);
 

@@ -3,8 +3,8 @@
 
 OCCT's motor.stl in one block of 16 x 16 x 16 cells, its six faces fitted
 to the part and its inside interpolated, written under cfx4: some cells fold
-thinner than the vertex lines' seven digits resolve while every edge of the
-grid is long. write must warn of the cells, with the thinnest and its place,
+thinner than the vertex lines' seven digits hold to a tenth while every edge
+of the grid is long. write must warn of the cells, with the thinnest and its place,
 and of no edges; read back from the grid file here, the named cell is the
 thinnest (across the named faces, its volume over their area spanned by its
 mean edges), the file's shortest edge is the one `measure smallest` gives,
@@ -87,15 +87,16 @@ def main():
             failures.append("an edges warning: " + next(l for l in out if "edges under" in l))
         told = [n for n, l in enumerate(out) if " cells thinner than 10 x resolution " in l]
         if not told:
-            sys.exit("no folded cells warned of:\n" + run.stdout)
+            sys.exit("no thin cells warned of:\n" + run.stdout)
         head = re.fullmatch(r" warning - (\d+) cells thinner than 10 x resolution (\S+): thinnest (\S+)", out[told[0]])
-        place = re.fullmatch(r"   folded across ([ijk]) at cell (\d+) (\d+) (\d+) of super block 1 of part 1",
-                             out[told[0] + 1])
-        if not head or not place:
-            sys.exit("not the folded-cell warning:\n" + "\n".join(out[told[0]:told[0] + 2]))
+        held = re.fullmatch(r"   the file holds their thickness to less than a tenth: thinnest across ([ijk])",
+                            out[told[0] + 1])
+        place = re.fullmatch(r"   at cell (\d+) (\d+) (\d+) of super block 1 of part 1", out[told[0] + 2])
+        if not head or not held or not place:
+            sys.exit("not the thin-cell warning:\n" + "\n".join(out[told[0]:told[0] + 3]))
         resolution, thinnest = float(head.group(2)), float(head.group(3))
-        cell = tuple(int(place.group(g)) - 1 for g in (2, 3, 4))
-        across = "ijk".index(place.group(1))
+        cell = tuple(int(place.group(g)) - 1 for g in (1, 2, 3))
+        across = "ijk".index(held.group(1))
         smallest = float(next(l for l in out if l.startswith(" measure ranges from")).split()[3])
 
         (ni, nj, nk), points = read_geo(os.path.join(work, "motor.geo"))
@@ -143,6 +144,27 @@ def main():
             failures.append("the file's shortest edge %.6g is not measure smallest's %.6g" % (shortest, smallest))
         if not shortest > 10 * resolution:
             failures.append("an edge of %.3g is under 10 x resolution %.3g" % (shortest, resolution))
+        # A cell told folded by the digits (the model at the origin, so named)
+        # has corners of both signs in the file, and is as thick as told.
+        folded = [n for n, l in enumerate(out) if " folded by the file's digits: " in l]
+        for n in folded:
+            told_thinnest = out[n].split()[-1]
+            named = re.fullmatch(r"   a corner turned inside out at cell (\d+) (\d+) (\d+) of super block 1 of part 1",
+                                 out[n + 1])
+            if not named:
+                failures.append("not the folded-cell warning: " + "\n".join(out[n:n + 2]))
+                continue
+            i, j, k = (int(named.group(g)) - 1 for g in (1, 2, 3))
+            corner = [at(i + (m & 1), j + (m >> 1 & 1), k + (m >> 2 & 1)) for m in range(8)]
+            jacobians = []
+            for m in range(8):
+                e = [sub(corner[m | 1 << d], corner[m & ~(1 << d)]) for d in range(3)]
+                jacobians.append(dot(e[0], cross(e[1], e[2])))
+            if not (min(jacobians) < 0 < max(jacobians)):
+                failures.append("the cell told folded, %d %d %d, has corner Jacobians %s" % (i + 1, j + 1, k + 1, jacobians))
+            own = [t for t in thickness if t[1] == (i, j, k)]
+            if "%.1E" % min(own)[0] != told_thinnest:
+                failures.append("the folded cell is %.3g thick, told %s" % (min(own)[0], told_thinnest))
         for f in failures:
             print("FAIL: " + f, file=sys.stderr)
         sys.exit(1 if failures else 0)

@@ -195,6 +195,14 @@ far_and_near cfx4_thin_layers_far_off thin.geo \
   " warning - 8 cells thinner than 10 x resolution 1.0E+00: thinnest 5.0E-01" 8 27 "pa 2 2 2 xyz 80 40 1" \
   -E -e 's/\b10000([0-9]{2})\b/\1/g' -e 's/\b0([0-9])\b/\1/g'
 
+# Beside such layers a row of cells whose bent floor and roof the seven
+# digits round so that a corner of its first cell turns inside out, and a
+# cube whose last corner they round through the plane of its neighbours:
+# told folded, and fine near the origin.
+far_and_near cfx4_thin_and_folded_far_off folded.geo \
+  " warning - 2 cells folded by the file's digits: thinnest 8.6E-01" 12 51 "pa 3 1 1 xyz 80 60 -0.625" \
+  -E -e 's/\b1000([0-9]{3})\b/\1/g' -e 's/\b0+([0-9])/\1/g' -e 's/\b999999\.375\b/-0.625/g'
+
 # A block of 0.025 m cells at x = 1e6, whose i edges the 32-bit coordinates
 # round to none or to 0.0625: every one of them is counted.
 far_and_near cfx4_edges_rounded_far_off rounded.geo \

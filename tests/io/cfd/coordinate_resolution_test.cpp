@@ -66,6 +66,40 @@ model_words folded_sliver(const vec3& at) {
   return build({{{1, 2, 1, 2, 1, 2}, at, {1, 0, 1}, {0, 1, 0}, {1, 0, 1.00001}}});
 }
 
+// A row of three cells at `at` (1e6 and more: a unit of the seventh digit
+// is 1 there) 40 wide and 2.375 high under k edges that slant 80 across in
+// i, its floor and roof bent in z by steps the 32-bit reals hold there:
+// every corner Jacobian of the row is 500 or more, yet the digits round the
+// floor's second vertex up and the roof's down so that two corners of the
+// first cell turn inside out.
+model_words bent_row(const vec3& at) {
+  model_words m = build({{{1, 4, 1, 2, 1, 2}, at, {40, 0, 0}, {0, 40, 0}, {80, 0, 2.375}}});
+  struct bend {
+    std::size_t i, k;
+    double dz;
+  };
+  for (const bend& b : {bend{1, 0, 0.5625}, bend{2, 0, -0.625}, bend{1, 1, -0.375}, bend{2, 1, -0.375}}) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      const std::size_t v = b.i + 4 * (j + 2 * b.k);
+      const double z = at[2] + static_cast<double>(b.k) * 2.375 + b.dz;
+      m.z[v] = std::bit_cast<int32_t>(static_cast<float>(z));
+    }
+  }
+  return m;
+}
+
+// A cube of side 40 at `at` whose last corner is pulled in to 1/16 above the
+// plane of its three neighbours: that corner's Jacobian is 100 against the
+// 64000 of the others, and where the seventh digit is a unit its three
+// coordinates, 26.4375, 26.4375 and 27.1875 on, round to below that plane.
+model_words corner_by_its_neighbours_plane(const vec3& at) {
+  model_words m = build({{{1, 2, 1, 2, 1, 2}, at, {40, 0, 0}, {0, 40, 0}, {0, 0, 40}}});
+  m.x[7] = std::bit_cast<int32_t>(static_cast<float>(at[0] + 26.4375));
+  m.y[7] = std::bit_cast<int32_t>(static_cast<float>(at[1] + 26.4375));
+  m.z[7] = std::bit_cast<int32_t>(static_cast<float>(at[2] + 27.1875));
+  return m;
+}
+
 struct resolution_case {
   const char* what;
   model_words model;
@@ -124,6 +158,109 @@ TEST(GridCoordinateResolution, CountsTheEdgesAndTheFoldedCellsTheFileDoesNotReso
     EXPECT_DOUBLE_EQ(found.edges.resolution, c.resolution);
     EXPECT_EQ(found.thin_cells.count, c.thin_cells);
     EXPECT_NEAR(found.thin_cells.resolution, c.cell_resolution, c.cell_resolution * 1e-4);
+  }
+}
+
+struct fold_case {
+  const char* what;
+  model_words model;
+  int digits;
+  int64_t thin_cells, folded_cells;
+};
+
+TEST(GridCoordinateResolution, CountsTheCellsTheWrittenValuesFold) {
+  const fold_case cases[] = {
+      // The file puts the middle layer on the floor: flat, none turned.
+      {"far off, thin sheared layers", build({{{1, 3, 1, 3, 1, 3}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}}),
+       cfx4_vertex_digits, 8, 0},
+      {"far off, the bent row", bent_row({1e6, 1e6, 1e6}), cfx4_vertex_digits, 3, 1},
+      // The 32-bit reals' 0.0625 alone: held, and none turned.
+      {"the bent row in a binary file", bent_row({1e6, 1e6, 1e6}), 0, 0, 0},
+      // Eight digits keep 0.1 at 1e6: two cells thin, none turned.
+      {"the bent row with eight digits", bent_row({1e6, 1e6, 1e6}), 8, 2, 0},
+      {"the bent row at the origin", bent_row({0, 0, 0}), cfx4_vertex_digits, 0, 0},
+      // Thick, and its mean edges far from folding: one corner turns.
+      {"far off, a corner just off the plane of its neighbours", corner_by_its_neighbours_plane({1e6, 1e6, 1e6}),
+       cfx4_vertex_digits, 0, 1},
+      {"the same corner at the origin", corner_by_its_neighbours_plane({0, 0, 0}), cfx4_vertex_digits, 0, 0},
+      // Its 7e-6 between edges of 1.4 is held in the digits at the origin.
+      {"near the origin, a sliver thinner than the digits", folded_sliver({0, 0, 0}), cfx4_vertex_digits, 1, 0},
+  };
+  for (const fold_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
+    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
+  }
+}
+
+TEST(GridCoordinateResolution, ACellTheNodesFoldAlreadyIsNotTheFilesDoing) {
+  // The bent row's first roof vertices lowered under the floor of the
+  // second: the node coordinates turn its first cell's corner already.
+  model_words m = bent_row({1e6, 1e6, 1e6});
+  for (std::size_t v : {8u, 12u}) m.z[v] = std::bit_cast<int32_t>(999999.0f);
+  const unresolved_extents found = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits);
+  EXPECT_EQ(found.folded_cells.count, 0);
+}
+
+TEST(GridCoordinateResolution, JudgesFoldsInTheCoordinatesTheFileWritesOfMergedNodes) {
+  // The bent row with its floor's second vertices unbent, which leaves it
+  // unfolded, after a line of two vertices where the bent ones would be.
+  // Merged with that line, those vertices are written with its coordinates,
+  // and the digits fold the first cell again.
+  model_words m = build({{{1, 1, 1, 2, 1, 1}, {1e6 + 40, 1e6, 1e6 + 0.5625}, {0, 0, 0}, {0, 40, 0}, {0, 0, 0}}});
+  const model_words row = bent_row({1e6, 1e6, 1e6});
+  m.blocks.push_back(row.blocks[0]);
+  for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
+    (m.*member).insert((m.*member).end(), (row.*member).begin(), (row.*member).end());
+  }
+  for (std::size_t v = m.merged.size(); v < m.x.size(); ++v) m.merged.push_back(static_cast<int32_t>(v) + 1);
+  for (std::size_t v : {2u + 1u, 2u + 5u}) m.z[v] = std::bit_cast<int32_t>(1e6f);
+  EXPECT_EQ(find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits).folded_cells.count, 0);
+  m.merged[2 + 1] = 1;
+  m.merged[2 + 5] = 2;
+  EXPECT_EQ(find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits).folded_cells.count, 1);
+}
+
+TEST(GridCoordinateResolution, NamesTheFoldedCellAndWhetherMovingHelps) {
+  const vec3 far{1e6, 1e6, 1e6};
+  // Alone far off, the model centred keeps the bends; beside a block as
+  // far on the other side of the origin it keeps no more digits.
+  const model_words alone = bent_row(far);
+  model_words beside = build({{{1, 2, 1, 2, 1, 2}, {-1e6, -1e6, -1e6}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}});
+  const model_words row = bent_row(far);
+  beside.blocks.insert(beside.blocks.end(), row.blocks.begin(), row.blocks.end());
+  for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
+    (beside.*member).insert((beside.*member).end(), (row.*member).begin(), (row.*member).end());
+  }
+  beside.merged.resize(beside.x.size());
+  const unresolved_count helped = find_unresolved_extents(alone.blocks, alone.nodes(), cfx4_vertex_digits).folded_cells;
+  EXPECT_EQ(helped.count, 1);
+  EXPECT_TRUE(helped.moving_helps);
+  const unresolved_count found = find_unresolved_extents(beside.blocks, beside.nodes(), cfx4_vertex_digits).folded_cells;
+  EXPECT_EQ(found.count, 1);
+  EXPECT_FALSE(found.moving_helps);
+  EXPECT_EQ(found.block, 1);
+  EXPECT_EQ(found.vertex, (std::array<int64_t, 3>{0, 0, 0}));
+  // Thinnest across its i faces, which the k edges slant along: its volume
+  // over their area, less than the 1.19 of an unbent cell.
+  EXPECT_EQ(found.direction, 0);
+  EXPECT_NEAR(found.shortest, 0.8591, 1e-4);
+}
+
+TEST(GridCoordinateResolution, WrittenValuesAreTheDigitsTheFilePrints) {
+  struct written_case {
+    float c;
+    int digits;
+    double value;
+  };
+  const written_case cases[] = {
+      {1000000.5625f, 7, 1000001}, {999999.375f, 7, 999999.4}, {1000000.5f, 7, 1000000},  // ties to even
+      {-4.25e-3f, 7, -4.25e-3},    {0.1f, 8, 0.10000000},      {1000000.5625f, 0, 1000000.5625},
+  };
+  for (const written_case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.c << " with " << c.digits << " digits");
+    EXPECT_EQ(written_coordinate(c.c, c.digits), c.value);
   }
 }
 
@@ -273,15 +410,24 @@ TEST(GridCoordinateResolution, NamesTheThinnestFoldedCellAndWhereItIs) {
 TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
   // Thin sheared layers far off, 16 planes of cells to share out, and short
   // k edges in a block after them.
-  const model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}},
-                               {{1, 5, 1, 4, 1, 9}, utm, floor_i, floor_j, short_k}});
+  model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}},
+                         {{1, 5, 1, 4, 1, 9}, utm, floor_i, floor_j, short_k}});
+  // and the bent row, whose first cell the digits fold
+  const model_words row = bent_row({1e6, 1.1e6, 1e6});
+  m.blocks.push_back(row.blocks[0]);
+  for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
+    (m.*member).insert((m.*member).end(), (row.*member).begin(), (row.*member).end());
+  }
+  m.merged.resize(m.x.size());
   const unresolved_extents one = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
   EXPECT_GT(one.edges.count, 0);
   EXPECT_GT(one.thin_cells.count, 0);
+  EXPECT_EQ(one.folded_cells.count, 1);
   for (int32_t workers : {2, 3, 8}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
     const unresolved_extents many = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
-    for (const auto member : {&unresolved_extents::edges, &unresolved_extents::thin_cells}) {
+    for (const auto member :
+         {&unresolved_extents::edges, &unresolved_extents::thin_cells, &unresolved_extents::folded_cells}) {
       const unresolved_count &a = one.*member, &b = many.*member;
       EXPECT_EQ(b.count, a.count);
       EXPECT_EQ(b.resolution, a.resolution);
@@ -299,7 +445,7 @@ struct warning_case {
   const char* text;
 };
 
-TEST(GridCoordinateResolution, WarnsOfEdgesAndFoldedCellsApartInEightyColumns) {
+TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyColumns) {
   const warning_case cases[] = {
       {"none: nothing", {}, ""},
       {"moving helps", {.edges = {.count = 36, .resolution = 1.0, .shortest = 0.5, .moving_helps = true}},
@@ -311,18 +457,30 @@ TEST(GridCoordinateResolution, WarnsOfEdgesAndFoldedCellsApartInEightyColumns) {
        {.edges = {.count = 37735648, .resolution = 1e-6, .shortest = 5.96e-8, .vertex = {9456690, 0, 12}, .direction = 2}},
        " warning - 37735648 edges under 10 x resolution 1.0E-06: shortest 6.0E-08\n"
        "   along k from vertex 9456691 1 13 of super block 1 of part 1\n"},
-      {"one folded cell", {.thin_cells = {.count = 1, .resolution = 7e-5, .shortest = 3.8e-5, .vertex = {7, 11, 0},
-                                          .direction = 1}},
+      {"one thin cell", {.thin_cells = {.count = 1, .resolution = 7e-5, .shortest = 3.8e-5, .vertex = {7, 11, 0},
+                                        .direction = 1}},
        " warning - 1 cell thinner than 10 x resolution 7.0E-05: thinnest 3.8E-05\n"
-       "   folded across j at cell 8 12 1 of super block 1 of part 1\n"},
-      {"folded cells far off, and short edges",
+       "   the file holds its thickness to less than a tenth: thinnest across j\n"
+       "   at cell 8 12 1 of super block 1 of part 1\n"},
+      {"thin cells far off, and short edges",
        {.edges = {.count = 4, .resolution = 1e-6, .shortest = 9.5e-6},
         .thin_cells = {.count = 37735648, .resolution = 1.0, .shortest = 0.5, .vertex = {9456690, 0, 12},
                        .moving_helps = true}},
        " warning - 4 edges under 10 x resolution 1.0E-06: shortest 9.5E-06\n"
        "   along i from vertex 1 1 1 of super block 1 of part 1\n"
        " warning - 37735648 cells thinner than 10 x resolution 1.0E+00: thinnest 5.0E-01\n"
+       "   the file holds their thickness to less than a tenth: move model near origin\n"},
+      {"thin cells far off, and folded ones among them",
+       {.thin_cells = {.count = 39, .resolution = 1.0, .shortest = 4.9, .moving_helps = true},
+        .folded_cells = {.count = 4, .resolution = 1.0, .shortest = 8.2, .moving_helps = true}},
+       " warning - 39 cells thinner than 10 x resolution 1.0E+00: thinnest 4.9E+00\n"
+       "   the file holds their thickness to less than a tenth: move model near origin\n"
+       " warning - 4 cells folded by the file's digits: thinnest 8.2E+00\n"
        "   so far from the origin the file folds them: move model near origin\n"},
+      {"one folded cell where moving cannot help",
+       {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
+       " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
+       "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"},
   };
   for (const warning_case& c : cases) {
     SCOPED_TRACE(c.what);
