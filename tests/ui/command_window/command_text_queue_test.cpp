@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_window/command_window_fixture.h"
+#include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
 #include "ui/event_loop/command_line_reader.h"
@@ -21,6 +23,7 @@ namespace hf::ui {
 namespace {
 
 using test_support::CommandWindow;
+namespace script = platform::display::script;
 
 TEST_F(CommandWindow, QueuedSegmentsAreDeliveredAsTyped) {
   (void)next_line(" control>");
@@ -63,6 +66,45 @@ TEST_F(CommandWindow, EchoedSegmentsShowControlCharactersAndOnePrompt) {
   EXPECT_EQ(next_line(" merge>"), "poor");
   EXPECT_EQ(next_line(" merge>"), "<none>");
   EXPECT_EQ(open_line(), " merge>");
+}
+
+// Text typed at the prompt and not entered never joins a line that the
+// window queues (a panel button's shown group, a drag's marker line and
+// its window action, several lines in a row): the queued line stands alone
+// after the prompt, as it runs and as standard output shows it, and the
+// typed text is back at the next prompt, where Enter runs it.
+TEST_F(CommandWindow, TypedTextWaitsWhileQueuedLinesRunAlone) {
+  struct queued_case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> segments;  // text, group
+    std::vector<std::string> lines;                     // delivered in turn
+    std::vector<std::string> shown;                     // the transcript lines they left
+  };
+  const std::string marker(1, queue_marker);
+  const std::vector<queued_case> cases = {
+      {"panel button", {{marker + "11POOR ", queue_shown_group_text}}, {"   POOR "}, {" block>   POOR "}},
+      {"drag", {{marker + "01", queue_plain_text}, {marker + "01poor", queue_group_text}}, {"   ", "   poor"},
+       {" block>   "}},
+      {"two lines", {{"sf 1 1 1 2 2 2 ds 1", queue_plain_text}, {"poor", queue_plain_text}},
+       {"sf 1 1 1 2 2 2 ds 1", "poor"}, {" block>sf 1 1 1 2 2 2 ds 1", " block>poor"}},
+  };
+  for (const queued_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (void)next_line(" block>");
+    script::type_text("endpart");
+    EXPECT_EQ(next_line(" block>"), "<none>");
+    ASSERT_EQ(open_line(), " block>endpart");
+    const int32_t first_line = wi_.console.console_line_count;
+    for (std::size_t k = 0; k < c.segments.size(); ++k)
+      append_history_text(wi_, c.segments[k].first, k == 0 ? 1 : 0, 1, c.segments[k].second);
+    for (const std::string& line : c.lines) EXPECT_EQ(next_line(" block>"), line);
+    EXPECT_EQ(next_line(" block>"), "<none>");
+    for (std::size_t k = 0; k < c.shown.size(); ++k)
+      EXPECT_EQ(transcript_line(wi_.console, first_line + static_cast<int32_t>(k)), c.shown[k]);
+    EXPECT_EQ(open_line(), " block>endpart");
+    script::type_text("\r");
+    EXPECT_EQ(next_line(" block>"), "endpart");
+  }
 }
 
 TEST_F(CommandWindow, LongSegmentsAreCutAtTheirLastBlank) {
