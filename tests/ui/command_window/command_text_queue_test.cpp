@@ -14,6 +14,7 @@
 #include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
+#include "ui/command_window/command_window_layout.h"
 #include "ui/event_loop/command_line_reader.h"
 #include "ui/mouse/graphics_window_events.h"
 #include "ui/phase/window_startup.h"
@@ -105,6 +106,20 @@ TEST_F(CommandWindow, TypedTextWaitsWhileQueuedLinesRunAlone) {
     script::type_text("\r");
     EXPECT_EQ(next_line(" block>"), "endpart");
   }
+}
+
+// Text held while a queued line runs belongs to its run: a run that ends
+// meanwhile (the demonstration's next problem starts) leaves the next run's
+// prompt empty.
+TEST_F(CommandWindow, ANewRunForgetsTheTextHeldInTheLast) {
+  (void)next_line(" block>");
+  script::type_text("endpart");
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  append_history_text(wi_, "poor", 1, 1, queue_plain_text);
+  EXPECT_EQ(next_line(" block>"), "poor");
+  reset_command_text_state(wi_);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(open_line(), " control>");
 }
 
 TEST_F(CommandWindow, LongSegmentsAreCutAtTheirLastBlank) {
