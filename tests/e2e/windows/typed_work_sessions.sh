@@ -17,6 +17,11 @@
 #   dialogue_exec "dc 5" typed while the part's ENDPART Dialogue is open,
 #                 then Ctrl+E in the box: " block>ENDPART" runs alone, "dc 5"
 #                 waits at the control prompt and Return runs it
+#   f3_history    "endpart" typed, then F3: " block>history" runs alone and
+#                 lists the part's history, "endpart" back at the prompt
+#   remove_error  "endpart" typed, then Control+R with nothing highlighted:
+#                 the error on a line of its own, "endpart" at the prompt
+#                 again, where Return ends the part
 #   frame_given_up  "Create by Frame" of the Window Control menu, the Motion
 #                 "Frame" and a frame dragged in the merge phase's Physical,
 #                 then a key while the new window's frame follows the
@@ -181,6 +186,32 @@ case $session in
     enter_typed
     wait_for_text ' control>dc 5'
     grep -qxF ' =  5.000000E+00' "$work/out" || fail "Return at the prompt did not run \"dc 5\""
+    ;;
+  f3_history)
+    start_typed_part
+    type_unentered endpart
+    xdotool key F3
+    wait_for_text ' block>history'
+    sleep 1
+    window_text "$command_window" command
+    keep_shot command
+    window_shows command 'block>history'
+    [ "$(tail -n 1 "$work/command.rows")" = 'block>endpart' ] ||
+      fail "the prompt after F3 shows \"$(tail -n 1 "$work/command.rows")\", not \"block>endpart\""
+    grep -q 'endpart' <(grep -vx ' block>endpart' "$work/out") && fail "\"endpart\" reached standard output before Return"
+    enter_typed
+    wait_window command_window 'Control Phase' --onlyvisible
+    ;;
+  remove_error)
+    start_typed_part
+    type_unentered endpart
+    xdotool key ctrl+r
+    wait_for_text 'Error : No highlighted objects to remove'
+    sleep 0.5
+    rows_show 'Error : No highlighted objects to remove' 'block>endpart'
+    enter_typed
+    wait_window command_window 'Control Phase' --onlyvisible
+    grep -qx ' block>endpart' "$work/out" || fail "Return at the prompt did not run \"endpart\""
     ;;
   frame_given_up)
     start_with_drawn_cube "$binary"
