@@ -1,5 +1,6 @@
 // Line editor: typing, Backspace, Enter, Control+U and Escape on the open line
-// of the console store, the prompt and the cursor colour.
+// of the console store, the prompt and the cursor colour, and the typed text
+// held while the window runs a line of its own.
 #include "ui/command_window/line_editor.h"
 
 #include <cstdio>
