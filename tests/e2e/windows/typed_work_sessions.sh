@@ -22,6 +22,10 @@
 #   remove_error  "endpart" typed, then Control+R with nothing highlighted:
 #                 the error on a line of its own, "endpart" at the prompt
 #                 again, where Return ends the part
+#   move_refused  "dc 5" typed in the merge phase, then a left drag in
+#                 Physical with "Move Pts." and no node chosen by F5: the
+#                 refusal on a line of its own, "dc 5" at the prompt again,
+#                 where Return runs it
 #   frame_given_up  "Create by Frame" of the Window Control menu, the Motion
 #                 "Frame" and a frame dragged in the merge phase's Physical,
 #                 then a key while the new window's frame follows the
@@ -212,6 +216,29 @@ case $session in
     enter_typed
     wait_window command_window 'Control Phase' --onlyvisible
     grep -qx ' block>endpart' "$work/out" || fail "Return at the prompt did not run \"endpart\""
+    ;;
+  move_refused)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    click_in "$panel" 95 105  # the "Move Pts." page: Apply to "Node"
+    sleep 0.5
+    type_unentered 'dc 5'
+    read -r pl pt pw ph < <(geometry "$physical")
+    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    sleep 0.3
+    xdotool mousedown 1
+    for step in 1 2 3 4; do
+      xdotool mousemove --sync $((pl + pw / 2 + 10 * step)) $((pt + ph / 2))
+      sleep 0.05
+    done
+    xdotool mouseup 1
+    wait_for_text ' Error : Use F5 to select a node to move'
+    sleep 0.5
+    rows_show 'Error : Use F5 to select a node to move' 'merge>dc 5'
+    enter_typed
+    wait_for_text ' merge>dc 5'
+    grep -qxF ' =  5.000000E+00' "$work/out" || fail "Return at the prompt did not run \"dc 5\""
     ;;
   frame_given_up)
     start_with_drawn_cube "$binary"
