@@ -108,6 +108,27 @@ TEST_F(CommandWindow, TypedTextWaitsWhileQueuedLinesRunAlone) {
   }
 }
 
+// Typed text that wraps onto a second row of the command window is taken
+// off and typed back whole, and Enter runs it as typed.
+TEST_F(CommandWindow, WrappedTypedTextComesBackWhole) {
+  (void)next_line(" block>");
+  std::string typed;
+  for (int k = 0; typed.size() < 150; ++k) typed += "de 1 1 " + std::to_string(k) + " 2 2 2 ; ";
+  ASSERT_GT(static_cast<int32_t>(typed.size()), wi_.console.console_segment_width + 70);
+  script::type_text(typed);
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  const int32_t row = wi_.console.console_row;
+  append_history_text(wi_, "poor", 1, 1, queue_plain_text);
+  EXPECT_EQ(next_line(" block>"), "poor");
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  EXPECT_EQ(open_line(), " block>" + typed);
+  EXPECT_EQ(wi_.console.console_row, row + 1) << "the same rows, one line further down";
+  script::type_text("\r");
+  std::string ran;
+  for (std::string piece = next_line(" block>"); piece != "<none>"; piece = next_line(" block>")) ran += piece;
+  EXPECT_EQ(ran, typed);
+}
+
 // Text held while a queued line runs belongs to its run: a run that ends
 // meanwhile (the demonstration's next problem starts) leaves the next run's
 // prompt empty.
