@@ -103,8 +103,11 @@ bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32
 // marker and its two characters show as the three blanks that the reader
 // gets for them, so the window shows the line that runs; other control
 // characters show in their visible form, as everywhere in the transcript.
+// What was typed at the prompt and not entered is held meanwhile, so that
+// the window shows alone the line that runs.
 void echo_segment(window_interface& wi) {
   command_text_queue& q = wi.queue;
+  hold_typed_text(wi);
   if (q.segment_group == queue_group_text) {
     if (q.group_hooks.echo_group) q.group_hooks.echo_group(1, 0);
     return;

@@ -165,6 +165,7 @@ void reset_command_text_state(window_interface& wi) {
   wi.command.pending_input_start = 1;
   wi.command.pending_input_end = 0;
   wi.command.pending_line_continues = false;
+  wi.command.held_typed_text.clear();  // typed in the run that ended
   wi.command.border_x = wi.command.border_y = static_cast<float>(wi.panel_margin);
 }
 

@@ -1,6 +1,9 @@
 // Line editor: typing, Backspace, Enter, Control+U and Escape on the open line
-// of the console store, the prompt and the cursor colour.
+// of the console store, the prompt and the cursor colour, and the typed text
+// held while the window runs a line of its own.
 #include "ui/command_window/line_editor.h"
+
+#include <cstdio>
 
 #include "platform/graphics_services.h"
 #include "platform/window/clipboard.h"
@@ -165,6 +168,28 @@ edit_result press_command_window_middle(window_interface& wi, float x, float y) 
 
 void show_prompt(window_interface& wi, std::string_view prompt) {
   console_write_prompt(wi.console, prompt.empty() ? std::string_view(" ") : prompt);
+}
+
+void hold_typed_text(window_interface& wi) {
+  console_text_ring& ring = wi.console;
+  if (!ring.windows_enabled || !ring.has_command_window || only_prompt_on_line(ring)) return;
+  wi.command.held_typed_text += typed_text(ring);
+  console_erase_back(ring, 0, 0);
+}
+
+void restore_typed_text(window_interface& wi) {
+  std::string& held = wi.command.held_typed_text;
+  if (held.empty() || !only_prompt_on_line(wi.console)) return;
+  console_write(wi.console, held, held.size(), -1, -1);
+  held.clear();
+}
+
+void show_line_at_prompt(window_interface& wi, std::string_view text) {
+  hold_typed_text(wi);
+  console_show_line(wi.console, text);
+  std::fflush(stdout);
+  console_write_prompt(wi.console, " ");
+  restore_typed_text(wi);
 }
 
 void store_prompt(window_interface& wi, std::string_view prompt) { show_prompt(wi, prompt); }

@@ -43,6 +43,19 @@ edit_result press_command_window_middle(window_interface& wi, float x, float y);
 // same without drawing.
 void show_prompt(window_interface& wi, std::string_view prompt);
 void store_prompt(window_interface& wi, std::string_view prompt);
+// A line that the window runs itself (the text a panel button, a drag or a
+// dialogue queues, a generated line) is written after the prompt alone:
+// hold_typed_text first takes what was typed there and not entered off the
+// input line and keeps it (several holds keep it in order). restore_typed_text
+// types it back once the input line holds no more than its prompt again;
+// nothing otherwise, so it waits for the next prompt.
+void hold_typed_text(window_interface& wi);
+void restore_typed_text(window_interface& wi);
+// A message of the window while the user may be typing: a line of its own
+// in the transcript and on standard output, then the prompt again with the
+// text typed there and not entered.
+void show_line_at_prompt(window_interface& wi, std::string_view text);
+
 // Colour code 4 black, 1 red, 2 green; flag 1 / -1 set / clear the dialogue
 // focus, 2 / -2 set / clear the view motion lock.
 void set_input_cursor(window_interface& wi, int32_t colour_code, int32_t flag);

@@ -3,7 +3,6 @@
 #include "ui/event_loop/command_line_reader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,14 +79,6 @@ void show_given_prompt(window_interface& wi, int prompt_mode, std::string_view p
   }
 }
 
-// A line of its own in the command window while the user may be typing;
-// like every console line with windows, also on standard output.
-void show_console_message(window_interface& wi, std::string_view text) {
-  console_show_line(wi.console, text);
-  std::fflush(stdout);
-  console_write_prompt(wi.console, " ");
-}
-
 int32_t command_window_id(window_interface& wi) { return wi.registry.kind_window_id[2]; }
 
 bool confirmed_exit(window_interface& wi) {
@@ -130,8 +121,9 @@ bool type_next_dialogue_line(window_interface& wi) {
     const std::string next = text.substr(0, nl);
     text.erase(0, nl == std::string::npos ? std::string::npos : nl + 1);
     if (next.empty()) continue;
-    // The line stands alone after the prompt: text typed there is dropped.
-    console_erase_back(wi.console, 0, 0);
+    // The line stands alone after the prompt: text typed there waits for
+    // the next prompt.
+    hold_typed_text(wi);
     const int32_t first = console_line_start(wi.console) + open_line_prompt_length(wi.console);
     console_write(wi.console, next, next.size(), -1, 1);
     set_pending_range(wi.command, first, console_line_start(wi.console) - 1);
@@ -366,7 +358,10 @@ int serve_generated_line(window_interface& wi, command_line_text& line, int32_t&
   if (wi.curve_editor.next_command && wi.curve_editor.next_command(text, n) == 1) {
     const auto shown_length = std::clamp<int32_t>(n, 0, static_cast<int32_t>(text.size()));
     const std::string_view shown(text.data(), static_cast<std::size_t>(shown_length));
-    if (wi.gui_flag != 0) console_write(wi.console, shown, shown.size(), -1, 1);
+    if (wi.gui_flag != 0) {
+      hold_typed_text(wi);
+      console_write(wi.console, shown, shown.size(), -1, 1);
+    }
     return deliver_text(shown, line, length);
   }
   wi.command.source = line_source::none;
@@ -554,6 +549,9 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   // Redraws that panels and picks deferred are served before the next input.
   if (pending_refresh_word(wi) != 0) service_pending_refreshes(wi, 0, 0, 0);
 
+  // Every line source has run out: text typed before a line the window ran
+  // itself is back at the prompt before the next key.
+  restore_typed_text(wi);
   // Before the next event the window shows the store as it now stands.
   if (wi.painted_fill != wi.console.console_fill || wi.painted_line_count != wi.console.console_line_count)
     repaint_command_window(wi);
@@ -712,7 +710,11 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     case f3_key:
       if (value == 1 && wi.interface_phase_word == 3 && wi.view_motion_lock == 0) {
         wi.command.source = line_source::reprompt;
-        return deliver_text("history", line, length);
+        // The line stands alone at its prompt, as on standard output.
+        constexpr std::string_view history = "history";
+        hold_typed_text(wi);
+        console_write(wi.console, history, history.size(), -1, 1);
+        return deliver_text(history, line, length);
       }
       return 0;
     case f4_key:
@@ -724,7 +726,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
         std::optional<run::unit_files> own_units;
         run::unit_files& units = wi.dialogue_box.io != nullptr ? wi.dialogue_box.io->units : own_units.emplace();
         save_window_layout(layout, wi.layout_file, units,
-                           [&wi](std::string_view text) { show_console_message(wi, text); });
+                           [&wi](std::string_view text) { show_line_at_prompt(wi, text); });
       }
       return 0;
     case f7_key:

@@ -103,7 +103,7 @@ std::string highlighted_label(window_interface& wi) {
   return text;
 }
 
-void show_error_line(window_interface& wi, std::string_view text) { console_show_line(wi.console, text); }
+void show_error_line(window_interface& wi, std::string_view text) { show_line_at_prompt(wi, text); }
 
 bool region_is_action_object(const window_interface& wi) {
   return query_graphics_option(wi, panel_code::object_surface) == panel_code::object_region;

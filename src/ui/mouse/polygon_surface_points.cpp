@@ -28,9 +28,7 @@ constexpr float label_offset_pixels = 2.0f;
 
 // A console line of its own, the prompt again and a beep.
 void report_pick_failure(window_interface& wi, std::string_view text) {
-  console_show_line(wi.console, text);
-  std::fflush(stdout);
-  console_write_prompt(wi.console, " ");
+  show_line_at_prompt(wi, text);
   beep(wi);
 }
 

@@ -29,9 +29,11 @@ constexpr int32_t max_field_digits = 30;
 }  // namespace node_move_messages_detail
 
 void node_move_console_error(window_interface& wi, std::initializer_list<std::string_view> lines, bool sound) {
+  hold_typed_text(wi);
   for (std::string_view line : lines) console_show_line(wi.console, line);
   std::fflush(stdout);
   console_write_prompt(wi.console, " ");
+  restore_typed_text(wi);
   if (sound) beep(wi);
 }
 

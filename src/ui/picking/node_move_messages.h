@@ -12,7 +12,8 @@ namespace hf::ui {
 
 struct window_interface;
 
-// Each line on the text console, then a scroll and the warning beep.
+// Each line on the text console, then the prompt again with the text typed
+// there and not entered, and the warning beep.
 void node_move_console_error(window_interface& wi, std::initializer_list<std::string_view> lines, bool beep = true);
 
 // Leading blanks dropped, each run of blanks reduced to one (a trailing

@@ -250,7 +250,9 @@ void issue_physical_frame(pick_context& pc, std::string text, const picture_area
   const int32_t flag = view_action_flag(wi.mouse_actions);
   int32_t linked = get_linked_window(wi);
   if (linked == 0) {
-    finish_create_by_frame(wi);
+    // The frame was to be the view of a new child: when its placement is
+    // given up, the view goes with it and the current window keeps its own.
+    if (finish_create_by_frame(wi) == frame_create::given_up) return;
     linked = get_linked_window(wi);
     text[2] = '1';
     const int32_t current = get_current_window(wi);

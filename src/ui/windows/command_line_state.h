@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace hf::ui {
 
@@ -38,6 +39,10 @@ struct command_line_state {
   int32_t pending_line_start = 1;
   bool pending_line_continues = false;
   int32_t cut_after_column = 0;
+  // Text typed at the prompt but not entered, taken off the input line while
+  // a line the window runs itself (a panel button's, a drag's, a dialogue's)
+  // stands there alone; it comes back at the next prompt.
+  std::string held_typed_text;
 
   // Layout, in window units (y upward).
   int32_t window_pixel_width = 0, window_pixel_height = 0;

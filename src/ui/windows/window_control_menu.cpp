@@ -51,17 +51,19 @@ int32_t new_menu(window_control_menu_state& m, std::string_view definition, int3
 
 // Lets the user place the frame of a new child and opens it, square, at the
 // place chosen; with link it follows the current window. Nothing without a
-// physical window or when the placement did not end with a release.
-void create_placed_child(window_interface& wi, int32_t link) {
-  if (get_window_handle(wi.registry, -physical_kind) == 0) return;
+// physical window or when the placement did not end with a release. True
+// when the child opened.
+bool create_placed_child(window_interface& wi, int32_t link) {
+  if (get_window_handle(wi.registry, -physical_kind) == 0) return false;
   int x = 0, y = 0, width = 0, height = 0;
   pw::get_window_origin(x, y);
   pw::get_window_size(width, height);
   int32_t cx = x, cy = y, side = width;
-  if (!drag_window_frame(wi, cx, cy, side, smallest_child_side)) return;
+  if (!drag_window_frame(wi, cx, cy, side, smallest_child_side)) return false;
   int32_t status = 0;
-  if (create_child_window(wi, cx, cy, side, side, link, status) == 0) return;
+  if (create_child_window(wi, cx, cy, side, side, link, status) == 0) return false;
   append_history_text(wi, "rx 0", 0, 1, 0);
+  return true;
 }
 
 bool live_extent_valid(window_interface& wi) {
@@ -128,7 +130,7 @@ void window_control_action(window_interface& wi, int32_t choice) {
   const int32_t c = wi.pictures.current_picture_window;
   switch (choice) {
     case clone_window_choice:
-      create_placed_child(wi, 0);
+      (void)create_placed_child(wi, 0);
       return;
     case create_by_frame_choice:
       if (valid_window(c)) control_record(wi, c).waiting_link = create_pending;
@@ -155,12 +157,12 @@ void link_waiting_windows(window_interface& wi) {
   }
 }
 
-void finish_create_by_frame(window_interface& wi) {
+frame_create finish_create_by_frame(window_interface& wi) {
   using namespace window_control_detail;
   const int32_t c = wi.pictures.current_picture_window;
-  if (!valid_window(c) || control_record(wi, c).waiting_link != create_pending) return;
+  if (!valid_window(c) || control_record(wi, c).waiting_link != create_pending) return frame_create::none_pending;
   control_record(wi, c).waiting_link = no_action;
-  create_placed_child(wi, 1);
+  return create_placed_child(wi, 1) ? frame_create::created : frame_create::given_up;
 }
 
 void open_defined_child_windows(window_interface& wi) {

@@ -42,9 +42,16 @@ void window_control_action(window_interface& wi, int32_t choice);
 // followed by the current one (not by itself) and waits no more.
 void link_waiting_windows(window_interface& wi);
 
+// What the completion of "Create by Frame" did after a frame drag.
+enum class frame_create : int32_t {
+  none_pending,  // the current window was not waiting for it
+  created,       // the child placed by the user opened
+  given_up,      // the placement was abandoned (a key, no release) or no child could open
+};
+
 // After a frame drag: a current window waiting for "Create by Frame" gets a
-// child placed by the user that follows it.
-void finish_create_by_frame(window_interface& wi);
+// child placed by the user that follows it; it waits no more either way.
+[[nodiscard]] frame_create finish_create_by_frame(window_interface& wi);
 
 // Opens a window for every defined picture window record that has none, laid
 // out as the physical window, and asks the interpreter to draw and centre

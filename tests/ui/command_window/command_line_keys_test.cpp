@@ -1,7 +1,7 @@
 // Keys at the command line that no binding takes: a control character is
 // stored and drawn like any other and begins the next line, Backspace takes
 // it away; the keys that no part of the reader names change nothing. Control+D
-// and F2 redraw the part in the part phase only.
+// and F2 redraw the part in the part phase only; F3 runs "history" there.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -69,6 +69,27 @@ TEST_F(CommandWindow, ControlDAndF2RedrawThePartUnmarkedInThePartPhaseOnly) {
   script::press_key(vk::f1 + 1);
   EXPECT_EQ(next_line(" block>"), "<none>");
   EXPECT_EQ(drawn, (std::vector<std::array<int32_t, 3>>{{0, 0, 0}, {0, 0, 0}}));
+}
+
+// F3 in the part phase runs "history" alone at its prompt, as standard
+// output shows it; text typed there and not entered comes back at the next
+// prompt, where Return runs it.
+TEST_F(CommandWindow, F3RunsHistoryAloneAndTheTypedTextComesBack) {
+  wi_.interface_phase_word = 3;
+  (void)next_line(" block>");
+  script::type_text("endpart");
+  script::press_key(vk::f1 + 2);
+  EXPECT_EQ(next_line(" block>"), "history");
+  const console_text_ring& r = wi_.console;
+  std::string shown;
+  for (int32_t p = r.console_line_end[ring_line_slot(r.console_line_count - 2)];
+       p < r.console_line_end[ring_line_slot(r.console_line_count - 1)]; ++p)
+    shown.push_back(ring_char_at(r, p));
+  EXPECT_EQ(shown, " block>history");
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  EXPECT_EQ(open_line(), " block>endpart");
+  script::type_text("\r");
+  EXPECT_EQ(next_line(" block>"), "endpart");
 }
 
 }  // namespace

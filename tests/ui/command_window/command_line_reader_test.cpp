@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -170,6 +171,20 @@ TEST_F(CommandWindow, F4SavesTheLayoutAndTheFileIsReadBack) {
   EXPECT_EQ(first, "Physical      =     4   612     4   612   180   180 00000010110");
   EXPECT_EQ(second, "Computational =   628  1018   353   743   180   180");
   EXPECT_EQ(third, "Command       =     4   623   636   743   578   108");
+}
+
+// A save that fails says why on a line of its own while the user types:
+// the prompt follows with the text typed there and not entered.
+TEST_F(CommandWindow, F4sRefusalKeepsTheTypedTextAtThePrompt) {
+  std::filesystem::create_directories(folder_ / ".hfwindowsizes");
+  (void)next_line(" control>");
+  script::type_text("dc 5");
+  script::press_key(vk::f1 + 3);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_GT(wi_.console.console_line_count, 3);
+  EXPECT_EQ(open_line(), " control>dc 5");
+  script::type_text("\r");
+  EXPECT_EQ(next_line(" control>"), "dc 5");
 }
 
 TEST_F(CommandWindow, AnExposedPictureWindowIsDrawnAgain) {

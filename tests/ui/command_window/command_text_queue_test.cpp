@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command_window/command_window_fixture.h"
+#include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
+#include "ui/command_window/command_window_layout.h"
 #include "ui/event_loop/command_line_reader.h"
 #include "ui/mouse/graphics_window_events.h"
 #include "ui/phase/window_startup.h"
@@ -21,6 +24,7 @@ namespace hf::ui {
 namespace {
 
 using test_support::CommandWindow;
+namespace script = platform::display::script;
 
 TEST_F(CommandWindow, QueuedSegmentsAreDeliveredAsTyped) {
   (void)next_line(" control>");
@@ -63,6 +67,80 @@ TEST_F(CommandWindow, EchoedSegmentsShowControlCharactersAndOnePrompt) {
   EXPECT_EQ(next_line(" merge>"), "poor");
   EXPECT_EQ(next_line(" merge>"), "<none>");
   EXPECT_EQ(open_line(), " merge>");
+}
+
+// Text typed at the prompt and not entered never joins a line that the
+// window queues (a panel button's shown group, a drag's marker line and
+// its window action, several lines in a row): the queued line stands alone
+// after the prompt, as it runs and as standard output shows it, and the
+// typed text is back at the next prompt, where Enter runs it.
+TEST_F(CommandWindow, TypedTextWaitsWhileQueuedLinesRunAlone) {
+  struct queued_case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> segments;  // text, group
+    std::vector<std::string> lines;                     // delivered in turn
+    std::vector<std::string> shown;                     // the transcript lines they left
+  };
+  const std::string marker(1, queue_marker);
+  const std::vector<queued_case> cases = {
+      {"panel button", {{marker + "11POOR ", queue_shown_group_text}}, {"   POOR "}, {" block>   POOR "}},
+      {"drag", {{marker + "01", queue_plain_text}, {marker + "01poor", queue_group_text}}, {"   ", "   poor"},
+       {" block>   "}},
+      {"two lines", {{"sf 1 1 1 2 2 2 ds 1", queue_plain_text}, {"poor", queue_plain_text}},
+       {"sf 1 1 1 2 2 2 ds 1", "poor"}, {" block>sf 1 1 1 2 2 2 ds 1", " block>poor"}},
+  };
+  for (const queued_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (void)next_line(" block>");
+    script::type_text("endpart");
+    EXPECT_EQ(next_line(" block>"), "<none>");
+    ASSERT_EQ(open_line(), " block>endpart");
+    const int32_t first_line = wi_.console.console_line_count;
+    for (std::size_t k = 0; k < c.segments.size(); ++k)
+      append_history_text(wi_, c.segments[k].first, k == 0 ? 1 : 0, 1, c.segments[k].second);
+    for (const std::string& line : c.lines) EXPECT_EQ(next_line(" block>"), line);
+    EXPECT_EQ(next_line(" block>"), "<none>");
+    for (std::size_t k = 0; k < c.shown.size(); ++k)
+      EXPECT_EQ(transcript_line(wi_.console, first_line + static_cast<int32_t>(k)), c.shown[k]);
+    EXPECT_EQ(open_line(), " block>endpart");
+    script::type_text("\r");
+    EXPECT_EQ(next_line(" block>"), "endpart");
+  }
+}
+
+// Typed text that wraps onto a second row of the command window is taken
+// off and typed back whole, and Enter runs it as typed.
+TEST_F(CommandWindow, WrappedTypedTextComesBackWhole) {
+  (void)next_line(" block>");
+  std::string typed;
+  for (int k = 0; typed.size() < 150; ++k) typed += "de 1 1 " + std::to_string(k) + " 2 2 2 ; ";
+  ASSERT_GT(static_cast<int32_t>(typed.size()), wi_.console.console_segment_width + 70);
+  script::type_text(typed);
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  const int32_t row = wi_.console.console_row;
+  append_history_text(wi_, "poor", 1, 1, queue_plain_text);
+  EXPECT_EQ(next_line(" block>"), "poor");
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  EXPECT_EQ(open_line(), " block>" + typed);
+  EXPECT_EQ(wi_.console.console_row, row + 1) << "the same rows, one line further down";
+  script::type_text("\r");
+  std::string ran;
+  for (std::string piece = next_line(" block>"); piece != "<none>"; piece = next_line(" block>")) ran += piece;
+  EXPECT_EQ(ran, typed);
+}
+
+// Text held while a queued line runs belongs to its run: a run that ends
+// meanwhile (the demonstration's next problem starts) leaves the next run's
+// prompt empty.
+TEST_F(CommandWindow, ANewRunForgetsTheTextHeldInTheLast) {
+  (void)next_line(" block>");
+  script::type_text("endpart");
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  append_history_text(wi_, "poor", 1, 1, queue_plain_text);
+  EXPECT_EQ(next_line(" block>"), "poor");
+  reset_command_text_state(wi_);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(open_line(), " control>");
 }
 
 TEST_F(CommandWindow, LongSegmentsAreCutAtTheirLastBlank) {

@@ -63,6 +63,25 @@ TEST_F(CurveEditorRouting, GeneratedLinesComeFirstThenTheKeyboard) {
   EXPECT_NE(wi_.command.source, line_source::curve_editor);
 }
 
+// A generated line stands alone at the prompt; text typed there before
+// waits and comes back after it.
+TEST_F(CurveEditorRouting, AGeneratedLineRunsAloneAndTheTypedTextComesBack) {
+  (void)next_line(" control>");
+  script::type_text("ldprnt");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  lines_ = {"MLD   1    2"};
+  wi_.command.source = line_source::curve_editor;
+  EXPECT_EQ(next_line(" control>"), "MLD   1    2");
+  const console_text_ring& r = wi_.console;
+  std::string shown;
+  for (int32_t p = r.console_line_end[ring_line_slot(r.console_line_count - 2)];
+       p < r.console_line_end[ring_line_slot(r.console_line_count - 1)]; ++p)
+    shown.push_back(ring_char_at(r, p));
+  EXPECT_EQ(shown, " control>MLD   1    2");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(open_line(), " control>ldprnt");
+}
+
 TEST_F(CurveEditorRouting, EditorWindowEventsAndKeyboardGoToTheEditor) {
   (void)next_line(" control>");
   ASSERT_NE(open_editor_window(), 0);

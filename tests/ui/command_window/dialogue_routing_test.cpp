@@ -85,6 +85,9 @@ TEST_F(DialogueRouting, ExecTypesTheCommandAtThePromptAndRunsItAsTyped) {
   EXPECT_EQ(last_line(), " merge>TP 2");
   EXPECT_EQ(wi_.dialogue_open, 1);
   EXPECT_NE(dialogue_id(), 0);
+  // The text typed before waits meanwhile and is back at the next prompt.
+  EXPECT_EQ(next_line(" merge>"), "<none>");
+  EXPECT_EQ(open_line(), " merge>ab");
   // Keys the reader keeps for itself never reach the dialogue.
   script::type_text("\x16");  // Ctrl+V
   EXPECT_EQ(next_line(" merge>"), "<none>");

@@ -204,6 +204,24 @@ TEST_F(ViewDrags, AFrameOfALinkedWindowGoesToTheLinkedWindow) {
   EXPECT_EQ(wi_.pictures.current_picture_window, 3);
 }
 
+// "Create by Frame" pending: the frame is the view of the new child. A key
+// typed while the child's frame follows the pointer gives the child up, and
+// its view with it: nothing runs in the current window, whose picture stays
+// as it was, and the key is left for the command line.
+TEST_F(ViewDrags, AFrameForAChildGivenUpByAKeyLeavesTheWindowAsItWas) {
+  open_window(9);
+  wi_.pictures.current_picture_window = 1;
+  wi_.pictures.records[1].window_id = 1;
+  wi_.pictures.records[1].waiting_link = 1;
+  post(ev::pointer_motion, 0, 300, 300);
+  post(ev::left_button, 0, 400, 360);
+  post(ev::character, 'd', 400, 360);
+  frame_view_drag(pc_, 1, 20, 40, ev::left_button);
+  EXPECT_EQ(wi_.queue.text_end, 0) << queued();
+  EXPECT_EQ(wi_.pictures.records[1].waiting_link, 0);
+  EXPECT_EQ(pw::test_event(), ev::character);
+}
+
 // The view service is asked for the framed box before the view-action flag
 // is read: when radius-grid surfaces took part (flag 1) the command is
 // followed by "center;" and the box becomes the current window's extent;

@@ -160,12 +160,24 @@ TEST_F(WindowControlMenu, CreateByFrameWaitsForTheFrameDrag) {
   window_control_action(wi_, create_by_frame_choice);
   EXPECT_EQ(open_windows(), 1);
   place_frame(300, 300, 150, 150);
-  finish_create_by_frame(wi_);
+  EXPECT_EQ(finish_create_by_frame(wi_), frame_create::created);
   ASSERT_EQ(open_windows(), 2);
   EXPECT_EQ(rec(1).linked_window, 2);  // the new child follows the window it came from
   EXPECT_EQ(rec(1).waiting_link, 0);
-  finish_create_by_frame(wi_);  // nothing pending any more
+  EXPECT_EQ(finish_create_by_frame(wi_), frame_create::none_pending);
   EXPECT_EQ(open_windows(), 2);
+}
+
+// A key typed while the new window's frame follows the pointer gives the
+// placement up: no window, nothing queued, and the window waits no more.
+TEST_F(WindowControlMenu, AKeyGivesTheFramePlacementUp) {
+  window_control_action(wi_, create_by_frame_choice);
+  script::move_pointer(300, 300);
+  script::type_text("d");
+  EXPECT_EQ(finish_create_by_frame(wi_), frame_create::given_up);
+  EXPECT_EQ(open_windows(), 1);
+  EXPECT_EQ(rec(1).waiting_link, 0);
+  EXPECT_EQ(queued(), "");
 }
 
 TEST_F(WindowControlMenu, APlacementThatNeverEndsCreatesNothing) {
