@@ -274,9 +274,9 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     e[20] = key;
     const block_bounds& b = blocks[static_cast<std::size_t>(r.sub_grid - 1)];
     // A face that does not lie in its block cannot be placed.
-    glue_half h{key, r.sub_grid, range_of(e), {}};
-    if (!h.range.is_within(b.ni, b.nj, b.nk)) continue;
-    (void)gather_face_corners(h.range, block_of(static_cast<std::size_t>(r.sub_grid - 1)), h.corners);
+    glue_half h{key, {r.sub_grid, range_of(e)}, {}};
+    if (!h.face.range.is_within(b.ni, b.nj, b.nk)) continue;
+    (void)gather_face_corners(h.face.range, block_of(static_cast<std::size_t>(r.sub_grid - 1)), h.corners);
     for (std::size_t w = 0; w < 12; ++w) e[8 + w] = std::bit_cast<int32_t>(h.corners[w]);
     table.push_back(e);
     faces.halves.push_back(h);
@@ -289,20 +289,20 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   const merged_vertex_map map{sizes, starts, numbers, merged_count};
   int32_t next_key = 0;
   for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
-  const auto is_held = [&faces](const face_of_block& f) {
-    return std::any_of(faces.halves.begin(), faces.halves.end(),
-                       [&](const glue_half& h) { return faces_overlap({h.block, h.range}, f); });
-  };
+  joined_face_set held;
+  for (const glue_half& h : faces.halves) held.add(h.face);
   for (const glue_pair_record& c : merged_contacts) {
-    const joined_faces j = joined_faces_of(c);
-    const std::array<face_of_block, 2> sides{face_of_block{j.first_block, j.first},
-                                             face_of_block{j.second_block, j.second}};
-    if (is_held(sides[0]) || is_held(sides[1]) || !is_node_on_node_contact(map, sides[0], sides[1])) continue;
+    const std::array<face_of_block, 2> sides{c.first_face(), c.second_face()};
+    if (held.holds_area_of(sides[0]) || held.holds_area_of(sides[1]) ||
+        !is_node_on_node_contact(map, sides[0], sides[1])) {
+      continue;
+    }
     if (next_key == INT32_MAX) break;
     ++next_key;
     for (const auto& [block, range] : sides) {
-      glue_half h{next_key, block, range, {}};
-      (void)gather_face_corners(h.range, block_of(static_cast<std::size_t>(block - 1)), h.corners);
+      glue_half h{next_key, {block, range}, {}};
+      held.add(h.face);
+      (void)gather_face_corners(h.face.range, block_of(static_cast<std::size_t>(block - 1)), h.corners);
       table_entry e{};
       e[0] = next_key;
       e[1] = block;
@@ -329,7 +329,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     const int32_t p = faces.partner(e, d);
     if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
       const std::size_t q = static_cast<std::size_t>(p - 1);
-      joined.push_back({table[e][1], range_of(table[e]), table[q][1], range_of(table[q])});
+      joined.push_back({{table[e][1], range_of(table[e])}, {table[q][1], range_of(table[q])}});
       ++pairs;
       pair_nodes += range_nodes(table[e]) + range_nodes(table[q]);
       pair_cells += range_cells(table[e]) + range_cells(table[q]);

@@ -127,19 +127,23 @@ run_case cfx4_full_turn_warning o=turn.geo
 has_line "$work/cfx4_full_turn_warning/turn.geo" "    1      2      1     48    117"
 
 # Two full turns, a cylinder part cut radially: the faces of the cut close
-# on themselves and are not glued, and cfx4ToFoam reads the file (it stopped
-# on the glue: "Unable to merge point"); the full turns are read inverted.
+# on themselves and are glued as two half turns each, and cfx4ToFoam reads
+# the file (it stopped on one glue of the whole face: "Unable to merge
+# point"); the full turns are read inverted.
 run_case cfx4_full_turn_warning_later_part o=later.geo
 grid=$work/cfx4_full_turn_warning_later_part/later.geo
-has_line "$grid" "    6      4      2    128    342"
+has_line "$grid" "    6      8      4    128    342"
+has_line "$grid" "BLKBDY  GLUE-PATCH-5-2                            6"
 check_mesh_fails "$grid"
 
-# The same cut after a tp too fine for the seam: distinct merged nodes that
-# lie as one are no glue either.
+# The same cut after a tp too fine for the seam: the faces of distinct merged
+# nodes that a reader takes for one at the seam are glued as two half turns,
+# and the mesh is one region of 195 points.
 run_case cfx4_cut_face_closed_on_itself o=closed.geo
 grid=$work/cfx4_cut_face_closed_on_itself/closed.geo
-has_line "$grid" "    2      0      0     96    234"
-check_mesh "$grid" 96 234
+has_line "$grid" "    2      4      2     96    234"
+check_mesh "$grid" 96 195
+grep -q "Number of regions: 1 (OK)." "$foam_log" || fail "$grid: not one region"
 
 # The finer slave face of a bb interface is no glue of its master: the two
 # blocks are read unjoined (cfx4ToFoam aborted on the glue of unequal faces).

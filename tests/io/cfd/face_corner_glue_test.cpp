@@ -33,7 +33,7 @@ struct test_block {
 glue_half half_of(int32_t key, const face_range& r, const block_coordinates& b) {
   glue_half h;
   h.key = key;
-  h.range = r;
+  h.face.range = r;
   EXPECT_EQ(gather_face_corners(r, b, h.corners), 4);
   return h;
 }

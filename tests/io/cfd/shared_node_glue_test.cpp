@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -233,6 +234,23 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
     return std::tuple{i + 2, j, k};
   });
   EXPECT_TRUE(crossed.glues().empty());
+}
+
+// Two full turns stacked along their axis (i across, j round, k along it):
+// each closes on itself at its seam (j = 1 on j = 5), and their faces at
+// k = 2 and k = 1, which hold the seam's nodes twice, are one contact.
+TEST(SharedNodeGlue, FullTurnsStackedMeetInTheirWholeFaces) {
+  lattice_model m;
+  for (const int lift : {0, 1}) {
+    m.add_block({3, 5, 2}, [lift](int i, int j, int k) { return std::tuple{i, j == 5 ? 1 : j, k + lift}; });
+  }
+  const auto pairs = m.glues();
+  std::vector<std::pair<side, side>> found;
+  for (const glue_pair_record& p : pairs) found.emplace_back(first_side(p), second_side(p));
+  const std::pair<side, side> stacked{{1, 1, 2, 3, 5, 2, 1}, {1, 1, 1, 3, 5, 1, 2}};
+  ASSERT_EQ(std::count(found.begin(), found.end(), stacked), 1);
+  const auto at = std::find(found.begin(), found.end(), stacked) - found.begin();
+  EXPECT_EQ(pairs[static_cast<std::size_t>(at)].axes(), (std::array<int32_t, 3>{1, 2, 3}));
 }
 
 }  // namespace
