@@ -166,17 +166,6 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
   return order;
 }
 
-// The cells of a face along its two varying directions, "2 x 4".
-std::string face_cells_text(const face_range& r) {
-  std::string text;
-  for (int a = 0; a < 3; ++a) {
-    if (r.low(a) == r.high(a)) continue;
-    if (!text.empty()) text += " x ";
-    text += std::to_string(r.high(a) - r.low(a));
-  }
-  return text;
-}
-
 // The reason of faces whose points coincide as the file holds them, and its
 // remedy.
 constexpr std::string_view coinciding_points_reason =
@@ -359,7 +348,8 @@ struct grid_writer {
     for (const std::optional<block_size>& b : in.blocks) sizes.push_back(*b);
     std::vector<joined_faces> joins;
     joined_face_set held;
-    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count)) {
+    std::vector<refused_contact> refused_contacts;
+    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count, &refused_contacts)) {
       const face_of_block a = p.first_face(), b = p.second_face();
       if (held.holds_area_of(a) || held.holds_area_of(b)) continue;
       // Distinct merged nodes may still lie on one point as the file holds
@@ -387,15 +377,10 @@ struct grid_writer {
     glue_count = static_cast<int64_t>(pairs.size());
     const std::vector<std::pair<int32_t, int32_t>> unjoined =
         find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins);
-    std::vector<unjoined_meeting> meetings;
-    for (const auto& [first, second] : unjoined) {
-      // The reason of a contact the file refused between the two blocks.
-      const auto why = std::find_if(refused.begin(), refused.end(), [&](const unjoined_meeting& r) {
-        return std::pair{std::min(r.first_block, r.second_block), std::max(r.first_block, r.second_block)} ==
-               std::pair{first, second};
-      });
-      meetings.push_back({first, second, why != refused.end() ? why->reason : std::string{}});
+    for (const refused_contact& c : refused_contacts) {
+      refused.push_back({c.first.block, c.second.block, refusal_reason(c)});
     }
+    const std::vector<unjoined_meeting> meetings = explain_unjoined_pairs(unjoined, refused);
     warn_once_per_part_pair(io, meetings, in.block_parts, meeting_kind::merged_nodes, "glue", "CFX4");
   }
 

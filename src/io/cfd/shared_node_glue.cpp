@@ -81,6 +81,11 @@ struct glue_search_state {
   int32_t merged_count = 0;
   merged_vertex_map map;
   std::vector<bool> set_a, set_b, grid_a, grid_b;
+  std::vector<refused_contact>* refused = nullptr;
+
+  void refuse(const face_of_block& a, const face_of_block& b, contact_refusal why) const {
+    if (refused != nullptr && a.block != b.block) refused->push_back({a, b, why});
+  }
 
   int32_t node(int64_t v) const {
     const int32_t m = merged[static_cast<std::size_t>(v)];
@@ -117,7 +122,15 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   // The two sides of a glue are the same face: a line, or a rectangle of
   // other sides (nodes joined across cells the merge made flat), is none.
   const int32_t a_sides[2] = {ra.c2 - ra.c1, ra.r2 - ra.r1}, b_sides[2] = {rb.c2 - rb.c1, rb.r2 - rb.r1};
-  if (std::minmax(a_sides[0], a_sides[1]) != std::minmax(b_sides[0], b_sides[1])) return;
+  glue_pair_record pair;
+  put_side(f, ra, &pair.words[0]);
+  pair.words[6] = block_a;
+  put_side(g, rb, &pair.words[7]);
+  pair.words[13] = block_b;
+  if (std::minmax(a_sides[0], a_sides[1]) != std::minmax(b_sides[0], b_sides[1])) {
+    s.refuse(pair.first_face(), pair.second_face(), contact_refusal::other_cells);
+    return;
+  }
 
   std::array<int32_t, 4> corners_a{}, corners_b{};
   const auto ca = rectangle_corners(f, ra), cb = rectangle_corners(g, rb);
@@ -125,11 +138,6 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
     corners_a[n] = s.node(f.vertex(ca[n][0], ca[n][1]));
     corners_b[n] = s.node(g.vertex(cb[n][0], cb[n][1]));
   }
-  glue_pair_record pair;
-  put_side(f, ra, &pair.words[0]);
-  pair.words[6] = block_a;
-  put_side(g, rb, &pair.words[7]);
-  pair.words[13] = block_b;
   std::array<int32_t, 3> t{};
   t[static_cast<std::size_t>(f.axis())] = g.axis() + 1 + ((f.face + g.face) % 2 == 0 ? 3 : 0);
   const std::array<int32_t, 2> a = f.in_plane_axes(), b = g.in_plane_axes();
@@ -138,7 +146,14 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   t[static_cast<std::size_t>(a[1] - 1)] = in_plane[1];
   // The one rule of the joins: the rectangles lie node on node, one to one,
   // with no cell collapsed, and are not one block's planes folded together.
-  if (judge_contact(s.map, pair.first_face(), pair.second_face(), &t) != contact_verdict::joined) return;
+  switch (judge_contact(s.map, pair.first_face(), pair.second_face(), &t)) {
+    case contact_verdict::joined: break;
+    case contact_verdict::collapsed: s.refuse(pair.first_face(), pair.second_face(), contact_refusal::collapsed); return;
+    case contact_verdict::not_node_on_node:
+      s.refuse(pair.first_face(), pair.second_face(), contact_refusal::not_node_on_node);
+      return;
+    default: return;
+  }
   for (std::size_t n = 0; n < 3; ++n) pair.words[14 + n] = t[n];
   pairs.push_back(pair);
 }
@@ -203,8 +218,8 @@ std::array<int32_t, 2> map_glue_corner_axes(int32_t low, int32_t first_neighbour
 }
 
 std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
-                                                     std::span<const int32_t> merged_numbers,
-                                                     int32_t merged_count) {
+                                                     std::span<const int32_t> merged_numbers, int32_t merged_count,
+                                                     std::vector<refused_contact>* refused) {
   std::vector<glue_pair_record> pairs;
   if (merged_count < 1) return pairs;
   // The faces of the blocks that fit in the node map.
@@ -222,6 +237,7 @@ std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size>
   s.merged = merged_numbers;
   s.merged_count = merged_count;
   s.map = {blocks.first(starts.size() - 1), starts, merged_numbers, merged_count};
+  s.refused = refused;
   const auto nodes = static_cast<std::size_t>(merged_count) + 1;
   s.set_a.assign(nodes, false);
   s.set_b.assign(nodes, false);

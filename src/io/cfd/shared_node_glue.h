@@ -63,9 +63,21 @@ struct glue_pair_record {
 // block's planes folded together. The axes are those of the corners where
 // they fit, else those of the way the faces lie on each other.
 // The table grows to hold every pair.
+// When `refused` is given it receives the contacts of one rectangle on
+// each face that are no pair, of two distinct blocks, and why.
+enum class contact_refusal : int32_t {
+  other_cells,       // the rectangles differ in cells
+  collapsed,         // a cell of a face is collapsed along an edge, onto a line or a point
+  not_node_on_node,  // the nodes do not lie node on node, one to one
+};
+struct refused_contact {
+  face_of_block first, second;
+  contact_refusal why = contact_refusal::not_node_on_node;
+};
 [[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                                    std::span<const int32_t> merged_numbers,
-                                                                   int32_t merged_count);
+                                                                   int32_t merged_count,
+                                                                   std::vector<refused_contact>* refused = nullptr);
 
 // The bounds of the one rectangle of set points of a face grid (bit
 // (r - 1) * dim + c - 1 for column c, row r), scanned row by row over

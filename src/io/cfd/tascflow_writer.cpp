@@ -155,14 +155,18 @@ namespace {
 // After a tolerance merge: warns, once for each pair of parts, of merged
 // nodes shared by two blocks that no interface of the file joins (a contact
 // along an edge, one that is no rectangle, or faces that do not lie node on
-// node): the file holds those blocks unjoined there.
+// node), with the reason and its remedy: the file holds those blocks
+// unjoined there.
 void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map,
-                                 std::span<const joined_faces> joined) {
+                                 std::span<const joined_faces> joined, std::span<const refused_contact> refused) {
   std::vector<int32_t> block_parts;
   for (std::size_t b = 1; b <= map.blocks.size(); ++b)
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
-  warn_of_unjoined_contacts(rc.io, find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined),
-                            block_parts, "interface", "TASCflow");
+  std::vector<unjoined_meeting> known;
+  for (const refused_contact& c : refused) known.push_back({c.first.block, c.second.block, refusal_reason(c)});
+  const std::vector<unjoined_meeting> meetings =
+      explain_unjoined_pairs(find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined), known);
+  warn_once_per_part_pair(rc.io, meetings, block_parts, meeting_kind::merged_nodes, "interface", "TASCflow");
 }
 
 // The pass between the declaration of the subgrids and the final step.
@@ -205,6 +209,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // A block whose cells vote left-handed on those coordinates is written
   // turned (j mirrored), its merged numbers, cells and patches with it.
   std::vector<glue_pair_record> merged_contacts;
+  std::vector<refused_contact> refused_contacts;
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
   const bool nodes_merged = merged_count != nodes.count();
   std::vector<block_size> sizes;
@@ -218,7 +223,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     if (merged_count > 0) {
       turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
                                                  run::resolve_thread_count(rc.thread_count));
-      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count);
+      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count, &refused_contacts);
     }
   }
   std::vector<std::size_t> starts(blocks.size() + 1, 0);
@@ -347,7 +352,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     return false;
   }
   // Told here, past the last retry for more workspace, so told once.
-  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined);
+  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined, refused_contacts);
   auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
   tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
   if (ierr != 0) return false;

@@ -177,6 +177,44 @@ void warn_once_per_part_pair(run::command_io& io, std::span<const unjoined_meeti
   }
 }
 
+std::string face_cells_text(const face_range& r) {
+  std::string text;
+  for (int a = 0; a < 3; ++a) {
+    if (r.low(a) == r.high(a)) continue;
+    if (!text.empty()) text += " x ";
+    text += std::to_string(r.high(a) - r.low(a));
+  }
+  return text;
+}
+
+std::string refusal_reason(const refused_contact& c) {
+  switch (c.why) {
+    case contact_refusal::other_cells:
+      return "   they meet in faces of other cells, " + face_cells_text(c.first.range) + " against " +
+             face_cells_text(c.second.range) + ": mesh the two alike";
+    case contact_refusal::collapsed:
+      return "   a face where they meet is collapsed along an edge, onto a line or a point:\n"
+             "   mesh a core on its axis as a block part, or merge with a smaller tolerance";
+    case contact_refusal::not_node_on_node: break;
+  }
+  return "   their faces share nodes that do not lie node on node, one to one:\n"
+         "   give the two faces the same nodes in the same rows";
+}
+
+std::vector<unjoined_meeting> explain_unjoined_pairs(std::span<const std::pair<int32_t, int32_t>> pairs,
+                                                     std::span<const unjoined_meeting> known) {
+  std::vector<unjoined_meeting> meetings;
+  for (const auto& [a, b] : pairs) {
+    const auto why = std::find_if(known.begin(), known.end(), [a = a, b = b](const unjoined_meeting& m) {
+      return std::min(m.first_block, m.second_block) == a && std::max(m.first_block, m.second_block) == b;
+    });
+    meetings.push_back({a, b, why != known.end() ? why->reason
+                                                 : std::string("   they meet along an edge, at a corner or in no "
+                                                               "rectangle of a face")});
+  }
+  return meetings;
+}
+
 void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,
                                std::span<const int32_t> block_parts, std::string_view join, std::string_view file) {
   std::vector<unjoined_meeting> meetings;

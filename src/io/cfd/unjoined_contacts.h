@@ -64,6 +64,19 @@ void warn_once_per_part_pair(run::command_io& io, std::span<const unjoined_meeti
                              std::span<const int32_t> block_parts, meeting_kind kind, std::string_view join,
                              std::string_view file);
 
+// The cells of a face along its two varying directions, "2 x 4".
+[[nodiscard]] std::string face_cells_text(const face_range& r);
+
+// The lines that say why a contact the glue finder refused stays unjoined,
+// with the remedy.
+[[nodiscard]] std::string refusal_reason(const refused_contact& c);
+
+// One meeting for each block pair (a < b): the reason of the first of
+// `known` between the two blocks, in either order; else that of a contact
+// along an edge, at a corner or in no rectangle of a face.
+[[nodiscard]] std::vector<unjoined_meeting> explain_unjoined_pairs(std::span<const std::pair<int32_t, int32_t>> pairs,
+                                                                   std::span<const unjoined_meeting> known);
+
 // The merged-node warning of block pairs found by find_unjoined_block_contacts,
 // without a reason.
 void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,

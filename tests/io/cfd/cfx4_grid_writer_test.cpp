@@ -298,8 +298,9 @@ TEST(Cfx4GridWriter, MergedContactsAreGluedOnce) {
   EXPECT_EQ(ring.lines[8], "    3     3     1     2     1     1     1        1       2");
 }
 
-// Merged nodes that no glue joins: block 2's low I face shares its k = 1
-// edge only with block 1, a line that no glue takes; or it shares the whole
+// Merged nodes that no glue joins, with the reason: block 2's low I face
+// shares its k = 1 edge only with block 1, a line that no glue takes; or it
+// shares the whole
 // face, but two distinct merged nodes of it lie 1e-7 apart along x at
 // x = 2, one point in the seven digits of the file, which says so.
 TEST(Cfx4GridWriter, MergedNodesNoGlueJoinsAreWarnedOf) {
@@ -312,7 +313,7 @@ TEST(Cfx4GridWriter, MergedNodesNoGlueJoinsAreWarnedOf) {
   seam.x[model::at(1, 3, 2, 1)] = seam.x[model::at(1, 3, 1, 1)] + 1.0e-7f;
   for (std::vector<float>* c : {&seam.y, &seam.z}) (*c)[model::at(1, 3, 2, 1)] = (*c)[model::at(1, 3, 1, 1)];
   for (auto [m, count, reason] :
-       {std::tuple{&edge, 54, ""},
+       {std::tuple{&edge, 54, "   they meet along an edge, at a corner or in no rectangle of a face\n"},
         std::tuple{&seam, next,
                    "   points of a face coincide as the file holds them (two corners of a cell):\n"
                    "   move them apart, or mesh a core on its axis as a block part\n"}}) {

@@ -236,6 +236,42 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   EXPECT_TRUE(crossed.glues().empty());
 }
 
+// Contacts of one rectangle each that are no pair are told with why: a
+// quarter from the axis stacked on another (its face's edge on the axis),
+// faces whose edge nodes lie crossed, and a face against one whose row of
+// cells a merge made flat.
+TEST(SharedNodeGlue, RefusedContactsSayWhy) {
+  const auto refusals = [](const lattice_model& m) {
+    std::vector<refused_contact> refused;
+    EXPECT_TRUE(find_shared_node_glues(m.blocks, m.merged, static_cast<int32_t>(m.numbers.size()), &refused).empty());
+    std::vector<contact_refusal> why;
+    for (const refused_contact& r : refused) why.push_back(r.why);
+    return why;
+  };
+  lattice_model stacked;
+  for (const int lift : {0, 2}) {
+    stacked.add_block({3, 4, 3}, [lift](int i, int j, int k) {
+      return i == 1 ? std::tuple{0, 0, k + lift} : std::tuple{i, j, k + lift};
+    });
+  }
+  EXPECT_EQ(refusals(stacked), std::vector{contact_refusal::collapsed});
+
+  lattice_model crossed;
+  crossed.add_block({3, 3, 3}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
+  crossed.add_block({3, 3, 3}, [](int i, int j, int k) {
+    if (i == 1 && j == 2 && k == 1) return std::tuple{3, 1, 2};
+    if (i == 1 && j == 1 && k == 2) return std::tuple{3, 2, 1};
+    return std::tuple{i + 2, j, k};
+  });
+  EXPECT_EQ(refusals(crossed), std::vector{contact_refusal::not_node_on_node});
+
+  lattice_model flat_row;
+  flat_row.add_block({2, 3, 2}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
+  flat_row.add_block({2, 4, 2}, [](int i, int j, int k) { return std::tuple{i + 1, j < 2 ? 1 : j - 1, k}; });
+  const std::vector<contact_refusal> other = refusals(flat_row);
+  EXPECT_NE(std::find(other.begin(), other.end(), contact_refusal::other_cells), other.end());
+}
+
 // Two full turns stacked along their axis (i across, j round, k along it):
 // each closes on itself at its seam (j = 1 on j = 5), and their faces at
 // k = 2 and k = 1, which hold the seam's nodes twice, are one contact.
