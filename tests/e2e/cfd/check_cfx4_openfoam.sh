@@ -212,6 +212,33 @@ has_line "$work/cfx4_edges_rounded_to_no_length/out" \
   " warning - 90 edges under 10 x resolution 1.0E+00: move model near origin"
 check_mesh_fails "$work/cfx4_edges_rounded_to_no_length/short.geo"
 
+# one_region GRID: the grid converts and checkMesh finds one region.
+one_region() {
+  read_into_foam "$1"
+  [ -n "$foam_log" ] || return
+  grep -q "Number of regions: 1 (OK)." "$foam_log" || fail "$1: not one region"
+}
+# Faces the joins take: a boundary layer 5e-4 thick in unit faces, after a
+# merge and as one part cut by supblk, is glued (checkMesh found two regions);
+# two full turns stacked, and two rings side by side, are glued in half
+# turns, the file read as one region; a middle block folded flat is glued
+# once on each side, 1-2 and 2-3 (patches of blocks 1, 2, 2 and 3).
+for name in cfx4_join_boundary_layer cfx4_join_boundary_layer_cut; do
+  run_case $name o=layer.geo
+  has_line "$work/$name/layer.geo" "    2      2      1      4     24"
+  one_region "$work/$name/layer.geo"
+done
+for name in cfx4_join_full_turns_stacked cfx4_join_rings_side_by_side; do
+  run_case $name o=turns.geo
+  has_line "$work/$name/turns.geo" "    2      8      4     64    162"
+  one_region "$work/$name/turns.geo"
+done
+run_case cfx4_join_folded_middle o=folded.geo
+grid=$work/cfx4_join_folded_middle/folded.geo
+has_line "$grid" "    3      4      2      3     24"
+[ "$(grep -A1 '^BLKBDY' "$grid" | awk 'NF == 9 { printf "%s ", $8 }')" = "1 2 2 3 " ] ||
+  fail "$grid: glue patches not on blocks 1, 2, 2 and 3"
+
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"
 printf '%s\n' cfx4 "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge write > "$work/default/one.block.hf"
