@@ -350,14 +350,16 @@ TEST(Cfx4GridWriter, FoldedMiddleBlockIsGluedOnceEachSide) {
 }
 
 // A ring of 3 x 9 x 2 vertices (i across, j round, k along the axis) whose
-// last j plane is the first again: its faces across the axis hold the seam
-// twice.
+// last j plane, at 360 degrees, is the first again (by a merge), or lies
+// on it within the rounding of its sine (some 1e-7 off y = 0, which the file
+// prints, but a reader that joins glues point by point takes for one): its
+// faces across the axis hold the seam twice.
 void add_ring(model& m, float r0, float z0, bool closed_by_merge) {
   m.blocks.push_back(block_size{3, 9, 2});
   for (int k = 0; k < 2; ++k) {
     for (int j = 0; j < 9; ++j) {
       for (int i = 0; i < 3; ++i) {
-        const float a = 0.25f * std::numbers::pi_v<float> * static_cast<float>(j == 8 ? 0 : j);
+        const float a = 0.25f * std::numbers::pi_v<float> * static_cast<float>(j);
         const float r = r0 + 0.25f * static_cast<float>(i);
         m.x.push_back(r * std::cos(a));
         m.y.push_back(r * std::sin(a));
