@@ -36,6 +36,14 @@ struct lattice_model {
   std::vector<glue_pair_record> glues() const {
     return find_shared_node_glues(blocks, merged, static_cast<int32_t>(numbers.size()));
   }
+  // Why the contacts of one rectangle each that are no pair are none.
+  std::vector<contact_refusal> refusals() const {
+    std::vector<refused_contact> refused;
+    (void)find_shared_node_glues(blocks, merged, static_cast<int32_t>(numbers.size()), &refused);
+    std::vector<contact_refusal> why;
+    for (const refused_contact& r : refused) why.push_back(r.why);
+    return why;
+  }
 };
 
 using side = std::array<int32_t, 7>;  // lo i, j, k, hi i, j, k, block
@@ -206,6 +214,7 @@ TEST(SharedNodeGlue, CellsMadeFlatGiveNoPairOfUnequalSides) {
 // cells over 3 nodes, share every node; a quarter stacked on another meets
 // it in faces collapsed along the axis edge; two faces with the same corners
 // whose edge points lie crossed share every node, yet not point by point.
+// The contacts refused between two blocks say why.
 TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   const auto quarter = [](int turn, int lift) {
     return [turn, lift](int i, int j, int k) {
@@ -225,6 +234,7 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   stacked.add_block({3, 4, 3}, quarter(0, 0));
   stacked.add_block({3, 4, 3}, quarter(0, 2));
   EXPECT_TRUE(stacked.glues().empty());
+  EXPECT_EQ(stacked.refusals(), std::vector{contact_refusal::collapsed});
 
   lattice_model crossed;
   crossed.add_block({3, 3, 3}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
@@ -234,41 +244,14 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
     return std::tuple{i + 2, j, k};
   });
   EXPECT_TRUE(crossed.glues().empty());
-}
+  EXPECT_EQ(crossed.refusals(), std::vector{contact_refusal::not_node_on_node});
 
-// Contacts of one rectangle each that are no pair are told with why: a
-// quarter from the axis stacked on another (its face's edge on the axis),
-// faces whose edge nodes lie crossed, and a face against one whose row of
-// cells a merge made flat.
-TEST(SharedNodeGlue, RefusedContactsSayWhy) {
-  const auto refusals = [](const lattice_model& m) {
-    std::vector<refused_contact> refused;
-    EXPECT_TRUE(find_shared_node_glues(m.blocks, m.merged, static_cast<int32_t>(m.numbers.size()), &refused).empty());
-    std::vector<contact_refusal> why;
-    for (const refused_contact& r : refused) why.push_back(r.why);
-    return why;
-  };
-  lattice_model stacked;
-  for (const int lift : {0, 2}) {
-    stacked.add_block({3, 4, 3}, [lift](int i, int j, int k) {
-      return i == 1 ? std::tuple{0, 0, k + lift} : std::tuple{i, j, k + lift};
-    });
-  }
-  EXPECT_EQ(refusals(stacked), std::vector{contact_refusal::collapsed});
-
-  lattice_model crossed;
-  crossed.add_block({3, 3, 3}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
-  crossed.add_block({3, 3, 3}, [](int i, int j, int k) {
-    if (i == 1 && j == 2 && k == 1) return std::tuple{3, 1, 2};
-    if (i == 1 && j == 1 && k == 2) return std::tuple{3, 2, 1};
-    return std::tuple{i + 2, j, k};
-  });
-  EXPECT_EQ(refusals(crossed), std::vector{contact_refusal::not_node_on_node});
-
+  // A face against one whose row of cells a merge made flat: other cells.
   lattice_model flat_row;
   flat_row.add_block({2, 3, 2}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
   flat_row.add_block({2, 4, 2}, [](int i, int j, int k) { return std::tuple{i + 1, j < 2 ? 1 : j - 1, k}; });
-  const std::vector<contact_refusal> other = refusals(flat_row);
+  EXPECT_TRUE(flat_row.glues().empty());
+  const std::vector<contact_refusal> other = flat_row.refusals();
   EXPECT_NE(std::find(other.begin(), other.end(), contact_refusal::other_cells), other.end());
 }
 
