@@ -84,20 +84,23 @@ std::vector<int32_t> coinciding_point_ids(std::span<const std::array<float, 3>> 
     return static_cast<double>(hi[u]) - lo[u] > static_cast<double>(hi[v]) - lo[v];
   });
   const std::size_t s = axes[0], t = axes[1];
-  std::vector<std::array<double, 3>> resolution(n);
-  double window_s = near;
-  for (std::size_t e = 0; e < n; ++e) {
-    for (std::size_t a = 0; a < 3; ++a) resolution[e][a] = coordinate_resolution(points[e][a], significant_digits);
-    window_s = std::max(window_s, resolution[e][s]);
-  }
+  // The resolution grows with the size of a coordinate: the largest bounds
+  // it on each axis, and pairs within that are judged one by one.
+  const auto coarsest = [&](std::size_t a) {
+    return coordinate_resolution(std::max(std::fabs(lo[a]), std::fabs(hi[a])), significant_digits);
+  };
+  const double window_s = std::max(near, coarsest(s)), window_t = std::max(near, coarsest(t));
   const auto are_one = [&](std::size_t u, std::size_t v) {
     std::array<double, 3> d{};
     bool within_resolution = true;
-    for (std::size_t a = 0; a < 3; ++a) {
+    for (std::size_t a = 0; a < 3 && within_resolution; ++a) {
       d[a] = std::fabs(static_cast<double>(points[u][a]) - points[v][a]);
-      within_resolution = within_resolution && d[a] <= std::max(resolution[u][a], resolution[v][a]);
+      within_resolution = d[a] <= std::max(coordinate_resolution(points[u][a], significant_digits),
+                                           coordinate_resolution(points[v][a], significant_digits));
     }
-    return within_resolution || std::hypot(d[0], d[1], d[2]) <= near;
+    if (within_resolution) return true;
+    for (std::size_t a = 0; a < 3; ++a) d[a] = std::fabs(static_cast<double>(points[u][a]) - points[v][a]);
+    return std::hypot(d[0], d[1], d[2]) <= near;
   };
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
@@ -110,8 +113,6 @@ std::vector<int32_t> coinciding_point_ids(std::span<const std::array<float, 3>> 
     if (c1 - c0 > 1) {
       const auto first = order.begin() + static_cast<std::ptrdiff_t>(c0), last = order.begin() + static_cast<std::ptrdiff_t>(c1);
       std::sort(first, last, [&](std::size_t u, std::size_t v) { return points[u][t] < points[v][t]; });
-      double window_t = near;
-      for (auto e = first; e != last; ++e) window_t = std::max(window_t, resolution[*e][t]);
       for (auto u = first; u != last; ++u) {
         for (auto v = u + 1; v != last && static_cast<double>(points[*v][t]) - points[*u][t] <= window_t; ++v) {
           if (!are_one(*u, *v)) continue;
@@ -132,22 +133,23 @@ double shortest_face_edge(std::span<const std::array<float, 3>> points, int32_t 
   const auto at = [&](int32_t p, int32_t q) -> const std::array<float, 3>& {
     return points[static_cast<std::size_t>(p + int64_t{na} * q)];
   };
-  const auto length = [](const std::array<float, 3>& u, const std::array<float, 3>& v) {
-    return std::hypot(static_cast<double>(u[0]) - v[0], static_cast<double>(u[1]) - v[1],
-                      static_cast<double>(u[2]) - v[2]);
+  const auto squared_length = [](const std::array<float, 3>& u, const std::array<float, 3>& v) {
+    const double dx = static_cast<double>(u[0]) - v[0], dy = static_cast<double>(u[1]) - v[1],
+                 dz = static_cast<double>(u[2]) - v[2];
+    return dx * dx + dy * dy + dz * dz;
   };
   if (points.size() < static_cast<std::size_t>(int64_t{na} * nb)) return 0;
   for (int32_t q = 0; q < nb; ++q) {
     for (int32_t p = 0; p < na; ++p) {
       for (const auto& [dp, dq] : {std::pair{1, 0}, std::pair{0, 1}}) {
         if (p + dp >= na || q + dq >= nb) continue;
-        const double l = length(at(p, q), at(p + dp, q + dq));
+        const double l = squared_length(at(p, q), at(p + dp, q + dq));
         shortest = any ? std::min(shortest, l) : l;
         any = true;
       }
     }
   }
-  return std::isfinite(shortest) ? shortest : 0;
+  return std::isfinite(shortest) ? std::sqrt(shortest) : 0;
 }
 
 bool has_collapsed_cell(const face_point_grid& g) {
