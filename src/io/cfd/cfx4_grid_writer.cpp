@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "io/cfd/cfx4_grid_lines.h"
 #include "io/cfd/face_corner_glue.h"
+#include "io/cfd/face_pieces.h"
+#include "io/cfd/merged_contacts.h"
 #include "io/cfd/unjoined_contacts.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
@@ -47,11 +48,13 @@ int32_t glue_key(const patch_record& r) {
 struct glue_entry {
   glue_half half;
   std::size_t entry = 0;       // position among the glue halves, from 1: its name
-  int64_t first_vertex = 0;    // the block's first vertex in the coordinates, from 0
   bool is_first = false;       // the first half of a matched pair
   std::size_t partner = 0;
   int32_t orientation = 0;
-  int64_t number = 0;          // patch number, 0 while unmatched
+  // Once matched, the pieces of its face that the glue joins, each of
+  // distinct points; piece n of the second half lies on piece n of the first.
+  std::vector<face_range> pieces;
+  int64_t number = 0;          // patch number of its first piece, 0 while unmatched
 };
 
 struct typed_entry {
@@ -163,92 +166,11 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
   return order;
 }
 
-// Two points of a face closer than this share of the face's extent are one
-// point to a reader that joins the sides of a glue by their points'
-// distances (cfx4ToFoam stops on such a face).
-constexpr double coinciding_point_share = 0.001;
-
-// The coordinates of a vertex as the file holds them: its vertex line read back.
-std::array<double, 3> point_as_written(float x, float y, float z) {
-  std::array<char, vertex_line_bytes> line{};
-  (void)put_cfx4_vertex_line(line.data(), x, y, z);
-  std::array<double, 3> p{};
-  const char* at = line.data();
-  const char* const end = line.data() + cfx4_vertex_line_columns;
-  for (double& c : p) {
-    while (at < end && *at == ' ') ++at;
-    at = std::from_chars(at, end, c).ptr;
-  }
-  return p;
-}
-
-// No two of the points (those of one face) lie within coinciding_point_share
-// of their extent of each other: false for a face collapsed along an edge,
-// to a line or to a point, or closed on itself. Points are bucketed in cubes
-// of that distance, so that only neighbouring cubes are compared.
-bool points_lie_apart(const std::vector<std::array<double, 3>>& points) {
-  if (points.size() < 2) return true;
-  std::array<double, 3> lo = points[0], hi = points[0];
-  for (const auto& p : points) {
-    for (std::size_t a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], p[a]);
-      hi[a] = std::max(hi[a], p[a]);
-    }
-  }
-  const double extent = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
-  if (!std::isfinite(extent)) return true;  // not a grid any reader takes; told elsewhere
-  const double apart = coinciding_point_share * extent;
-  if (apart == 0.0) return false;
-  using cube = std::array<int64_t, 3>;
-  std::vector<std::pair<cube, std::size_t>> cubes;
-  cubes.reserve(points.size());
-  for (std::size_t n = 0; n < points.size(); ++n) {
-    cube c{};
-    for (std::size_t a = 0; a < 3; ++a) c[a] = static_cast<int64_t>(std::floor((points[n][a] - lo[a]) / apart));
-    cubes.emplace_back(c, n);
-  }
-  std::sort(cubes.begin(), cubes.end());
-  for (const auto& [c, n] : cubes) {
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        for (int64_t dz = -1; dz <= 1; ++dz) {
-          const cube near{c[0] + dx, c[1] + dy, c[2] + dz};
-          auto at = std::lower_bound(cubes.begin(), cubes.end(), std::pair{near, std::size_t{0}});
-          for (; at != cubes.end() && at->first == near; ++at) {
-            if (at->second == n) continue;
-            const auto& p = points[n];
-            const auto& q = points[at->second];
-            if (std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= apart) return false;
-          }
-        }
-      }
-    }
-  }
-  return true;
-}
-
-// The cells of a face along its two varying directions, "2 x 4".
-std::string face_cells_text(const face_range& r) {
-  std::string text;
-  for (int a = 0; a < 3; ++a) {
-    if (r.low(a) == r.high(a)) continue;
-    if (!text.empty()) text += " x ";
-    text += std::to_string(r.high(a) - r.low(a));
-  }
-  return text;
-}
-
-// Two sides of one face the same, the first of one pair the second of the other.
-bool is_same_contact_turned(const glue_pair_record& p, const glue_pair_record& q) {
-  return std::equal(p.words.begin(), p.words.begin() + 7, q.words.begin() + 7) &&
-         std::equal(p.words.begin() + 7, p.words.begin() + 14, q.words.begin());
-}
-
-// Two recorded sides of a face that no glue can take: the blocks and why.
-struct refused_glue {
-  int32_t first_block = 0, second_block = 0;
-  std::string reason;
-};
+// The reason of faces whose points coincide as the file holds them, and its
+// remedy.
+constexpr std::string_view coinciding_points_reason =
+    "   points of a face coincide as the file holds them (two corners of a cell):\n"
+    "   move them apart, or mesh a core on its axis as a block part";
 
 struct grid_writer {
   run::command_io& io;
@@ -262,7 +184,7 @@ struct grid_writer {
   std::vector<typed_entry> typed;
   std::vector<int64_t> first_vertex_of_node;  // merged number -> first vertex, from 0
   int64_t glue_count = 0;
-  std::vector<refused_glue> refused;
+  std::vector<unjoined_meeting> refused;
 
   bool put(std::string_view line) {
     io_status = sink.put_line(line);
@@ -316,8 +238,7 @@ struct grid_writer {
       if (!holds_range(r.sub_grid, range)) continue;
       glue_entry e;
       e.half.key = key;
-      e.half.block = r.sub_grid;
-      e.half.range = range;
+      e.half.face = {r.sub_grid, range};
       e.entry = halves.size() + 1;
       (void)gather_face_corners(range, coordinates_of(r.sub_grid), e.half.corners);
       halves.push_back(e);
@@ -348,94 +269,119 @@ struct grid_writer {
       if (m.result != glue_search::found || m.distance > glue_distance_limit) continue;
       const std::size_t j = m.partner;
       // A glue pairs cells one to one: faces of other cell counts, or a face
-      // whose points coincide, stay unjoined.
-      const glue_half &a = halves[i].half, &b = halves[j].half;
+      // with a cell collapsed as the file holds it, stay unjoined.
+      const face_of_block &a = halves[i].half.face, &b = halves[j].half.face;
       if (!glue_faces_fit(a.range, b.range, m.orientation)) {
         refused.push_back(
             {a.block, b.block, "   " + face_cells_text(a.range) + " cells against " + face_cells_text(b.range)});
         continue;
       }
-      if (!face_points_lie_apart(a.block, a.range) || !face_points_lie_apart(b.block, b.range)) {
-        refused.push_back({a.block, b.block, "   points of a face coincide as the file holds them"});
+      std::vector<face_range> pieces = distinct_pieces_as_written(a);
+      if (pieces.empty()) {
+        refused.push_back({a.block, b.block, std::string(coinciding_points_reason)});
         continue;
       }
-      ++glue_count;
+      glue_count += static_cast<int64_t>(pieces.size());
       keys[i].key = keys[j].key = 0;
       halves[i].is_first = true;
       halves[i].partner = j;
       halves[j].partner = j;
       halves[i].orientation = m.orientation;
-      copy_glued_face(halves[i].half.range, coordinates_of(halves[i].half.block), halves[j].half.range,
-                      coordinates_of(halves[j].half.block), m.orientation);
+      copy_glued_face(a.range, coordinates_of(a.block), b.range, coordinates_of(b.block), m.orientation);
+      const std::array<int32_t, 3> axes = glue_axis_mapping(a.range, b.range, m.orientation);
+      for (const face_range& piece : pieces) {
+        halves[j].pieces.push_back(map_piece_to_partner(a.range, b.range, axes, piece));
+      }
+      halves[i].pieces = std::move(pieces);
     }
     int64_t number = 0;
-    for (std::size_t i = 0; i < halves.size(); ++i) {
-      if (keys[i].key == 0) halves[i].number = ++number;
+    for (glue_entry& e : halves) {
+      if (e.pieces.empty()) continue;
+      e.number = number + 1;
+      number += static_cast<int64_t>(e.pieces.size());
     }
   }
 
-  // The points of face r of block b as the file holds them lie apart.
-  bool face_points_lie_apart(int32_t b, const face_range& r) const {
-    const block_size& s = block(b);
-    std::vector<std::array<double, 3>> points;
-    for (int32_t k = r.k1; k <= r.k2; ++k) {
-      for (int32_t j = r.j1; j <= r.j2; ++j) {
-        for (int32_t i = r.i1; i <= r.i2; ++i) {
-          const auto v = static_cast<std::size_t>(block_start[static_cast<std::size_t>(b - 1)] + (i - 1) +
-                                                  int64_t{s.ni} * ((j - 1) + int64_t{s.nj} * (k - 1)));
-          const std::size_t shown = shown_vertex(v);
-          points.push_back(point_as_written(in.x[shown], in.y[shown], in.z[shown]));
-        }
+  // The pieces of face f that a glue can take: the whole face when its
+  // points, as the file holds them and a reader tells them apart, are
+  // distinct; else pieces of distinct points (a face that runs once round an
+  // axis holds its seam twice: two halves of the turn). None when a cell of
+  // it is collapsed there.
+  std::vector<face_range> distinct_pieces_as_written(const face_of_block& f) const {
+    int fixed = 0, a = 0, b = 0;
+    if (!face_axes(f.range, fixed, a, b)) return {};
+    const block_size& s = block(f.block);
+    face_point_grid grid;
+    grid.na = f.range.high(a) - f.range.low(a) + 1;
+    grid.nb = f.range.high(b) - f.range.low(b) + 1;
+    std::vector<std::array<float, 3>> points;
+    points.reserve(static_cast<std::size_t>(int64_t{grid.na} * grid.nb));
+    std::array<int32_t, 3> ijk{};
+    ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
+    const int64_t start = block_start[static_cast<std::size_t>(f.block - 1)];
+    for (int32_t q = 0; q < grid.nb; ++q) {
+      for (int32_t p = 0; p < grid.na; ++p) {
+        ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
+        ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
+        const auto v = static_cast<std::size_t>(start + (ijk[0] - 1) +
+                                                int64_t{s.ni} * ((ijk[1] - 1) + int64_t{s.nj} * (ijk[2] - 1)));
+        const std::size_t shown = shown_vertex(v);
+        points.push_back({in.x[shown], in.y[shown], in.z[shown]});
       }
     }
-    return points_lie_apart(points);
+    grid.ids = coinciding_point_ids(points, cfx4_vertex_digits,
+                                    reader_merge_share * shortest_face_edge(points, grid.na, grid.nb));
+    bool distinct = true;
+    for (std::size_t e = 0; e < grid.ids.size() && distinct; ++e) distinct = grid.ids[e] == static_cast<int32_t>(e);
+    if (distinct) return grid.na > 1 && grid.nb > 1 ? std::vector<face_range>{f.range} : std::vector<face_range>{};
+    std::vector<face_range> ranges;
+    for (const face_piece& piece : split_into_distinct_pieces(grid)) ranges.push_back(piece_range(f.range, piece));
+    return ranges;
   }
 
-  // The part of block b (from 1) for the warnings.
-  int32_t part_of(int32_t b) const {
-    const bool listed = b >= 1 && b <= static_cast<int32_t>(in.block_parts.size());
-    return listed ? in.block_parts[static_cast<std::size_t>(b - 1)] : b;
-  }
-
-  // Once for each pair of parts, the first reason.
-  void warn_of_refused_glues() const {
-    std::vector<std::pair<int32_t, int32_t>> warned;
-    for (const refused_glue& r : refused) {
-      const std::pair<int32_t, int32_t> parts = std::minmax(part_of(r.first_block), part_of(r.second_block));
-      if (std::find(warned.begin(), warned.end(), parts) != warned.end()) continue;
-      warned.push_back(parts);
-      const std::string who =
-          parts.first == parts.second
-              ? "blocks of part " + std::to_string(parts.first) + " meet"
-              : "parts " + std::to_string(parts.first) + " and " + std::to_string(parts.second) + " meet";
-      run::write_message(io, " warning - " + who + " in faces that no glue joins:");
-      run::write_message(io, r.reason);
-      run::write_message(io, "   the CFX4 file holds the blocks unjoined there");
-    }
-  }
-
+  // After a merge: the contacts of the shared nodes, each face in one glue
+  // at most (a seam found from both its faces is glued once, and of planes
+  // that tp lays on one another each is glued to one), each cut into the
+  // pieces of distinct points the file holds.
   void find_merged_glues() {
     std::vector<block_size> sizes;
     for (const std::optional<block_size>& b : in.blocks) sizes.push_back(*b);
     std::vector<joined_faces> joins;
-    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count)) {
-      // A block that closes on itself is found from both faces of its seam:
-      // one contact, one glue.
-      if (p.first_block() == p.second_block() &&
-          std::any_of(pairs.begin(), pairs.end(),
-                      [&](const glue_pair_record& q) { return is_same_contact_turned(p, q); })) {
-        continue;
-      }
+    joined_face_set held;
+    std::vector<refused_contact> refused_contacts;
+    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count, &refused_contacts)) {
+      const face_of_block a = p.first_face(), b = p.second_face();
+      if (held.holds_area_of(a) || held.holds_area_of(b)) continue;
       // Distinct merged nodes may still lie on one point as the file holds
       // them (a seam closer than the merge tolerance).
-      const joined_faces sides = joined_faces_of(p);
-      if (!face_points_lie_apart(sides.first_block, sides.first)) continue;
-      pairs.push_back(p);
-      joins.push_back(sides);
+      const std::vector<face_range> pieces = distinct_pieces_as_written(a);
+      if (pieces.empty()) {
+        refused.push_back({a.block, b.block, std::string(coinciding_points_reason)});
+        continue;
+      }
+      held.add(a);
+      held.add(b);
+      for (const face_range& piece : pieces) {
+        const face_of_block first{a.block, piece}, second{b.block, map_piece_to_partner(a.range, b.range, p.axes(), piece)};
+        glue_pair_record q = p;
+        for (int axis = 0; axis < 3; ++axis) {
+          q.words[static_cast<std::size_t>(axis)] = first.range.low(axis);
+          q.words[static_cast<std::size_t>(3 + axis)] = first.range.high(axis);
+          q.words[static_cast<std::size_t>(7 + axis)] = second.range.low(axis);
+          q.words[static_cast<std::size_t>(10 + axis)] = second.range.high(axis);
+        }
+        pairs.push_back(q);
+        joins.push_back({first, second});
+      }
     }
     glue_count = static_cast<int64_t>(pairs.size());
-    warn_of_unjoined_contacts(io, find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins),
-                              in.block_parts, "glue", "CFX4");
+    const std::vector<std::pair<int32_t, int32_t>> unjoined =
+        find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins);
+    for (const refused_contact& c : refused_contacts) {
+      refused.push_back({c.first.block, c.second.block, refusal_reason(c)});
+    }
+    const std::vector<unjoined_meeting> meetings = explain_unjoined_pairs(unjoined, refused);
+    warn_once_per_part_pair(io, meetings, in.block_parts, meeting_kind::merged_nodes, "glue", "CFX4");
   }
 
   void number_merged_nodes() {
@@ -462,10 +408,15 @@ struct grid_writer {
   bool write_glue_patches() {
     if (!in.nodes_merged) {
       for (const glue_entry& e : halves) {
-        if (e.number == 0) continue;
-        if (!put(cfx4_patch_line(cfx4_glue_patch_type, "GLUE-PATCH-" + std::to_string(e.entry), e.number)) ||
-            !put(cfx4_range_line(glue_cell_range(e.half.range), e.half.block, e.number))) {
-          return false;
+        for (std::size_t n = 0; n < e.pieces.size(); ++n) {
+          // A half in several pieces names each by its place among them.
+          const std::string name = "GLUE-PATCH-" + std::to_string(e.entry) +
+                                   (e.pieces.size() > 1 ? "-" + std::to_string(n + 1) : std::string{});
+          const int64_t number = e.number + static_cast<int64_t>(n);
+          if (!put(cfx4_patch_line(cfx4_glue_patch_type, name, number)) ||
+              !put(cfx4_range_line(glue_cell_range(e.pieces[n]), e.half.face.block, number))) {
+            return false;
+          }
         }
       }
       return true;
@@ -498,8 +449,12 @@ struct grid_writer {
     for (const glue_entry& e : halves) {
       if (!e.is_first) continue;
       const glue_entry& partner = halves[e.partner];
-      const std::array<int32_t, 3> axes = glue_axis_mapping(e.half.range, partner.half.range, e.orientation);
-      if (!put(cfx4_glue_line(e.number, partner.number, axes, ++glue))) return false;
+      const std::array<int32_t, 3> axes =
+          glue_axis_mapping(e.half.face.range, partner.half.face.range, e.orientation);
+      for (std::size_t n = 0; n < e.pieces.size(); ++n) {
+        const auto offset = static_cast<int64_t>(n);
+        if (!put(cfx4_glue_line(e.number + offset, partner.number + offset, axes, ++glue))) return false;
+      }
     }
     return true;
   }
@@ -606,7 +561,7 @@ struct grid_writer {
     }
     if (!in.nodes_merged) {
       match_glue_halves();
-      warn_of_refused_glues();
+      warn_once_per_part_pair(io, refused, in.block_parts, meeting_kind::recorded_faces, "glue", "CFX4");
     }
     const std::vector<std::size_t> typed_order = number_typed_patches(typed, 2 * glue_count + 1);
     counts.glues = glue_count;

@@ -37,26 +37,6 @@ float largest_diagonal(const face_corners& c) {
   return std::max(corner_distance(c, 1, c, 4), corner_distance(c, 2, c, 3));
 }
 
-// The fixed direction and the two varying ones (in i, j, k order) of a
-// face; false for anything but a face.
-bool face_axes(const face_range& r, int& fixed, int& a, int& b) {
-  int varying[3];
-  int count = 0;
-  fixed = -1;
-  for (int axis = 0; axis < 3; ++axis) {
-    if (r.low(axis) != r.high(axis)) {
-      if (count < 3) varying[count] = axis;
-      ++count;
-    } else {
-      fixed = axis;
-    }
-  }
-  if (count != 2) return false;
-  a = varying[0];
-  b = varying[1];
-  return true;
-}
-
 // The vertex of a block at index `fixed_index` along `fixed` and (va, vb)
 // along the face's a and b axes.
 std::size_t face_vertex(const block_coordinates& block, int fixed, int32_t fixed_index, int a, int32_t va, int b,
@@ -82,6 +62,24 @@ face_frame frame_of(const face_range& r) {
 }
 
 }  // namespace
+
+bool face_axes(const face_range& r, int& fixed, int& a, int& b) {
+  int varying[3];
+  int count = 0;
+  fixed = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (r.low(axis) != r.high(axis)) {
+      if (count < 3) varying[count] = axis;
+      ++count;
+    } else {
+      fixed = axis;
+    }
+  }
+  if (count != 2) return false;
+  a = varying[0];
+  b = varying[1];
+  return true;
+}
 
 int gather_face_corners(const face_range& r, const block_coordinates& block, face_corners& corners) {
   if (int64_t{r.i2 - r.i1} * (r.j2 - r.j1) * (r.k2 - r.k1) >= 1) return 0;

@@ -22,6 +22,18 @@ struct face_range {
   }
 };
 
+// The fixed direction of a range and its two varying directions in i, j, k
+// order (0 I, 1 J, 2 K); false for anything but a face.
+[[nodiscard]] bool face_axes(const face_range& r, int& fixed, int& a, int& b);
+
+// A face of a block: the block (from 1) and the range of its vertices. The
+// one form of a face that the glue and interface rules of both grid writers
+// take.
+struct face_of_block {
+  int32_t block = 0;
+  face_range range;
+};
+
 // The coordinates of one block's vertices, i fastest, then j, then k.
 struct block_coordinates {
   std::span<float> x, y, z;
@@ -42,8 +54,7 @@ using face_corners = std::array<float, 12>;
 // block and range, and its corners.
 struct glue_half {
   int32_t key = 0;
-  int32_t block = 0;
-  face_range range;
+  face_of_block face;
   face_corners corners{};
 };
 

@@ -3,6 +3,7 @@
 // whether two faces of one block share an area.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,21 +30,47 @@ struct merged_vertex_map {
   int32_t at(int32_t b, int32_t i, int32_t j, int32_t k) const;
 };
 
-// A range of vertices of one block (from 1).
-struct face_of_block {
-  int32_t block = 0;
-  face_range range;
+// Why two faces of a merge are joined or not, by the one rule of both grid
+// writers.
+enum class contact_verdict : int32_t {
+  joined,
+  not_faces,         // a range is no face inside its block, or holds a vertex of no merged node
+  collapsed,         // a cell of the face has two corners on one node: collapsed along an edge, onto a line or a point
+  not_node_on_node,  // no way of laying one on the other puts every vertex on a vertex of its node
+  folded_planes,     // one block's own planes folded together through lines of one node
 };
 
-// Whether an interface can pair the two faces: each is a face (one index
-// fixed) inside its block whose vertices are distinct merged nodes, and one
-// of the eight ways one lies on the other puts every vertex of a on the
-// vertex of b of the same merged node. Two faces of one block whose every
-// vertex meets its partner through a line of the block that is all one node
-// are the block's own planes folded together, not a contact.
-[[nodiscard]] bool is_node_on_node_contact(const merged_vertex_map& map, const face_of_block& a, const face_of_block& b);
+// The rule: two faces are joined where each is a face inside its block, no
+// cell of theirs is collapsed, and one of the eight ways one lies on the
+// other puts every vertex of a on the vertex of b of the same merged node
+// (one to one; a face that runs once round an axis holds the nodes of its
+// seam twice, and is joined). Two faces of one block whose every vertex
+// meets its partner through a line of the block that is all one node are
+// the block's own planes folded together, not a contact. When joined and
+// axes is given, it receives the second block's axis codes for the first
+// block's I, J, K (1-3 forward, 4-6 reversed); where several ways fit, the
+// one axes holds on entry is kept when it is one of them.
+[[nodiscard]] contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block& a,
+                                            const face_of_block& b, std::array<int32_t, 3>* axes = nullptr);
+[[nodiscard]] inline bool is_node_on_node_contact(const merged_vertex_map& map, const face_of_block& a,
+                                                  const face_of_block& b) {
+  return judge_contact(map, a, b) == contact_verdict::joined;
+}
 
 // Whether two ranges of one block have an area in common (more than a line).
 [[nodiscard]] bool faces_overlap(const face_of_block& a, const face_of_block& b);
+
+// The faces a file joins so far, by block: a face is joined once at most,
+// so a contact either of whose faces shares an area with a joined face is
+// joined already (a seam found from both its faces, planes that tp lays on
+// one another).
+class joined_face_set {
+ public:
+  [[nodiscard]] bool holds_area_of(const face_of_block& f) const;
+  void add(const face_of_block& f);
+
+ private:
+  std::vector<std::vector<face_range>> by_block_;
+};
 
 }  // namespace hf::io

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "io/cfd/merged_contacts.h"
+
 namespace hf::io {
 namespace {
 
@@ -77,48 +79,19 @@ void put_side(const block_face& f, const bit_rectangle_bounds& b, int32_t* words
 struct glue_search_state {
   std::span<const int32_t> merged;
   int32_t merged_count = 0;
+  merged_vertex_map map;
   std::vector<bool> set_a, set_b, grid_a, grid_b;
-  // The face pair that last met each merged node in a rectangle (from 1).
-  std::vector<int32_t> seen;
-  int32_t pair_stamp = 0;
+  std::vector<refused_contact>* refused = nullptr;
+
+  void refuse(const face_of_block& a, const face_of_block& b, contact_refusal why) const {
+    if (refused != nullptr && a.block != b.block) refused->push_back({a, b, why});
+  }
 
   int32_t node(int64_t v) const {
     const int32_t m = merged[static_cast<std::size_t>(v)];
     return m >= 1 && m <= merged_count ? m : 0;
   }
 };
-
-// The axis codes t (of g's block for f's I, J, K) take every point of
-// rectangle a on face f to the point of rectangle b on face g with the same
-// merged node.
-bool sides_meet_point_by_point(const block_face& f, const bit_rectangle_bounds& a, const block_face& g,
-                               const bit_rectangle_bounds& b, const std::array<int32_t, 3>& t,
-                               const glue_search_state& s) {
-  const std::array<int32_t, 3> lo_a = f.point(a.c1, a.r1), hi_a = f.point(a.c2, a.r2);
-  const std::array<int32_t, 3> lo_b = g.point(b.c1, b.r1), hi_b = g.point(b.c2, b.r2);
-  // Each axis of the second block taken once, over the extent of the first's.
-  std::array<bool, 3> taken{};
-  for (std::size_t axis = 0; axis < 3; ++axis) {
-    if (t[axis] < 1 || t[axis] > 6) return false;
-    const auto to = static_cast<std::size_t>((t[axis] - 1) % 3);
-    if (taken[to] || hi_a[axis] - lo_a[axis] != hi_b[to] - lo_b[to]) return false;
-    taken[to] = true;
-  }
-  for (int32_t r = a.r1; r <= a.r2; ++r) {
-    for (int32_t c = a.c1; c <= a.c2; ++c) {
-      const std::array<int32_t, 3> p = f.point(c, r);
-      std::array<int32_t, 3> q{};
-      for (std::size_t axis = 0; axis < 3; ++axis) {
-        const auto to = static_cast<std::size_t>((t[axis] - 1) % 3);
-        const int32_t along = p[axis] - lo_a[axis];
-        q[to] = t[axis] > 3 ? hi_b[to] - along : lo_b[to] + along;
-      }
-      const int64_t v = g.offset + (q[0] - 1) + int64_t{g.size.ni} * ((q[1] - 1) + int64_t{g.size.nj} * (q[2] - 1));
-      if (s.node(v) != s.node(f.vertex(c, r))) return false;
-    }
-  }
-  return true;
-}
 
 // Steps of one face pair (f of A against g of B); appends the pair found.
 void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, const block_face& g,
@@ -149,18 +122,14 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   // The two sides of a glue are the same face: a line, or a rectangle of
   // other sides (nodes joined across cells the merge made flat), is none.
   const int32_t a_sides[2] = {ra.c2 - ra.c1, ra.r2 - ra.r1}, b_sides[2] = {rb.c2 - rb.c1, rb.r2 - rb.r1};
-  if (std::minmax(a_sides[0], a_sides[1]) != std::minmax(b_sides[0], b_sides[1])) return;
-
-  // Every point of a glue is a merged node of its own: a rectangle with a
-  // node twice (collapsed along an edge, to a line or to a point, or folded)
-  // pairs no cells one to one.
-  ++s.pair_stamp;
-  for (int32_t r = ra.r1; r <= ra.r2; ++r) {
-    for (int32_t c = ra.c1; c <= ra.c2; ++c) {
-      int32_t& seen = s.seen[static_cast<std::size_t>(s.node(f.vertex(c, r)))];
-      if (seen == s.pair_stamp) return;
-      seen = s.pair_stamp;
-    }
+  glue_pair_record pair;
+  put_side(f, ra, &pair.words[0]);
+  pair.words[6] = block_a;
+  put_side(g, rb, &pair.words[7]);
+  pair.words[13] = block_b;
+  if (std::minmax(a_sides[0], a_sides[1]) != std::minmax(b_sides[0], b_sides[1])) {
+    s.refuse(pair.first_face(), pair.second_face(), contact_refusal::other_cells);
+    return;
   }
 
   std::array<int32_t, 4> corners_a{}, corners_b{};
@@ -169,19 +138,23 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
     corners_a[n] = s.node(f.vertex(ca[n][0], ca[n][1]));
     corners_b[n] = s.node(g.vertex(cb[n][0], cb[n][1]));
   }
-  glue_pair_record pair;
-  put_side(f, ra, &pair.words[0]);
-  pair.words[6] = block_a;
-  put_side(g, rb, &pair.words[7]);
-  pair.words[13] = block_b;
   std::array<int32_t, 3> t{};
   t[static_cast<std::size_t>(f.axis())] = g.axis() + 1 + ((f.face + g.face) % 2 == 0 ? 3 : 0);
   const std::array<int32_t, 2> a = f.in_plane_axes(), b = g.in_plane_axes();
   const std::array<int32_t, 2> in_plane = map_glue_corner_axes(corners_a[0], corners_a[1], corners_b, b[0], b[1]);
   t[static_cast<std::size_t>(a[0] - 1)] = in_plane[0];
   t[static_cast<std::size_t>(a[1] - 1)] = in_plane[1];
+  // The one rule of the joins: the rectangles lie node on node, one to one,
+  // with no cell collapsed, and are not one block's planes folded together.
+  switch (judge_contact(s.map, pair.first_face(), pair.second_face(), &t)) {
+    case contact_verdict::joined: break;
+    case contact_verdict::collapsed: s.refuse(pair.first_face(), pair.second_face(), contact_refusal::collapsed); return;
+    case contact_verdict::not_node_on_node:
+      s.refuse(pair.first_face(), pair.second_face(), contact_refusal::not_node_on_node);
+      return;
+    default: return;
+  }
   for (std::size_t n = 0; n < 3; ++n) pair.words[14 + n] = t[n];
-  if (!sides_meet_point_by_point(f, ra, g, rb, t, s)) return;
   pairs.push_back(pair);
 }
 
@@ -245,26 +218,29 @@ std::array<int32_t, 2> map_glue_corner_axes(int32_t low, int32_t first_neighbour
 }
 
 std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
-                                                     std::span<const int32_t> merged_numbers,
-                                                     int32_t merged_count) {
+                                                     std::span<const int32_t> merged_numbers, int32_t merged_count,
+                                                     std::vector<refused_contact>* refused) {
   std::vector<glue_pair_record> pairs;
   if (merged_count < 1) return pairs;
   // The faces of the blocks that fit in the node map.
   std::vector<block_face> faces;
+  std::vector<std::size_t> starts{0};
   int64_t offset = 0, largest_face = 0;
   for (const block_size& b : blocks) {
     if (b.ni < 1 || b.nj < 1 || b.nk < 1 || offset + b.vertices() > static_cast<int64_t>(merged_numbers.size())) break;
     for (int32_t f = 1; f <= 6; ++f) faces.push_back({offset, b, f});
     largest_face = std::max({largest_face, int64_t{b.ni} * b.nj, int64_t{b.ni} * b.nk, int64_t{b.nj} * b.nk});
     offset += b.vertices();
+    starts.push_back(static_cast<std::size_t>(offset));
   }
   glue_search_state s;
   s.merged = merged_numbers;
   s.merged_count = merged_count;
+  s.map = {blocks.first(starts.size() - 1), starts, merged_numbers, merged_count};
+  s.refused = refused;
   const auto nodes = static_cast<std::size_t>(merged_count) + 1;
   s.set_a.assign(nodes, false);
   s.set_b.assign(nodes, false);
-  s.seen.assign(nodes, 0);
   s.grid_a.assign(static_cast<std::size_t>(largest_face), false);
   s.grid_b.assign(static_cast<std::size_t>(largest_face), false);
 

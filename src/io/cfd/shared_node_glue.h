@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "io/cfd/face_corner_glue.h"
+
 namespace hf::io {
 
 // Vertex counts of one super block.
@@ -38,6 +40,13 @@ struct glue_pair_record {
   int32_t second_high(int axis) const { return words[static_cast<std::size_t>(10 + axis)]; }
   int32_t second_block() const { return words[13]; }
   std::array<int32_t, 3> axes() const { return {words[14], words[15], words[16]}; }
+  face_of_block first_face() const {
+    return {first_block(), {first_low(0), first_high(0), first_low(1), first_high(1), first_low(2), first_high(2)}};
+  }
+  face_of_block second_face() const {
+    return {second_block(),
+            {second_low(0), second_high(0), second_low(1), second_high(1), second_low(2), second_high(2)}};
+  }
 };
 
 // The pairs of every face f of block A against every face g of the blocks
@@ -47,13 +56,28 @@ struct glue_pair_record {
 // order, i fastest; vertices beyond it belong to no block (the blocks that do
 // not fit are left out) and numbers outside 1..merged_count share nothing.
 // A contact that is not one rectangle on both faces, or only a line, is no
-// pair; nor is one whose rectangles differ in cells, or whose points are not
-// distinct merged nodes that the pair's axes take one to one onto each other
-// (a face collapsed along an edge, to a line or to a point is never glued).
+// pair; nor is one whose rectangles differ in cells, or that the joins' one
+// rule (judge_contact) refuses: every pair lies node on node, one to one,
+// with no cell collapsed (a face collapsed along an edge, to a line or to a
+// point is never glued; one that runs once round an axis is), and is not one
+// block's planes folded together. The axes are those of the corners where
+// they fit, else those of the way the faces lie on each other.
 // The table grows to hold every pair.
+// When `refused` is given it receives the contacts of one rectangle on
+// each face that are no pair, of two distinct blocks, and why.
+enum class contact_refusal : int32_t {
+  other_cells,       // the rectangles differ in cells
+  collapsed,         // a cell of a face is collapsed along an edge, onto a line or a point
+  not_node_on_node,  // the nodes do not lie node on node, one to one
+};
+struct refused_contact {
+  face_of_block first, second;
+  contact_refusal why = contact_refusal::not_node_on_node;
+};
 [[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                                    std::span<const int32_t> merged_numbers,
-                                                                   int32_t merged_count);
+                                                                   int32_t merged_count,
+                                                                   std::vector<refused_contact>* refused = nullptr);
 
 // The bounds of the one rectangle of set points of a face grid (bit
 // (r - 1) * dim + c - 1 for column c, row r), scanned row by row over

@@ -155,14 +155,18 @@ namespace {
 // After a tolerance merge: warns, once for each pair of parts, of merged
 // nodes shared by two blocks that no interface of the file joins (a contact
 // along an edge, one that is no rectangle, or faces that do not lie node on
-// node): the file holds those blocks unjoined there.
+// node), with the reason and its remedy: the file holds those blocks
+// unjoined there.
 void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map,
-                                 std::span<const joined_faces> joined) {
+                                 std::span<const joined_faces> joined, std::span<const refused_contact> refused) {
   std::vector<int32_t> block_parts;
   for (std::size_t b = 1; b <= map.blocks.size(); ++b)
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
-  warn_of_unjoined_contacts(rc.io, find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined),
-                            block_parts, "interface", "TASCflow");
+  std::vector<unjoined_meeting> known;
+  for (const refused_contact& c : refused) known.push_back({c.first.block, c.second.block, refusal_reason(c)});
+  const std::vector<unjoined_meeting> meetings =
+      explain_unjoined_pairs(find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined), known);
+  warn_once_per_part_pair(rc.io, meetings, block_parts, meeting_kind::merged_nodes, "interface", "TASCflow");
 }
 
 // The pass between the declaration of the subgrids and the final step.
@@ -205,6 +209,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // A block whose cells vote left-handed on those coordinates is written
   // turned (j mirrored), its merged numbers, cells and patches with it.
   std::vector<glue_pair_record> merged_contacts;
+  std::vector<refused_contact> refused_contacts;
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
   const bool nodes_merged = merged_count != nodes.count();
   std::vector<block_size> sizes;
@@ -218,7 +223,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     if (merged_count > 0) {
       turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
                                                  run::resolve_thread_count(rc.thread_count));
-      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count);
+      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count, &refused_contacts);
     }
   }
   std::vector<std::size_t> starts(blocks.size() + 1, 0);
@@ -274,9 +279,9 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     e[20] = key;
     const block_bounds& b = blocks[static_cast<std::size_t>(r.sub_grid - 1)];
     // A face that does not lie in its block cannot be placed.
-    glue_half h{key, r.sub_grid, range_of(e), {}};
-    if (!h.range.is_within(b.ni, b.nj, b.nk)) continue;
-    (void)gather_face_corners(h.range, block_of(static_cast<std::size_t>(r.sub_grid - 1)), h.corners);
+    glue_half h{key, {r.sub_grid, range_of(e)}, {}};
+    if (!h.face.range.is_within(b.ni, b.nj, b.nk)) continue;
+    (void)gather_face_corners(h.face.range, block_of(static_cast<std::size_t>(r.sub_grid - 1)), h.corners);
     for (std::size_t w = 0; w < 12; ++w) e[8 + w] = std::bit_cast<int32_t>(h.corners[w]);
     table.push_back(e);
     faces.halves.push_back(h);
@@ -289,20 +294,20 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   const merged_vertex_map map{sizes, starts, numbers, merged_count};
   int32_t next_key = 0;
   for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
-  const auto is_held = [&faces](const face_of_block& f) {
-    return std::any_of(faces.halves.begin(), faces.halves.end(),
-                       [&](const glue_half& h) { return faces_overlap({h.block, h.range}, f); });
-  };
+  joined_face_set held;
+  for (const glue_half& h : faces.halves) held.add(h.face);
   for (const glue_pair_record& c : merged_contacts) {
-    const joined_faces j = joined_faces_of(c);
-    const std::array<face_of_block, 2> sides{face_of_block{j.first_block, j.first},
-                                             face_of_block{j.second_block, j.second}};
-    if (is_held(sides[0]) || is_held(sides[1]) || !is_node_on_node_contact(map, sides[0], sides[1])) continue;
+    const std::array<face_of_block, 2> sides{c.first_face(), c.second_face()};
+    if (held.holds_area_of(sides[0]) || held.holds_area_of(sides[1]) ||
+        !is_node_on_node_contact(map, sides[0], sides[1])) {
+      continue;
+    }
     if (next_key == INT32_MAX) break;
     ++next_key;
     for (const auto& [block, range] : sides) {
-      glue_half h{next_key, block, range, {}};
-      (void)gather_face_corners(h.range, block_of(static_cast<std::size_t>(block - 1)), h.corners);
+      glue_half h{next_key, {block, range}, {}};
+      held.add(h.face);
+      (void)gather_face_corners(h.face.range, block_of(static_cast<std::size_t>(block - 1)), h.corners);
       table_entry e{};
       e[0] = next_key;
       e[1] = block;
@@ -329,7 +334,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     const int32_t p = faces.partner(e, d);
     if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
       const std::size_t q = static_cast<std::size_t>(p - 1);
-      joined.push_back({table[e][1], range_of(table[e]), table[q][1], range_of(table[q])});
+      joined.push_back({{table[e][1], range_of(table[e])}, {table[q][1], range_of(table[q])}});
       ++pairs;
       pair_nodes += range_nodes(table[e]) + range_nodes(table[q]);
       pair_cells += range_cells(table[e]) + range_cells(table[q]);
@@ -347,7 +352,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     return false;
   }
   // Told here, past the last retry for more workspace, so told once.
-  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined);
+  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined, refused_contacts);
   auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
   tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
   if (ierr != 0) return false;

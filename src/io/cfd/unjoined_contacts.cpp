@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 #include "run/messages/messages.h"
 
 namespace hf::io {
 
-joined_faces joined_faces_of(const glue_pair_record& p) {
-  return {p.first_block(),
-          {p.first_low(0), p.first_high(0), p.first_low(1), p.first_high(1), p.first_low(2), p.first_high(2)},
-          p.second_block(),
-          {p.second_low(0), p.second_high(0), p.second_low(1), p.second_high(1), p.second_low(2), p.second_high(2)}};
-}
+joined_faces joined_faces_of(const glue_pair_record& p) { return {p.first_face(), p.second_face()}; }
 
 namespace {
 
@@ -113,13 +109,13 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
   };
   for (std::size_t n = 0; n < joins.size(); ++n) {
     const joined_faces& j = joins[n];
-    if (!holds(j.first_block, j.first) || !holds(j.second_block, j.second)) continue;
-    each_vertex(j.first_block, j.first, [&](int32_t m) {
+    if (!holds(j.first.block, j.first.range) || !holds(j.second.block, j.second.range)) continue;
+    each_vertex(j.first.block, j.first.range, [&](int32_t m) {
       if (m != 0 && shared[static_cast<std::size_t>(m)]) on_first[static_cast<std::size_t>(m)] = n + 1;
     });
-    each_vertex(j.second_block, j.second, [&](int32_t m) {
+    each_vertex(j.second.block, j.second.range, [&](int32_t m) {
       if (m == 0 || on_first[static_cast<std::size_t>(m)] != n + 1) return;
-      h.link(h.find_entry(m, j.first_block), h.find_entry(m, j.second_block));
+      h.link(h.find_entry(m, j.first.block), h.find_entry(m, j.second.block));
     });
   }
 
@@ -143,21 +139,87 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
   return unjoined;
 }
 
-void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,
-                               std::span<const int32_t> block_parts, std::string_view join, std::string_view file) {
-  const auto part_of = [&](int32_t b) {
-    return b >= 1 && b <= static_cast<int32_t>(block_parts.size()) ? block_parts[static_cast<std::size_t>(b - 1)] : b;
+int32_t part_of_block(std::span<const int32_t> block_parts, int32_t b) {
+  return b >= 1 && b <= static_cast<int32_t>(block_parts.size()) ? block_parts[static_cast<std::size_t>(b - 1)] : b;
+}
+
+void warn_once_per_part_pair(run::command_io& io, std::span<const unjoined_meeting> meetings,
+                             std::span<const int32_t> block_parts, meeting_kind kind, std::string_view join,
+                             std::string_view file) {
+  struct part_pair {
+    std::pair<int32_t, int32_t> parts;
+    std::size_t first = 0;  // the meeting that gives the reason
   };
-  std::vector<std::pair<int32_t, int32_t>> parts;
-  for (const auto& [a, b] : block_pairs) parts.push_back(std::minmax(part_of(a), part_of(b)));
-  std::sort(parts.begin(), parts.end());
-  parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
-  for (const auto& [p, q] : parts) {
-    const std::string who = p == q ? "part " + std::to_string(p) + " shares"
-                                   : "parts " + std::to_string(p) + " and " + std::to_string(q) + " share";
-    run::write_message(io, " warning - " + who + " merged nodes that no " + std::string(join) + " joins:");
+  std::vector<part_pair> pairs;
+  for (std::size_t n = 0; n < meetings.size(); ++n) {
+    const int32_t a = part_of_block(block_parts, meetings[n].first_block);
+    const int32_t b = part_of_block(block_parts, meetings[n].second_block);
+    pairs.push_back({{std::min(a, b), std::max(a, b)}, n});
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const part_pair& a, const part_pair& b) { return a.parts < b.parts; });
+  pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                          [](const part_pair& a, const part_pair& b) { return a.parts == b.parts; }),
+              pairs.end());
+  const bool faces = kind == meeting_kind::recorded_faces;
+  for (const part_pair& p : pairs) {
+    const auto [a, b] = p.parts;
+    const std::string one = faces ? "blocks of part " + std::to_string(a) + " meet" : "part " + std::to_string(a) + " shares";
+    const std::string two = "parts " + std::to_string(a) + " and " + std::to_string(b) + (faces ? " meet" : " share");
+    const std::string what = faces ? " in faces that no " : " merged nodes that no ";
+    run::write_message(io, " warning - " + (a == b ? one : two) + what + std::string(join) + " joins:");
+    // The reason, a line for each of its lines.
+    for (std::string_view rest = meetings[p.first].reason; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      run::write_message(io, std::string(rest.substr(0, end)));
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
     run::write_message(io, "   the " + std::string(file) + " file holds the blocks unjoined there");
   }
+}
+
+std::string face_cells_text(const face_range& r) {
+  std::string text;
+  for (int a = 0; a < 3; ++a) {
+    if (r.low(a) == r.high(a)) continue;
+    if (!text.empty()) text += " x ";
+    text += std::to_string(r.high(a) - r.low(a));
+  }
+  return text;
+}
+
+std::string refusal_reason(const refused_contact& c) {
+  switch (c.why) {
+    case contact_refusal::other_cells:
+      return "   they meet in faces of other cells, " + face_cells_text(c.first.range) + " against " +
+             face_cells_text(c.second.range) + ": mesh the two alike";
+    case contact_refusal::collapsed:
+      return "   a face where they meet is collapsed along an edge, onto a line or a point:\n"
+             "   mesh a core on its axis as a block part, or merge with a smaller tolerance";
+    case contact_refusal::not_node_on_node: break;
+  }
+  return "   their faces share nodes that do not lie node on node, one to one:\n"
+         "   give the two faces the same nodes in the same rows";
+}
+
+std::vector<unjoined_meeting> explain_unjoined_pairs(std::span<const std::pair<int32_t, int32_t>> pairs,
+                                                     std::span<const unjoined_meeting> known) {
+  std::vector<unjoined_meeting> meetings;
+  for (const auto& [a, b] : pairs) {
+    const auto why = std::find_if(known.begin(), known.end(), [a = a, b = b](const unjoined_meeting& m) {
+      return std::min(m.first_block, m.second_block) == a && std::max(m.first_block, m.second_block) == b;
+    });
+    meetings.push_back({a, b, why != known.end() ? why->reason
+                                                 : std::string("   they meet along an edge, at a corner or in no "
+                                                               "rectangle of a face")});
+  }
+  return meetings;
+}
+
+void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,
+                               std::span<const int32_t> block_parts, std::string_view join, std::string_view file) {
+  std::vector<unjoined_meeting> meetings;
+  for (const auto& [a, b] : block_pairs) meetings.push_back({a, b, {}});
+  warn_once_per_part_pair(io, meetings, block_parts, meeting_kind::merged_nodes, join, file);
 }
 
 }  // namespace hf::io

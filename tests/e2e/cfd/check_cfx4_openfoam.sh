@@ -127,19 +127,23 @@ run_case cfx4_full_turn_warning o=turn.geo
 has_line "$work/cfx4_full_turn_warning/turn.geo" "    1      2      1     48    117"
 
 # Two full turns, a cylinder part cut radially: the faces of the cut close
-# on themselves and are not glued, and cfx4ToFoam reads the file (it stopped
-# on the glue: "Unable to merge point"); the full turns are read inverted.
+# on themselves and are glued as two half turns each, and cfx4ToFoam reads
+# the file (it stopped on one glue of the whole face: "Unable to merge
+# point"); the full turns are read inverted.
 run_case cfx4_full_turn_warning_later_part o=later.geo
 grid=$work/cfx4_full_turn_warning_later_part/later.geo
-has_line "$grid" "    6      4      2    128    342"
+has_line "$grid" "    6      8      4    128    342"
+has_line "$grid" "BLKBDY  GLUE-PATCH-5-2                            6"
 check_mesh_fails "$grid"
 
-# The same cut after a tp too fine for the seam: distinct merged nodes that
-# lie as one are no glue either.
+# The same cut after a tp too fine for the seam: the faces of distinct merged
+# nodes that a reader takes for one at the seam are glued as two half turns,
+# and the mesh is one region of 195 points.
 run_case cfx4_cut_face_closed_on_itself o=closed.geo
 grid=$work/cfx4_cut_face_closed_on_itself/closed.geo
-has_line "$grid" "    2      0      0     96    234"
-check_mesh "$grid" 96 234
+has_line "$grid" "    2      4      2     96    234"
+check_mesh "$grid" 96 195
+grep -q "Number of regions: 1 (OK)." "$foam_log" || fail "$grid: not one region"
 
 # The finer slave face of a bb interface is no glue of its master: the two
 # blocks are read unjoined (cfx4ToFoam aborted on the glue of unequal faces).
@@ -215,6 +219,33 @@ run_case cfx4_edges_rounded_to_no_length o=short.geo
 has_line "$work/cfx4_edges_rounded_to_no_length/out" \
   " warning - 90 edges under 10 x resolution 1.0E+00: move model near origin"
 check_mesh_fails "$work/cfx4_edges_rounded_to_no_length/short.geo"
+
+# one_region GRID: the grid converts and checkMesh finds one region.
+one_region() {
+  read_into_foam "$1"
+  [ -n "$foam_log" ] || return
+  grep -q "Number of regions: 1 (OK)." "$foam_log" || fail "$1: not one region"
+}
+# Faces the joins take: a boundary layer 5e-4 thick in unit faces, after a
+# merge and as one part cut by supblk, is glued (checkMesh found two regions);
+# two full turns stacked, and two rings side by side, are glued in half
+# turns, the file read as one region; a middle block folded flat is glued
+# once on each side, 1-2 and 2-3 (patches of blocks 1, 2, 2 and 3).
+for name in cfx4_join_boundary_layer cfx4_join_boundary_layer_cut; do
+  run_case $name o=layer.geo
+  has_line "$work/$name/layer.geo" "    2      2      1      4     24"
+  one_region "$work/$name/layer.geo"
+done
+for name in cfx4_join_full_turns_stacked cfx4_join_rings_side_by_side; do
+  run_case $name o=turns.geo
+  has_line "$work/$name/turns.geo" "    2      8      4     64    162"
+  one_region "$work/$name/turns.geo"
+done
+run_case cfx4_join_folded_middle o=folded.geo
+grid=$work/cfx4_join_folded_middle/folded.geo
+has_line "$grid" "    3      4      2      3     24"
+[ "$(grep -A1 '^BLKBDY' "$grid" | awk 'NF == 9 { printf "%s ", $8 }')" = "1 2 2 3 " ] ||
+  fail "$grid: glue patches not on blocks 1, 2, 2 and 3"
 
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"

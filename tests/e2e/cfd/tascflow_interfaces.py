@@ -4,8 +4,9 @@ against the file's own coordinates.
 
 interfaces(grd) returns one dictionary an interface: the two blocks and the
 node pairs (local i, j, k of each side). check_interfaces(grd) asserts what
-an interface must be: two faces (one local index fixed on each side) whose
-nodes lie at distinct points, every pair of nodes at one point, not two
+an interface must be: two faces (one local index fixed on each side) no
+cell of which has two corners at one point (a face that runs once round an
+axis holds its seam twice), every pair of nodes at one point, not two
 planes of one block folded together (every pair joined through a line of the
 block at that point), and no face sharing a cell with another interface's
 face. It returns the interfaces.
@@ -89,8 +90,15 @@ def check_interfaces(grd):
             nodes = [p[side] for p in pairs]
             axis = _fixed_axis(nodes)
             assert axis is not None, "%s: side %d is no face: %s" % (where, side + 1, nodes)
-            points = [point(grd, blocks[side], n) for n in nodes]
-            assert len(set(points)) == len(points), "%s: side %d has nodes at one point" % (where, side + 1)
+            # A face may hold one point twice where it runs once round an
+            # axis (its seam), never at two corners of one cell.
+            a, b = [d for d in range(3) if d != axis]
+            for cell in _cells(blocks[side], nodes, axis):
+                low = {axis: cell[2], a: cell[3], b: cell[4]}
+                corners = [tuple(low[d] + (da if d == a else db if d == b else 0) for d in range(3))
+                           for da, db in itertools.product((0, 1), repeat=2)]
+                points = {point(grd, blocks[side], n) for n in corners}
+                assert len(points) == 4, "%s: side %d has a cell with corners at one point" % (where, side + 1)
             fixed.append(axis)
         for u, v in pairs:
             pu, pv = point(grd, blocks[0], u), point(grd, blocks[1], v)

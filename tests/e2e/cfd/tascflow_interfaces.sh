@@ -136,5 +136,26 @@ line_count "$out" "   the TASCflow file holds the blocks unjoined there" 1
 has_line "$out" "       1 WARNING(S)"
 interfaces five_parts "1-3 1-2 1-5"
 
+# Two full turns stacked along their axis, and two rings side by side: tp
+# closes each seam and joins the parts in faces that run once round the
+# axis, holding their seam twice: one interface of 27 node pairs between the
+# parts, each pair at one point, beside each part's seam, and nothing is
+# unjoined (the faces were refused, the parts told unjoined).
+turn="cylinder 1 3 ; 1 9 ; 1 3 ;"
+run turns_stacked tascflow "$turn" "0.5 1 ; 0 360 ; 0 1 ;" endpart "$turn" "0.5 1 ; 0 360 ; 1 2 ;" endpart \
+  merge "tp 0.001" write
+run rings_side_by_side tascflow "$turn" "0.5 1 ; 0 360 ; 0 1 ;" endpart "$turn" "1 1.5 ; 0 360 ; 0 1 ;" endpart \
+  merge "tp 0.001" write
+interfaces turns_stacked "1-1 1-2 2-2"
+interfaces rings_side_by_side "1-2 1-1 2-2"
+for name in turns_stacked rings_side_by_side; do
+  has_line "$work/$name/out" "       2 OUTPUT FILE(S) WRITTEN"
+  ! grep -q "^ warning - parts" "$work/$name/out" || fail "$name: parts told unjoined"
+  pairs=$(cd "$work/$name" && PYTHONPATH="$reader_dir:$here" python3 -c '
+import grd_reader, tascflow_interfaces
+print(" ".join(str(len(f["pairs"])) for f in tascflow_interfaces.interfaces(grd_reader.read_grd("b.grd")) if f["blocks"] == (1, 2)))')
+  [ "$pairs" = "27" ] || fail "$name: the interface of the parts has '$pairs' node pairs, not 27"
+done
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
 echo "all TASCflow interface checks passed"

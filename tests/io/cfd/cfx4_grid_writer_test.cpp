@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../run/input/command_text_fixture.h"
@@ -200,9 +202,10 @@ TEST(Cfx4GridWriter, MergedNodesGiveThePairsOfSharedNodes) {
 // Recorded sides of one face that no glue can take stay unjoined, and the
 // parts are told, once for each pair: a face of 2 x 2 cells against one of
 // 4 x 2 with the same corners (the finer side of a bb interface); faces
-// whose k = 1 edge is collapsed, exactly, to within the digits of the file
-// or to within a thousandth of the face's extent (about 3 here), where a
-// reader takes the points for one; an edge of 0.01 is still glued.
+// whose k = 1 edge is collapsed, exactly, within the 32-bit reals or within
+// the seven digits of the file (1e-6 at x = 2 to 6), where a reader takes the
+// points for one. Points the file holds apart are glued, however close for
+// the face's size: a layer of 5e-4 in faces 2 to 3 across, and 1e-2.
 TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
   model finer(1);
   finer.blocks.push_back(block_size{3, 5, 3});
@@ -228,7 +231,7 @@ TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
                             "   2 x 2 cells against 4 x 2\n"
                             "   the CFX4 file holds the blocks unjoined there\n");
 
-  for (const float apart : {0.0f, 1.0e-8f, 1.0e-3f, 0.01f}) {
+  for (const float apart : {0.0f, 1.0e-8f, 4.0e-7f, 5.0e-4f, 0.01f}) {
     SCOPED_TRACE(apart);
     model collapsed(3);
     collapsed.records = {glue_record(1, 1, {3, 3, 1, 3, 1, 3}), glue_record(1, 2, {1, 1, 1, 3, 1, 3}),
@@ -244,7 +247,7 @@ TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
       }
     }
     ASSERT_EQ(collapsed.write(), cfx4_write_status::written);
-    if (apart > 0.005f) {
+    if (apart > 1.0e-4f) {
       EXPECT_EQ(collapsed.lines[1], "    3      4      2     24     81");
       EXPECT_EQ(collapsed.messages, " creating CFX4 output file\n");
       continue;
@@ -252,7 +255,8 @@ TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
     EXPECT_EQ(collapsed.lines[1], "    3      0      0     24     81");
     EXPECT_EQ(collapsed.messages, " creating CFX4 output file\n"
                                   " warning - blocks of part 7 meet in faces that no glue joins:\n"
-                                  "   points of a face coincide as the file holds them\n"
+                                  "   points of a face coincide as the file holds them (two corners of a cell):\n"
+                                  "   move them apart, or mesh a core on its axis as a block part\n"
                                   "   the CFX4 file holds the blocks unjoined there\n");
   }
 }
@@ -294,10 +298,11 @@ TEST(Cfx4GridWriter, MergedContactsAreGluedOnce) {
   EXPECT_EQ(ring.lines[8], "    3     3     1     2     1     1     1        1       2");
 }
 
-// Merged nodes that no glue joins: block 2's low I face shares its k = 1
-// edge only with block 1, a line that no glue takes; or it shares the whole
-// face, but two distinct merged nodes of it lie 1e-4 apart, one point to a
-// reader.
+// Merged nodes that no glue joins, with the reason: block 2's low I face
+// shares its k = 1 edge only with block 1, a line that no glue takes; or it
+// shares the whole
+// face, but two distinct merged nodes of it lie 1e-7 apart along x at
+// x = 2, one point in the seven digits of the file, which says so.
 TEST(Cfx4GridWriter, MergedNodesNoGlueJoinsAreWarnedOf) {
   model edge(2), seam(2);
   for (int j = 1; j <= 3; ++j) edge.merged[model::at(2, 1, j, 1)] = edge.merged[model::at(1, 3, j, 1)];
@@ -305,17 +310,108 @@ TEST(Cfx4GridWriter, MergedNodesNoGlueJoinsAreWarnedOf) {
   int32_t next = 0;
   for (std::size_t v = 0; v < 54; ++v) numbers[v] = v >= 27 && v % 3 == 0 ? numbers[v - 25] : ++next;
   seam.merged = numbers;
-  for (std::vector<float>* c : {&seam.x, &seam.y, &seam.z}) {
-    (*c)[model::at(1, 3, 2, 1)] = (*c)[model::at(1, 3, 1, 1)] + 1.0e-4f;
-  }
-  for (auto [m, count] : {std::pair{&edge, 54}, std::pair{&seam, next}}) {
+  seam.x[model::at(1, 3, 2, 1)] = seam.x[model::at(1, 3, 1, 1)] + 1.0e-7f;
+  for (std::vector<float>* c : {&seam.y, &seam.z}) (*c)[model::at(1, 3, 2, 1)] = (*c)[model::at(1, 3, 1, 1)];
+  for (auto [m, count, reason] :
+       {std::tuple{&edge, 54, "   they meet along an edge, at a corner or in no rectangle of a face\n"},
+        std::tuple{&seam, next,
+                   "   points of a face coincide as the file holds them (two corners of a cell):\n"
+                   "   move them apart, or mesh a core on its axis as a block part\n"}}) {
     m->parts = {3, 5};
     ASSERT_EQ(m->write(true, count), cfx4_write_status::written);
     EXPECT_EQ(m->lines[1], "    2      0      0     16     54");
-    EXPECT_EQ(m->messages, " creating CFX4 output file\n"
-                           " warning - parts 3 and 5 share merged nodes that no glue joins:\n"
-                           "   the CFX4 file holds the blocks unjoined there\n");
+    EXPECT_EQ(m->messages, std::string(" creating CFX4 output file\n"
+                                       " warning - parts 3 and 5 share merged nodes that no glue joins:\n") +
+                               reason + "   the CFX4 file holds the blocks unjoined there\n");
   }
+}
+
+// Three blocks in a row whose middle one a merge folds flat: its two i
+// faces are the nodes of block 1's high face and of block 3's low face
+// alike. Each face is glued once and the middle block never to itself: 1-2
+// across its low face and 2-3 across its high one.
+TEST(Cfx4GridWriter, FoldedMiddleBlockIsGluedOnceEachSide) {
+  model m(3);
+  for (int k = 1; k <= 3; ++k) {
+    for (int j = 1; j <= 3; ++j) {
+      const int32_t face = m.merged[model::at(1, 3, j, k)];
+      for (int i = 1; i <= 3; ++i) m.merged[model::at(2, i, j, k)] = face;
+      m.merged[model::at(3, 1, j, k)] = face;
+      for (int i = 1; i <= 3; ++i) m.x[model::at(2, i, j, k)] = m.x[model::at(1, 3, j, k)];
+    }
+  }
+  ASSERT_EQ(m.write(true, 81), cfx4_write_status::written);
+  EXPECT_EQ(m.lines[1], "    3      4      2     24     81");
+  EXPECT_EQ(m.lines[8], "    2     2     1     2     1     2     1        1       1");
+  EXPECT_EQ(m.lines[10], "    1     1     1     2     1     2     4        2       2");
+  EXPECT_EQ(m.lines[12], "    2     2     1     2     1     2     1        2       3");
+  EXPECT_EQ(m.lines[14], "    1     1     1     2     1     2     4        3       4");
+  EXPECT_EQ(m.messages, " creating CFX4 output file\n");
+}
+
+// A ring of 3 x 9 x 2 vertices (i across, j round, k along the axis) whose
+// last j plane, at 360 degrees, is the first again (by a merge), or lies
+// on it within the rounding of its sine (some 1e-7 off y = 0, which the file
+// prints, but a reader that joins glues point by point takes for one): its
+// faces across the axis hold the seam twice.
+void add_ring(model& m, float r0, float z0, bool closed_by_merge) {
+  m.blocks.push_back(block_size{3, 9, 2});
+  for (int k = 0; k < 2; ++k) {
+    for (int j = 0; j < 9; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        const float a = 0.25f * std::numbers::pi_v<float> * static_cast<float>(j);
+        const float r = r0 + 0.25f * static_cast<float>(i);
+        m.x.push_back(r * std::cos(a));
+        m.y.push_back(r * std::sin(a));
+        m.z.push_back(z0 + static_cast<float>(k));
+        const auto v = static_cast<int32_t>(m.merged.size());
+        m.merged.push_back(closed_by_merge && j == 8 ? m.merged[static_cast<std::size_t>(v - 24)] : v + 1);
+      }
+    }
+  }
+}
+
+// Faces that run once round an axis are glued as pieces of distinct points,
+// two half turns, on both ways of finding glues: two rings stacked after a
+// merge that closes their seams and joins them (the seams glued once each),
+// and a ring cut by its records into two radial halves.
+TEST(Cfx4GridWriter, FullTurnFacesAreGluedAsHalfTurns) {
+  model stacked(0);
+  add_ring(stacked, 0.5f, 0.0f, true);
+  add_ring(stacked, 0.5f, 1.0f, true);
+  // Block 2's k = 1 plane takes the merged numbers of block 1's k = 2 plane.
+  for (std::size_t v = 54; v < 81; ++v) stacked.merged[v] = stacked.merged[v - 27];
+  for (std::size_t v = 81; v < 108; ++v) {
+    if ((v - 81) / 3 == 8) stacked.merged[v] = stacked.merged[v - 24];
+  }
+  int32_t count = 0;
+  std::vector<int32_t> renumbered(109, 0);
+  for (int32_t& n : stacked.merged) {
+    if (renumbered[static_cast<std::size_t>(n)] == 0) renumbered[static_cast<std::size_t>(n)] = ++count;
+    n = renumbered[static_cast<std::size_t>(n)];
+  }
+  stacked.parts = {1, 2};
+  ASSERT_EQ(stacked.write(true, count), cfx4_write_status::written);
+  EXPECT_EQ(stacked.lines[1], "    2      8      4     32    108");
+  EXPECT_NE(stacked.find("    1     2     1     4     1     1     3        1       3"), -1);
+  EXPECT_NE(stacked.find("    1     2     5     8     1     1     3        1       5"), -1);
+  EXPECT_NE(stacked.find("    1     2     1     4     1     1     6        2       4"), -1);
+  EXPECT_EQ(stacked.messages, " creating CFX4 output file\n");
+
+  model cut(0);
+  add_ring(cut, 0.5f, 0.0f, false);
+  add_ring(cut, 1.0f, 0.0f, false);
+  cut.records = {glue_record(1, 1, {3, 3, 1, 9, 1, 2}), glue_record(1, 2, {1, 1, 1, 9, 1, 2})};
+  ASSERT_EQ(cut.write(), cfx4_write_status::written);
+  EXPECT_EQ(cut.lines[1], "    2      4      2     32    108");
+  EXPECT_EQ(cut.lines[6], "BLKBDY  GLUE-PATCH-1-1                            1");
+  EXPECT_EQ(cut.lines[7], "    2     2     1     4     1     1     1        1       1");
+  EXPECT_EQ(cut.lines[8], "BLKBDY  GLUE-PATCH-1-2                            2");
+  EXPECT_EQ(cut.lines[9], "    2     2     5     8     1     1     1        1       2");
+  EXPECT_EQ(cut.lines[10], "BLKBDY  GLUE-PATCH-2-1                            3");
+  EXPECT_EQ(cut.lines[15], "    1         3     1     2     3                   1");
+  EXPECT_EQ(cut.lines[16], "    2         4     1     2     3                   2");
+  EXPECT_EQ(cut.messages, " creating CFX4 output file\n");
 }
 
 TEST(Cfx4GridWriter, CellCountsOfFlatBlocks) {

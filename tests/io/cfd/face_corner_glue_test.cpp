@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <string>
 #include <vector>
 
 namespace hf::io {
@@ -33,7 +34,7 @@ struct test_block {
 glue_half half_of(int32_t key, const face_range& r, const block_coordinates& b) {
   glue_half h;
   h.key = key;
-  h.range = r;
+  h.face.range = r;
   EXPECT_EQ(gather_face_corners(r, b, h.corners), 4);
   return h;
 }
@@ -108,6 +109,34 @@ TEST(FaceCornerGlue, FacesOfOtherVertexCountsAreNotCopied) {
   copy_glued_face({3, 3, 1, 3, 1, 3}, a.view(), {1, 1, 1, 3, 1, 3}, b.view(), 9);  // no such orientation
   copy_glued_face({3, 3, 3, 3, 1, 3}, a.view(), {1, 1, 1, 1, 1, 3}, b.view(), 1);  // lines, not faces
   EXPECT_EQ(b.x, before);
+}
+
+// A glue fits where the cell counts agree along both directions, in the
+// orientation's order: a face finer along its first direction, or along its
+// second, does not fit any way, and a turned face of swapped counts fits the
+// orientations that swap.
+TEST(FaceCornerGlue, FacesFitWhereBothCellCountsAgree) {
+  struct row {
+    std::string what;
+    face_range from, to;
+    std::vector<int32_t> fitting;  // orientations
+  };
+  const std::vector<row> rows = {
+      {"2 x 2 on 2 x 2", {3, 3, 1, 3, 1, 3}, {1, 1, 1, 3, 1, 3}, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"2 x 2 on 4 x 2", {3, 3, 1, 3, 1, 3}, {1, 1, 1, 5, 1, 3}, {}},
+      {"2 x 2 on 2 x 4", {3, 3, 1, 3, 1, 3}, {1, 1, 1, 3, 1, 5}, {}},
+      {"2 x 4 on 4 x 2", {3, 3, 1, 3, 1, 5}, {1, 1, 1, 5, 1, 3}, {2, 3, 6, 8}},
+      {"2 x 4 on 2 x 4", {3, 3, 1, 3, 1, 5}, {1, 1, 1, 3, 1, 5}, {1, 4, 5, 7}},
+      {"a line", {3, 3, 3, 3, 1, 3}, {1, 1, 3, 3, 1, 3}, {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<int32_t> fitting;
+    for (int32_t o = 0; o <= 9; ++o) {
+      if (glue_faces_fit(r.from, r.to, o)) fitting.push_back(o);
+    }
+    EXPECT_EQ(fitting, r.fitting);
+  }
 }
 
 TEST(FaceCornerGlue, DistanceIsRelativeToTheLargestDiagonal) {

@@ -114,6 +114,22 @@ TEST(MergedContacts, FacesLieNodeOnNodeOnlyOneToOne) {
          m.add({2, 4, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i, j == 4 ? 0 : j - 1, k - 1); });
        },
        face(1, {1, 2, 1, 1, 1, 2}), face(1, {1, 2, 4, 4, 1, 2}), true},
+      {"two full turns stacked: faces that hold their seam twice",
+       [](numbered_blocks& m) {
+         for (const int32_t lift : {0, 1}) {
+           m.add({2, 5, 2}, [lift](int32_t i, int32_t j, int32_t k) { return lattice(i, j == 5 ? 0 : j - 1, k - 1 + lift); });
+         }
+       },
+       face(1, {1, 2, 1, 5, 2, 2}), face(2, {1, 2, 1, 5, 1, 1}), true},
+      {"a face with its edge on the axis: cells collapsed along it",
+       [](numbered_blocks& m) {
+         for (const int32_t lift : {0, 1}) {
+           m.add({3, 3, 2}, [lift](int32_t i, int32_t j, int32_t k) {
+             return i == 1 ? lattice(0, 0, k - 1 + lift) : lattice(i, j, k - 1 + lift);
+           });
+         }
+       },
+       face(1, {1, 3, 1, 3, 2, 2}), face(2, {1, 3, 1, 3, 1, 1}), false},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -122,6 +138,39 @@ TEST(MergedContacts, FacesLieNodeOnNodeOnlyOneToOne) {
     EXPECT_EQ(is_node_on_node_contact(m.map(), r.a, r.b), r.contact);
     EXPECT_EQ(is_node_on_node_contact(m.map(), r.b, r.a), r.contact);
   }
+}
+
+// The verdicts name why, and a joined pair gives the axes of the way the
+// faces lie: the second block turned a quarter about k lies on the first
+// with its i along the first's j and its j against the first's i.
+TEST(MergedContacts, VerdictsAndTheAxesOfTheWayTheFacesLie) {
+  numbered_blocks m;
+  m.add({3, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i - 1, j - 1, k - 1); });
+  m.add({2, 3, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(3 - j, i - 1, k); });
+  std::array<int32_t, 3> axes{};
+  EXPECT_EQ(judge_contact(m.map(), face(1, {1, 3, 1, 2, 2, 2}), face(2, {1, 2, 1, 3, 1, 1}), &axes),
+            contact_verdict::joined);
+  EXPECT_EQ(axes, (std::array<int32_t, 3>{5, 1, 3}));
+  EXPECT_EQ(judge_contact(m.map(), face(1, {1, 3, 1, 2, 2, 2}), face(2, {1, 2, 1, 3, 2, 2})),
+            contact_verdict::not_node_on_node);
+  EXPECT_EQ(judge_contact(m.map(), face(1, {1, 3, 1, 2, 2, 2}), face(2, {1, 2, 1, 3, 1, 2})),
+            contact_verdict::not_faces);
+
+  numbered_blocks flat;
+  flat.add({3, 2, 2}, [](int32_t, int32_t j, int32_t k) { return lattice(0, j - 1, k - 1); });
+  EXPECT_EQ(judge_contact(flat.map(), face(1, {1, 1, 1, 2, 1, 2}), face(1, {3, 3, 1, 2, 1, 2})),
+            contact_verdict::folded_planes);
+  EXPECT_EQ(judge_contact(flat.map(), face(1, {1, 3, 1, 1, 1, 2}), face(1, {1, 3, 2, 2, 1, 2})),
+            contact_verdict::collapsed);
+}
+
+TEST(MergedContacts, AFaceIsJoinedOnce) {
+  joined_face_set held;
+  held.add(face(2, {3, 3, 1, 4, 1, 4}));
+  EXPECT_TRUE(held.holds_area_of(face(2, {3, 3, 2, 3, 2, 3})));
+  EXPECT_FALSE(held.holds_area_of(face(2, {3, 3, 4, 6, 1, 4})));  // a line in common
+  EXPECT_FALSE(held.holds_area_of(face(1, {3, 3, 1, 4, 1, 4})));
+  EXPECT_FALSE(held.holds_area_of(face(7, {3, 3, 1, 4, 1, 4})));
 }
 
 TEST(MergedContacts, FacesOverlapWhereTheyShareAnArea) {
@@ -140,7 +189,7 @@ TEST(MergedContacts, UnjoinedMergedNodesAreThoseNoJoinedFacesJoin) {
   // The interface pairs as the writer hands them to the shared scan.
   const auto unjoined = [](const numbered_blocks& m, std::span<const std::pair<face_of_block, face_of_block>> joined) {
     std::vector<joined_faces> faces;
-    for (const auto& [a, b] : joined) faces.push_back({a.block, a.range, b.block, b.range});
+    for (const auto& [a, b] : joined) faces.push_back({a, b});
     const merged_vertex_map map = m.map();
     return find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, faces);
   };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -34,6 +35,14 @@ struct lattice_model {
   }
   std::vector<glue_pair_record> glues() const {
     return find_shared_node_glues(blocks, merged, static_cast<int32_t>(numbers.size()));
+  }
+  // Why the contacts of one rectangle each that are no pair are none.
+  std::vector<contact_refusal> refusals() const {
+    std::vector<refused_contact> refused;
+    (void)find_shared_node_glues(blocks, merged, static_cast<int32_t>(numbers.size()), &refused);
+    std::vector<contact_refusal> why;
+    for (const refused_contact& r : refused) why.push_back(r.why);
+    return why;
   }
 };
 
@@ -205,6 +214,7 @@ TEST(SharedNodeGlue, CellsMadeFlatGiveNoPairOfUnequalSides) {
 // cells over 3 nodes, share every node; a quarter stacked on another meets
 // it in faces collapsed along the axis edge; two faces with the same corners
 // whose edge points lie crossed share every node, yet not point by point.
+// The contacts refused between two blocks say why.
 TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   const auto quarter = [](int turn, int lift) {
     return [turn, lift](int i, int j, int k) {
@@ -224,6 +234,7 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   stacked.add_block({3, 4, 3}, quarter(0, 0));
   stacked.add_block({3, 4, 3}, quarter(0, 2));
   EXPECT_TRUE(stacked.glues().empty());
+  EXPECT_EQ(stacked.refusals(), std::vector{contact_refusal::collapsed});
 
   lattice_model crossed;
   crossed.add_block({3, 3, 3}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
@@ -233,6 +244,32 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
     return std::tuple{i + 2, j, k};
   });
   EXPECT_TRUE(crossed.glues().empty());
+  EXPECT_EQ(crossed.refusals(), std::vector{contact_refusal::not_node_on_node});
+
+  // A face against one whose row of cells a merge made flat: other cells.
+  lattice_model flat_row;
+  flat_row.add_block({2, 3, 2}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
+  flat_row.add_block({2, 4, 2}, [](int i, int j, int k) { return std::tuple{i + 1, j < 2 ? 1 : j - 1, k}; });
+  EXPECT_TRUE(flat_row.glues().empty());
+  const std::vector<contact_refusal> other = flat_row.refusals();
+  EXPECT_NE(std::find(other.begin(), other.end(), contact_refusal::other_cells), other.end());
+}
+
+// Two full turns stacked along their axis (i across, j round, k along it):
+// each closes on itself at its seam (j = 1 on j = 5), and their faces at
+// k = 2 and k = 1, which hold the seam's nodes twice, are one contact.
+TEST(SharedNodeGlue, FullTurnsStackedMeetInTheirWholeFaces) {
+  lattice_model m;
+  for (const int lift : {0, 1}) {
+    m.add_block({3, 5, 2}, [lift](int i, int j, int k) { return std::tuple{i, j == 5 ? 1 : j, k + lift}; });
+  }
+  const auto pairs = m.glues();
+  std::vector<std::pair<side, side>> found;
+  for (const glue_pair_record& p : pairs) found.emplace_back(first_side(p), second_side(p));
+  const std::pair<side, side> stacked{{1, 1, 2, 3, 5, 2, 1}, {1, 1, 1, 3, 5, 1, 2}};
+  ASSERT_EQ(std::count(found.begin(), found.end(), stacked), 1);
+  const auto at = std::find(found.begin(), found.end(), stacked) - found.begin();
+  EXPECT_EQ(pairs[static_cast<std::size_t>(at)].axes(), (std::array<int32_t, 3>{1, 2, 3}));
 }
 
 }  // namespace

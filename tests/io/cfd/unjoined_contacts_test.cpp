@@ -132,8 +132,8 @@ TEST(UnjoinedContacts, JoinsOutsideTheBlocksAreLeftOut) {
   std::vector<joined_faces> joins = m.glues();
   ASSERT_EQ(joins.size(), 1u);
   EXPECT_TRUE(find_unjoined_block_contacts(m.blocks, m.merged, m.count(), joins).empty());
-  for (joined_faces& j : joins) j.second = {1, 1, 1, 3, 1, 4};
-  joins.push_back({0, {1, 1, 1, 1, 1, 1}, 3, {1, 1, 1, 1, 1, 1}});
+  for (joined_faces& j : joins) j.second.range = {1, 1, 1, 3, 1, 4};
+  joins.push_back({{0, {1, 1, 1, 1, 1, 1}}, {3, {1, 1, 1, 1, 1, 1}}});
   EXPECT_EQ(find_unjoined_block_contacts(m.blocks, m.merged, m.count(), joins), (contact_pairs{{1, 2}}));
   const std::span<const int32_t> first_block = std::span(m.merged).first(27);
   EXPECT_TRUE(find_unjoined_block_contacts(m.blocks, first_block, m.count(), {}).empty());
