@@ -5,7 +5,9 @@ against the file's own coordinates.
 interfaces(grd) returns one dictionary an interface: the two blocks and the
 node pairs (local i, j, k of each side). check_interfaces(grd) asserts what
 an interface must be: two faces (one local index fixed on each side) whose
-nodes lie at distinct points, every pair of nodes at one point, not two
+neighbouring nodes lie at distinct points (no face folded onto a line or a
+point; a full turn's face holds its seam twice), every pair of nodes at one
+point, not two
 planes of one block folded together (every pair joined through a line of the
 block at that point), and no face sharing a cell with another interface's
 face. It returns the interfaces.
@@ -89,8 +91,13 @@ def check_interfaces(grd):
             nodes = [p[side] for p in pairs]
             axis = _fixed_axis(nodes)
             assert axis is not None, "%s: side %d is no face: %s" % (where, side + 1, nodes)
-            points = [point(grd, blocks[side], n) for n in nodes]
-            assert len(set(points)) == len(points), "%s: side %d has nodes at one point" % (where, side + 1)
+            have = set(nodes)
+            for n in nodes:
+                for d in range(3):
+                    up = tuple(n[e] + (e == d) for e in range(3))
+                    if d != axis and up in have and point(grd, blocks[side], n) == point(grd, blocks[side], up):
+                        raise AssertionError("%s: side %d has neighbours %s and %s at one point" %
+                                             (where, side + 1, n, up))
             fixed.append(axis)
         for u, v in pairs:
             pu, pv = point(grd, blocks[0], u), point(grd, blocks[1], v)
