@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # TASCflow interfaces after a tolerance merge: parts that tp lays on one
 # another, folds flat or collapses, written under tascflow. Every interface
-# of each file is checked by tascflow_interfaces.py (two faces of distinct
-# points, node on node, each face in one interface, no block folded onto
-# itself), and the warnings of merged nodes no interface joins are checked
-# in the transcripts.
+# of each file is checked by tascflow_interfaces.py (two faces folded onto
+# no line or point, node on node, each face in one interface, no block
+# folded onto itself), and the warnings of merged nodes no interface joins
+# are checked in the transcripts.
 #
 #   tascflow_interfaces.sh HEXFORGE
 set -uo pipefail
