@@ -185,6 +185,15 @@ for name in turns_stacked rings_nested; do
   regions $name 1
 done
 
+# The two turns as one part cut there by supblk, no tp: the glue record's
+# faces hold the seam twice as the file prints them and are glued alike.
+run turns_cut cfx4 "cylinder 1 3 ; 1 9 ; 1 3 5 ; 0.5 1 ; 0 360 ; 0 1 2 ;" "supblk 1 1 1 2 2 2" "supblk 1 1 2 2 2 3" \
+  endpart merge write
+has_line "$work/turns_cut/out" "       1 OUTPUT FILE(S) WRITTEN"
+lacks_line "$work/turns_cut/out" " warning - blocks of part 1 meet in faces that no glue joins:"
+glues turns_cut "1-2:16"
+regions turns_cut 1
+
 # Faces of 2 x 2 and 2 x 4 cells tied by a bb interface, the second finer
 # along its second direction: no glue (cfx4ToFoam aborts on a glue of
 # unequal faces), and the contact is told with the two faces' cells.

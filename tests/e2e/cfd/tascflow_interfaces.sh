@@ -179,6 +179,14 @@ for name in turns_stacked rings_nested; do
   interface_nodes $name "1-1:9 1-2:27 2-2:9"
 done
 
+# The two turns as one part cut there by supblk, no tp: the glue record's
+# faces are one interface of 3 x 9 nodes.
+run turns_cut tascflow "cylinder 1 3 ; 1 9 ; 1 3 5 ; 0.5 1 ; 0 360 ; 0 1 2 ;" "supblk 1 1 1 2 2 2" \
+  "supblk 1 1 2 2 2 3" endpart merge write
+has_line "$work/turns_cut/out" "       2 OUTPUT FILE(S) WRITTEN"
+! grep -q "^ warning" "$work/turns_cut/out" || fail "turns_cut: warned of"
+interface_nodes turns_cut "1-2:27"
+
 # Faces of 2 x 2 and 2 x 4 cells tied by a bb interface, the second finer
 # along its second direction: TASCLIB refuses the pair for its node counts,
 # and the two faces are written as the regions of a bad match, no interface.
