@@ -13,6 +13,7 @@
 #include "io/tasclib/grd_records.h"
 #include "merge/face_tables/face_tables.h"
 #include "merge/merge_state.h"
+#include "merge/merged_coordinates.h"
 #include "merge/picture_modes.h"
 #include "run/input/input_line.h"
 #include "run/messages/end_of_run.h"
@@ -27,13 +28,12 @@ namespace {
 // Slots emptied when the phase ends for good.
 constexpr run::ws_slot slots_emptied_at_continue[] = {run::ws_slot::reserved_19, run::ws_slot::part_picture_faces,
                                                      run::ws_slot::reserved_48, run::ws_slot::reserved_49};
-constexpr int32_t poly3d_output_format = 23;
 
 // The grid-file writers of "write", by output format: the format that cut
 // the parts into super blocks (state word 1, as the end of a part reads it).
 // A writer reports its own errors and returns the files it completed.
 struct grid_file_writer {
-  int32_t format;
+  solver::output_format format;
   // Added to the command file's name less its extension when "o=" names no file.
   std::string_view default_suffix;
   int (*write)(run::run_context& rc, const io::cfd_model_nodes& nodes, const std::string& name);
@@ -41,14 +41,14 @@ struct grid_file_writer {
   int coordinate_digits;
 };
 constexpr grid_file_writer grid_file_writers[] = {
-    // format  default suffix  writer                    coordinate digits
-    {29,       ".geo",         io::write_cfx4_model,     io::cfx4_vertex_digits},  // cfx4, flow3d: the file itself
-    {24,       "",             io::write_tascflow_model, io::tasclib::grd_real_digits},  // tascflow: NAME.grd, NAME.bcf
+    // format                        suffix  writer                    coordinate digits
+    {solver::output_format::cfx4,      ".geo", io::write_cfx4_model,     io::cfx4_vertex_digits},  // also flow3d
+    {solver::output_format::tascflow,  "",     io::write_tascflow_model, io::tasclib::grd_real_digits},  // NAME.grd, .bcf
 };
 
 const grid_file_writer* find_grid_file_writer(int32_t format) {
   const auto* row = std::find_if(std::begin(grid_file_writers), std::end(grid_file_writers),
-                                 [format](const grid_file_writer& w) { return w.format == format; });
+                                 [format](const grid_file_writer& w) { return static_cast<int32_t>(w.format) == format; });
   return row == std::end(grid_file_writers) ? nullptr : row;
 }
 
@@ -148,12 +148,13 @@ void refuse_model_outside_super_blocks(run::run_context& rc, int32_t format_code
 void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   run::run_context& rc = mc.rc;
   if (!io::model_is_cut_into_super_blocks(rc)) {
-    refuse_model_outside_super_blocks(rc, writer.format, mc.phase.super_block_elements_deleted);
+    refuse_model_outside_super_blocks(rc, static_cast<int32_t>(writer.format), mc.phase.super_block_elements_deleted);
     rc.io.output_write_failed = true;
     return;
   }
   const node_table_view table = global_node_table(rc);
-  const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
+  const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3),
+                                  take_merged_node_coordinates};
   if (io::refuse_nodes_not_finite(rc.io, nodes)) {
     rc.io.output_write_failed = true;
     return;
@@ -196,7 +197,7 @@ void end_run_from_merge_phase(merge_context& mc) {
 void write_from_merge_phase(merge_context& mc) {
   run::run_context& rc = mc.rc;
   const int32_t format = rc.state.get_state_word(run::state_word::output_format);
-  if (format == poly3d_output_format) {
+  if (format == static_cast<int32_t>(solver::output_format::poly3d)) {
     const int64_t exposed = rc.ws.get_ws_array_length(run::ws_slot::exposed_faces) / face_record_words;
     const int64_t records =
         int64_t{rc.counts.face_count} + rc.counts.beam_count + rc.counts.shell_count + exposed;

@@ -18,7 +18,7 @@ namespace hf::geometry {
 namespace {
 
 
-bool is_polygon_or_trimmed(int32_t type) { return type == 24 || type == 61 || type == 27 || type == 28; }
+bool is_polygon_or_trimmed(int32_t type) { return is_polygon_surface(type) || type == 27 || type == 28; }
 
 // Reads and parses one identifier; false after the end of the input or the
 // identifier's own message.

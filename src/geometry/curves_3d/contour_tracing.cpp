@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "geometry/projection/surface_list_point.h"
+#include "geometry/surfaces/surface_records.h"
 #include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
@@ -159,7 +160,7 @@ void refine_polyline_by_bisection(const contour_surface& on, std::vector<point3>
 }
 
 void trace_contour_by_bisection(const contour_surface& on, int32_t type, std::vector<point3>& p, float h) {
-  if (type != 24 && type != 61 && type != 27 && type != 28) return;
+  if (!is_polygon_surface(type) && type != 27 && type != 28) return;
   relax_polyline_on_surface(on, p, 20, 0);
   for (int pass = 0; pass < 20; ++pass) {
     refine_polyline_by_bisection(on, p, h);

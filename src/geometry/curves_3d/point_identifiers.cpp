@@ -24,7 +24,6 @@ constexpr int64_t grid_data_header_words = 26;
 constexpr int64_t trimmed_data_header_words = 34;
 constexpr int64_t trim_triangle_words = 9;
 
-bool is_polygon(int32_t type) { return type == 24 || type == 61; }
 bool is_trimmed(int32_t type) { return type == 27 || type == 28; }
 
 point_identifier_kind refuse(run::command_io& io, std::string_view message) {
@@ -99,7 +98,7 @@ point_identifier_kind validate_surface(run::command_io& io, const run::work_spac
   const surface_data data{{ws.array(run::ws_slot::surface_index), header.grid_position()}};
   const int32_t type = header.type_code();
   int64_t imax = 0, jmax = 0;
-  if (is_polygon(type)) {
+  if (is_polygon_surface(type)) {
     imax = data.count(1);
     jmax = polygon_corners;
   } else {
@@ -153,7 +152,7 @@ bool identified_point(const run::work_space& ws, const point_identifier& id, std
   const int32_t type = header.type_code();
   // The data word of x and the stride to y and z.
   int64_t word = 0, stride = 0;
-  if (is_polygon(type)) {
+  if (is_polygon_surface(type)) {
     const int64_t nodes = data.count(9);
     int32_t q = 0, v = 0;
     if (!data.word(10, q) ||

@@ -22,7 +22,6 @@ constexpr int64_t trimmed_header_words = 34;
 constexpr int trimmed_extra_points_word = 21;
 constexpr int trimmed_edge_lists_word = 23;
 
-bool is_polygon(int32_t type) { return type == 24 || type == 61; }
 bool is_trimmed(int32_t type) { return type == 27 || type == 28; }
 bool has_no_edges(int32_t type) {
   return type == 1 || type == 4 || type == 9 || type == 10 || type == 11 || type == 12;
@@ -160,8 +159,8 @@ bool surface_edge_piece(piece_command& c) {
   const index_words w{{c.rc.ws.array(run::ws_slot::surface_index), 0}};
   const int64_t q = header.grid_position();
   std::vector<float> points;
-  if (is_polygon(type) || is_trimmed(type)) {
-    const edge_status found = is_polygon(type) ? polygon_edge(w, q, e, points) : trimmed_edge(w, q, e, points);
+  if (is_polygon_surface(type) || is_trimmed(type)) {
+    const edge_status found = is_polygon_surface(type) ? polygon_edge(w, q, e, points) : trimmed_edge(w, q, e, points);
     if (found == edge_status::beyond_lists) {
       report_error(c, " error - exceeds number of boundary curves");
       return false;

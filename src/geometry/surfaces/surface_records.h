@@ -70,6 +70,13 @@ enum class surface_type : int32_t {
   polygon_interpolated = 61,
 };
 
+// The polygon surfaces: facets read from stl, bstl and vpsd, as read or
+// interpolated. They store facets and points, not a grid of points.
+[[nodiscard]] constexpr bool is_polygon_surface(int32_t type_code) {
+  return type_code == static_cast<int32_t>(surface_type::polygon) ||
+         type_code == static_cast<int32_t>(surface_type::polygon_interpolated);
+}
+
 // Parameter words (from 1) of each type, as the readers store them.
 namespace parabola_word {  // r = a t^2 + b t + c, t along the axis from the point
 inline constexpr int point = 1;        // 1-3 a point on the axis

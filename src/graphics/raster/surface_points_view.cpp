@@ -236,7 +236,6 @@ void label_surface(view_label_frame& f, label_cell_grid& grid, const view_surfac
 
 }  // namespace surface_points_view_detail
 
-bool is_polygon_surface(int32_t type_code) { return type_code == 24 || type_code == 61; }
 bool is_trimmed_surface(int32_t type_code) { return type_code == 27 || type_code == 28; }
 
 void view_surface_points(view_label_frame& f, std::span<const view_surface_shape> surfaces, label_cell_grid& grid) {

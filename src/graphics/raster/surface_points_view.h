@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "geometry/surfaces/surface_records.h"
 #include "graphics/graphics_state.h"
 #include "graphics/raster/number_labels_view.h"
 
@@ -38,8 +39,8 @@ std::vector<view_surface_shape> read_view_surface_shapes(const run::work_space& 
                                                          const physical_view_state& view,
                                                          const physical_view_matrix& matrix);
 
-// True for the polygon surfaces (24, 61) and the trimmed ones (27, 28).
-bool is_polygon_surface(int32_t type_code);
+// True for the polygon surfaces and for the trimmed ones (27, 28).
+using geometry::is_polygon_surface;
 bool is_trimmed_surface(int32_t type_code);
 
 // "sdpt": every visible stored point in three passes (grid corners, other

@@ -87,7 +87,7 @@ point_block make_point_block(std::span<const int32_t> words, int64_t first, int6
 
 surface_form form_of_surface_type(int32_t type_code) {
   if (type_code == 27 || type_code == 28) return surface_form::trimmed;
-  if (type_code == 24 || type_code == 61) return surface_form::polygon;
+  if (geometry::is_polygon_surface(type_code)) return surface_form::polygon;
   return surface_form::grid;
 }
 

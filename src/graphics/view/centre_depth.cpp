@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/surfaces/surface_records.h"
 #include "graphics/view/view_projection.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/utilities/bit_fields.h"
@@ -280,7 +281,7 @@ void surface_depth_under_centre(const physical_view_state& view, const physical_
       }
       take_centre_grid_cells(p, m, n, words.subspan(static_cast<std::size_t>(mask_at), static_cast<std::size_t>(mask_words)),
                       ref, local);
-    } else if (type == 24 || type == 61) {
+    } else if (geometry::is_polygon_surface(type)) {
       const int64_t facets = depth_count_at(words, s), points = depth_count_at(words, s + 8);
       const int64_t at = words[static_cast<std::size_t>(s + 9)];
       if (facets < 0 || !project_depth_surface_points(view, matrix, words, at, points, p) || s + 26 + 4 * facets > size) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/surfaces/surface_records.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/exploded_mesh_lines.h"
 #include "graphics/view/centre_depth.h"
@@ -96,7 +97,7 @@ void widen_by_shown_surfaces(const physical_view_state& view, const physical_vie
     const int64_t s = h[2];
     if (type <= 0 || h[1] != 1 || s < 0 || s + 34 > size) continue;
     const int32_t m = centring_count_at(words, s), n = centring_count_at(words, s + 1);
-    if (type == 24 || type == 61) {
+    if (geometry::is_polygon_surface(type)) {
       const int32_t count = centring_count_at(words, s + 8);
       if (project_centring_points(view, matrix, words, words[static_cast<std::size_t>(s + 9)], count, p)) {
         screen_extent_of_points(p.list(), count, box);

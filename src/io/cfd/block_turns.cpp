@@ -53,26 +53,6 @@ block_vote vote_block_cells(int32_t ni, int32_t nj, int32_t nk, std::span<const 
   return vote;
 }
 
-void take_merged_node_coordinates(std::span<float> x, std::span<float> y, std::span<float> z,
-                                  std::span<const int32_t> merged_numbers, int32_t merged_count) {
-  if (merged_count <= 0) return;
-  std::vector<int64_t> first(static_cast<std::size_t>(merged_count) + 1, -1);
-  const std::size_t n = std::min({merged_numbers.size(), x.size(), y.size(), z.size()});
-  for (std::size_t v = 0; v < n; ++v) {
-    const int32_t m = merged_numbers[v];
-    if (m < 1 || m > merged_count) continue;
-    int64_t& f = first[static_cast<std::size_t>(m)];
-    if (f < 0) {
-      f = static_cast<int64_t>(v);
-      continue;
-    }
-    const auto s = static_cast<std::size_t>(f);
-    x[v] = x[s];
-    y[v] = y[s];
-    z[v] = z[s];
-  }
-}
-
 std::vector<bool> blocks_voting_turned(std::span<const block_size> blocks, std::span<const float> x,
                                        std::span<const float> y, std::span<const float> z, int32_t threads) {
   std::vector<bool> turned(blocks.size(), false);
@@ -144,8 +124,8 @@ void turn_patch_records(std::span<const block_size> blocks, const std::vector<bo
 std::vector<bool> turn_blocks_to_merged_coordinates(std::span<const block_size> blocks, std::span<float> x,
                                                     std::span<float> y, std::span<float> z,
                                                     std::span<int32_t> merged_numbers, int32_t merged_count,
-                                                    int32_t threads) {
-  take_merged_node_coordinates(x, y, z, merged_numbers, merged_count);
+                                                    int32_t threads, merged_coordinates_rule take_merged) {
+  if (take_merged) take_merged(x, y, z, merged_numbers, merged_count);
   std::vector<bool> turned = blocks_voting_turned(blocks, x, y, z, threads);
   if (std::find(turned.begin(), turned.end(), true) == turned.end()) return turned;
   for (const std::span<float> values : {x, y, z}) turn_block_vertices(blocks, turned, values);

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "io/cfd/cfd_output.h"
 #include "io/cfd/shared_node_glue.h"
 #include "io/cfd/super_block_records.h"
 
@@ -33,11 +34,6 @@ struct block_vote {
 // right-handed; a tie keeps its order.
 [[nodiscard]] inline bool block_votes_turned(const block_vote& v) { return v.left_handed > v.right_handed; }
 
-// Gives every vertex the coordinates of the first vertex of its merged node
-// (merged numbers 1..merged_count; a vertex without one keeps its own).
-void take_merged_node_coordinates(std::span<float> x, std::span<float> y, std::span<float> z,
-                                  std::span<const int32_t> merged_numbers, int32_t merged_count);
-
 // The blocks (in order, vertices of all blocks concatenated) whose vote on
 // the coordinates given says left-handed.
 [[nodiscard]] std::vector<bool> blocks_voting_turned(std::span<const block_size> blocks, std::span<const float> x,
@@ -51,14 +47,16 @@ void turn_block_vertices(std::span<const block_size> blocks, const std::vector<b
                          std::span<int32_t> values);
 
 // After a merge that joined nodes: gives every vertex its merged node's
-// coordinates, votes every block on them and turns those that come out
+// coordinates by the merge's rule (none: the coordinates are taken as
+// merged already), votes every block on them and turns those that come out
 // left-handed, their vertices and merged numbers alike. Returns the blocks
 // turned (their patch records are the caller's to turn).
 [[nodiscard]] std::vector<bool> turn_blocks_to_merged_coordinates(std::span<const block_size> blocks,
                                                                   std::span<float> x, std::span<float> y,
                                                                   std::span<float> z,
                                                                   std::span<int32_t> merged_numbers,
-                                                                  int32_t merged_count, int32_t threads);
+                                                                  int32_t merged_count, int32_t threads,
+                                                                  merged_coordinates_rule take_merged);
 
 // Mirrors the j range of every patch record of a turned block; a named
 // patch whose face is fixed in j and that names its side (side code 1, the

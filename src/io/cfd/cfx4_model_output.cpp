@@ -34,14 +34,14 @@ void report_grid_file_not_written(run::command_io& io, const std::string& name) 
 void turn_blocks_and_patches(run::run_context& rc, const std::vector<std::optional<block_size>>& blocks,
                              std::vector<float>& x, std::vector<float>& y, std::vector<float>& z,
                              std::vector<int32_t>& merged_numbers, int32_t merged_count,
-                             std::vector<patch_record>& records) {
+                             merged_coordinates_rule take_merged, std::vector<patch_record>& records) {
   std::vector<block_size> sizes;
   for (const std::optional<block_size>& b : blocks) {
     if (!b) return;
     sizes.push_back(*b);
   }
-  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(sizes, x, y, z, merged_numbers, merged_count,
-                                                                     run::resolve_thread_count(rc.thread_count));
+  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(
+      sizes, x, y, z, merged_numbers, merged_count, run::resolve_thread_count(rc.thread_count), take_merged);
   turn_patch_records(sizes, turned, records);
 }
 
@@ -62,7 +62,7 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   std::vector<int32_t> turned_numbers;
   if (nodes_merged) {
     turned_numbers.assign(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
-    turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count, records);
+    turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count, nodes.take_merged_coordinates, records);
     merged_numbers = turned_numbers;
   }
   std::vector<int32_t> block_parts;

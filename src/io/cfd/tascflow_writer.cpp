@@ -222,7 +222,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     numbers.assign(merged.begin(), merged.end());
     if (merged_count > 0) {
       turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
-                                                 run::resolve_thread_count(rc.thread_count));
+                                                 run::resolve_thread_count(rc.thread_count), nodes.take_merged_coordinates);
       merged_contacts = find_shared_node_glues(sizes, numbers, merged_count, &refused_contacts);
     }
   }

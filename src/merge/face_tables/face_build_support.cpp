@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "io/cfd/block_turns.h"
+#include "merge/merged_coordinates.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::merge::face_support {
@@ -55,8 +55,8 @@ node_coordinates copy_merged_node_coordinates(const run::run_context& rc, int32_
   const auto n = static_cast<std::size_t>(node_count);
   const std::span<const int32_t> table = rc.ws.array(run::ws_slot::global_nodes);
   if (table.size() < 4 * n) return c;
-  io::take_merged_node_coordinates(c.x, c.y, c.z, table.subspan(3 * n, n),
-                                   rc.state.get_state_word(run::state_word::merged_node_count));
+  take_merged_node_coordinates(c.x, c.y, c.z, table.subspan(3 * n, n),
+                               rc.state.get_state_word(run::state_word::merged_node_count));
   return c;
 }
 

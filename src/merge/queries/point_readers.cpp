@@ -30,7 +30,6 @@ constexpr int64_t grid_header_words = 26;
 constexpr int64_t trimmed_header_words = 34;
 constexpr int64_t triangle_record_words = 9;
 
-bool is_polygon_type(int32_t type) { return type == 24 || type == 61; }
 bool is_trimmed_type(int32_t type) { return type == 27 || type == 28; }
 
 int refuse_point(run::command_io& io, std::string_view message) {
@@ -183,7 +182,7 @@ int surface_point(run::command_io& io, const run::work_space& ws, const point_so
     return refuse_point(io, " error - surface has no stored points");
   }
   const surface_data data{ws, p};
-  if (is_polygon_type(type)) return polygon_point(io, data, id, point);
+  if (geometry::is_polygon_surface(type)) return polygon_point(io, data, id, point);
   return grid_point(io, data, id, s, is_trimmed_type(type), point);
 }
 

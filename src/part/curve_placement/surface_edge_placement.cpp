@@ -78,7 +78,7 @@ bool grid_point(const surface_block& b, int64_t nu, int64_t nv, int64_t u, int64
 // The points of boundary curve e of a polygon or trimmed surface.
 bool boundary_curve_points(run::command_io& io, const surface_block& b, int32_t type, int32_t e, int32_t code,
                            std::vector<float>& points) {
-  const bool polygon = type == 24 || type == 61;
+  const bool polygon = geometry::is_polygon_surface(type);
   // Where the list starts: an element of ws_slot::surface_index, or (negative) a block position.
   int64_t list = 0;
   int64_t nv = 0, vertex_base = 0, nu_nv = 0, total = 0;
@@ -143,7 +143,7 @@ bool surface_edge_polyline(run::command_io& io, const run::work_space& ws, int32
   }
   if (header.grid_position() < 0) return true;
   const surface_block b(ws, header.grid_position());
-  if (type == 24 || type == 61 || type == 27 || type == 28) {
+  if (geometry::is_polygon_surface(type) || type == 27 || type == 28) {
     return boundary_curve_points(io, b, type, e, code, points);
   }
   if (e < 1 || e > 4) return warn(io, " warning - " + command_name(code) + " command with illegal edge identifier");

@@ -215,7 +215,7 @@ void nearest_surface_edge_point_to_ray(pick_context& pc, int32_t surface, int32_
     const int64_t first = g.position + 35 + int64_t{nu} * nv;
     nearest_loop_point_to_ray(g.reals(first, n), g.reals(first + n, n), g.reals(first + 2 * n, n),
                               g.integers_from(int64_t{loop_position} + 1), edge, p0, dir, result, best);
-  } else if (type == 24 || type == 61) {
+  } else if (geometry::is_polygon_surface(type)) {
     int32_t nq = 0, np = 0, base = 0, c = 0;
     if (!g.whole_count(1, nq) || !g.whole_count(9, np) || !g.word(10, base)) return;
     if (!g.word(27 + 4 * int64_t{nq} + np, c)) return;

@@ -82,7 +82,7 @@ int32_t surface_grid_point(const pick_context& pc, int32_t surface, int32_t b, i
     if (number < 0 || number >= t) return 0;
     return d.point(g, t, number, p) ? 1 : 0;
   }
-  if (type == 24 || type == 61) {
+  if (geometry::is_polygon_surface(type)) {
     int32_t q = 0, t = 0, base = 0;
     if (!d.count(s, q) || !d.count(s + 8, t) || !d.integer(s + 9, base)) return 0;
     if (b == 0) b = q;

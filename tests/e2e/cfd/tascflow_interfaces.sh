@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # TASCflow interfaces after a tolerance merge: parts that tp lays on one
 # another, folds flat or collapses, written under tascflow. Every interface
-# of each file is checked by tascflow_interfaces.py (two faces of distinct
-# points, node on node, each face in one interface, no block folded onto
-# itself), and the warnings of merged nodes no interface joins are checked
-# in the transcripts.
+# of each file is checked by tascflow_interfaces.py (two faces folded onto
+# no line or point, node on node, each face in one interface, no block
+# folded onto itself), and the warnings of merged nodes no interface joins
+# are checked in the transcripts.
 #
 #   tascflow_interfaces.sh HEXFORGE
 set -uo pipefail
@@ -22,6 +22,18 @@ print(" ".join("%d-%d" % f["blocks"] for f in found))
 PY
   ) || { fail "$1: interface check failed"; return; }
   [ "$got" = "$2" ] || fail "$1: interfaces of blocks '$got', not '$2'"
+}
+# interface_nodes NAME PAIRS: the blocks and node pairs of each interface of
+# NAME's b.grd, sorted, as "1-1:9 1-2:27".
+interface_nodes() {
+  local got
+  got=$(cd "$work/$1" && PYTHONPATH="$reader_dir:$here" python3 - <<'PY'
+import grd_reader, tascflow_interfaces
+found = tascflow_interfaces.check_interfaces(grd_reader.read_grd("b.grd"))
+print(" ".join(sorted("%d-%d:%d" % (f["blocks"] + (len(f["pairs"]),)) for f in found)))
+PY
+  ) || { fail "$1: interface check failed"; return; }
+  [ "$got" = "$2" ] || fail "$1: interfaces '$got', not '$2'"
 }
 unjoined() { echo " warning - parts $1 and $2 share merged nodes that no interface joins:"; }
 
@@ -136,26 +148,58 @@ line_count "$out" "   the TASCflow file holds the blocks unjoined there" 1
 has_line "$out" "       1 WARNING(S)"
 interfaces five_parts "1-3 1-2 1-5"
 
-# Two full turns stacked along their axis, and two rings side by side: tp
-# closes each seam and joins the parts in faces that run once round the
-# axis, holding their seam twice: one interface of 27 node pairs between the
-# parts, each pair at one point, beside each part's seam, and nothing is
-# unjoined (the faces were refused, the parts told unjoined).
+# A boundary layer 5e-4 thick on both sides of a shared face, joined by a
+# tp far finer than the layer: one interface, nothing unjoined; the same
+# geometry as one part cut there by supblk is joined by its glue record.
+layer="1 2 ; 1 2 ; 1 2 3 ;"
+run layer_two_parts tascflow "block $layer 0 1 ; 0 1 ; 0 0.0005 1 ;" endpart "block $layer -1 0 ; 0 1 ; 0 0.0005 1 ;" \
+  endpart merge "tp 0.00001" write
+run layer_cut tascflow "block 1 2 3 ; 1 2 ; 1 2 3 ; -1 0 1 ; 0 1 ; 0 0.0005 1 ;" "supblk 1 1 1 2 2 3" "supblk 2 1 1 3 2 3" \
+  endpart merge write
+for name in layer_two_parts layer_cut; do
+  has_line "$work/$name/out" "       2 OUTPUT FILE(S) WRITTEN"
+  ! grep -q "^ warning" "$work/$name/out" || fail "$name: warned of"
+  interface_nodes $name "1-2:6"
+done
+
+# Two full turns stacked along the axis, and two rings one inside the
+# other: the face they share runs once round the axis, its seam held twice
+# by index, and is one interface of 3 x 9 nodes, each node on its own; each
+# turn's seam is an interface of the block with itself.
 turn="cylinder 1 3 ; 1 9 ; 1 3 ;"
 run turns_stacked tascflow "$turn" "0.5 1 ; 0 360 ; 0 1 ;" endpart "$turn" "0.5 1 ; 0 360 ; 1 2 ;" endpart \
   merge "tp 0.001" write
-run rings_side_by_side tascflow "$turn" "0.5 1 ; 0 360 ; 0 1 ;" endpart "$turn" "1 1.5 ; 0 360 ; 0 1 ;" endpart \
+run rings_nested tascflow "$turn" "0.5 1 ; 0 360 ; 0 1 ;" endpart "$turn" "1 1.5 ; 0 360 ; 0 1 ;" endpart \
   merge "tp 0.001" write
-interfaces turns_stacked "1-1 1-2 2-2"
-interfaces rings_side_by_side "1-2 1-1 2-2"
-for name in turns_stacked rings_side_by_side; do
-  has_line "$work/$name/out" "       2 OUTPUT FILE(S) WRITTEN"
-  ! grep -q "^ warning - parts" "$work/$name/out" || fail "$name: parts told unjoined"
-  pairs=$(cd "$work/$name" && PYTHONPATH="$reader_dir:$here" python3 -c '
-import grd_reader, tascflow_interfaces
-print(" ".join(str(len(f["pairs"])) for f in tascflow_interfaces.interfaces(grd_reader.read_grd("b.grd")) if f["blocks"] == (1, 2)))')
-  [ "$pairs" = "27" ] || fail "$name: the interface of the parts has '$pairs' node pairs, not 27"
+for name in turns_stacked rings_nested; do
+  out=$work/$name/out
+  has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+  lacks_line "$out" "$(unjoined 1 2)"
+  ! grep -q "originating in TASCLIB\|TASCflow Database" "$out" || fail "$name: TASCLIB reports an error"
+  interface_nodes $name "1-1:9 1-2:27 2-2:9"
 done
+
+# The two turns as one part cut there by supblk, no tp: the glue record's
+# faces are one interface of 3 x 9 nodes.
+run turns_cut tascflow "cylinder 1 3 ; 1 9 ; 1 3 5 ; 0.5 1 ; 0 360 ; 0 1 2 ;" "supblk 1 1 1 2 2 2" \
+  "supblk 1 1 2 2 2 3" endpart merge write
+has_line "$work/turns_cut/out" "       2 OUTPUT FILE(S) WRITTEN"
+! grep -q "^ warning" "$work/turns_cut/out" || fail "turns_cut: warned of"
+interface_nodes turns_cut "1-2:27"
+
+# Faces of 2 x 2 and 2 x 4 cells tied by a bb interface, the second finer
+# along its second direction: TASCLIB refuses the pair for its node counts,
+# and the two faces are written as the regions of a bad match, no interface.
+run finer_second_direction tascflow "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "bb 2 1 1 2 2 2 3 ;" endpart \
+  "block 1 3; 1 3; 1 5; 1 2; 0 1; 0 1;" "bb 1 1 1 1 2 2 3 ;" endpart merge write
+out=$work/finer_second_direction/out
+has_line "$out" " Mis-matched numbers of nodes at interface."
+has_line "$out" " Second interface: [1,1:3,1:5]  has dimensions3x5"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+for region in BAD_MATCH1A BAD_MATCH1B; do
+  grep -q "^11 $region " "$work/finer_second_direction/b.grd" || fail "finer_second_direction: no region $region"
+done
+interfaces finer_second_direction ""
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
 echo "all TASCflow interface checks passed"

@@ -40,6 +40,16 @@ struct thin_cells_block {
     }
   }
   int32_t merged_count() const { return 8; }
+  // The coordinates as merged: each of the first three i layers at its first.
+  void take_merged_coordinates() {
+    for (std::size_t v = 0; v < x.size(); ++v) {
+      const std::size_t i = v % 4;
+      if (i == 0 || i == 3) continue;
+      x[v] = x[v - i];
+      y[v] = y[v - i];
+      z[v] = z[v - i];
+    }
+  }
 };
 
 TEST(BlockTurns, MergedCoordinatesDecideTheTurn) {
@@ -50,7 +60,7 @@ TEST(BlockTurns, MergedCoordinatesDecideTheTurn) {
   EXPECT_EQ(as_part.left_handed, 1);
   EXPECT_FALSE(block_votes_turned(as_part));
   // As merged: the thin cells are flat and do not vote; the sound cell turns the block.
-  take_merged_node_coordinates(b.x, b.y, b.z, b.merged, b.merged_count());
+  b.take_merged_coordinates();
   const block_vote as_merged = vote_block_cells(4, 2, 2, b.x, b.y, b.z, 2);
   EXPECT_EQ(as_merged.right_handed, 0);
   EXPECT_EQ(as_merged.left_handed, 1);
@@ -149,7 +159,8 @@ TEST(BlockTurns, MergedNumbersCellsAndPatchesFollowTheTurn) {
   ASSERT_EQ(find_shared_node_glues(m.sizes, m.merged, 18).size(), 1u);
   EXPECT_EQ(find_shared_node_glues(m.sizes, m.merged, 18)[0].axes(), (std::array<int32_t, 3>{1, 5, 3}));
 
-  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(m.sizes, m.x, m.y, m.z, m.merged, 18, 2);
+  // Its shared vertices coincide already: no merge rule is needed.
+  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(m.sizes, m.x, m.y, m.z, m.merged, 18, 2, nullptr);
   EXPECT_EQ(turned, (std::vector<bool>{false, true}));
   EXPECT_EQ(std::vector<float>(m.x.begin(), m.x.begin() + 12), first_x);
   EXPECT_EQ(std::vector<int32_t>(m.merged.begin(), m.merged.begin() + 12), first_numbers);

@@ -100,17 +100,27 @@ struct TascflowWriter : ::testing::Test {
     });
   }
   // The tolerance merge: each node joins the first node within the
-  // tolerance of it (the merged numbers and their count).
+  // tolerance of it (the merged numbers and their count), and the nodes
+  // are handed over as merged, each at its merged node's first node.
   void merge_within(float tolerance) {
     merged.assign(xw.size(), 0);
     int32_t count = 0;
+    const std::vector<int32_t> xs = xw, ys = yw, zs = zw;
+    std::vector<std::size_t> first_node;
     const auto at = [](const std::vector<int32_t>& w, std::size_t n) { return std::bit_cast<float>(w[n]); };
     for (std::size_t n = 0; n < xw.size(); ++n) {
       for (std::size_t o = 0; o < n && merged[n] == 0; ++o) {
-        const float dx = at(xw, n) - at(xw, o), dy = at(yw, n) - at(yw, o), dz = at(zw, n) - at(zw, o);
+        const float dx = at(xs, n) - at(xs, o), dy = at(ys, n) - at(ys, o), dz = at(zs, n) - at(zs, o);
         if (dx * dx + dy * dy + dz * dz <= tolerance * tolerance) merged[n] = merged[o];
       }
-      if (merged[n] == 0) merged[n] = ++count;
+      if (merged[n] == 0) {
+        merged[n] = ++count;
+        first_node.push_back(n);
+      }
+      const std::size_t f = first_node[static_cast<std::size_t>(merged[n] - 1)];
+      xw[n] = xs[f];
+      yw[n] = ys[f];
+      zw[n] = zs[f];
     }
     rc.state.set_state_word(run::state_word::merged_node_count, count);
   }
