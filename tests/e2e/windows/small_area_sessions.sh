@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The windows in a small area as a person meets them: the main window sized
+# down by another program while a part's or the merge phase's windows are
+# open, and a layout saved by F4 on a large screen read on a small one.
+# Every window's caption and close box lies inside the main window, covered
+# by no other window, and no window covers the command window or the panel,
+# whose buttons stay in reach. Run under run_under_xvfb.sh; argument 1 is
+# the hexforge binary, argument 2 the session:
+#   shrink_PHASE_WxH  PHASE "part" (a typed block part) or "merge" (the part
+#                     merged and drawn); the main window is then sized to
+#                     W x H: the open windows are laid out again for that
+#                     area, none over another's caption or client area, and
+#                     "Physical" shows the model at its new size; "_wm" at
+#                     the end runs the same under twm
+#   saved_large       on a 1280 x 1024 screen, merge phase: a large clone
+#                     of "Physical" on the right of the screen and F4; then,
+#                     on an 800 x 600 screen of its own (the session
+#                     saved_large_read with the same home folder), a typed
+#                     block part opens "Physical", its clone,
+#                     "Computational" and the panel inside the screen, none
+#                     over a caption, the command window or the panel
+# HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
+set -u
+binary=$1
+session=$2
+# shellcheck source=session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
+session_begin "small_area_sessions.sh $session" xdotool xwininfo xwd python3
+command_window="" physical="" panel="" clone="" menu="" computational=""
+if [ "${session%_wm}" != "$session" ]; then
+  session=${session%_wm}
+  start_twm
+fi
+keep_shot() { keep_session_shot "$1" "small_${session}"; }
+
+# laid_out_clear MODE WHAT: waits until the windows pass check_children_inside
+# MODE, then fails with the windows that do not.
+children_clear() { (check_children_inside "$1" >/dev/null 2>&1); }
+laid_out_clear() {
+  poll_while_running "$2" children_clear "$1" && return 0
+  check_children_inside "$1" >/dev/null || fail "$2: $(cat "$work/outside")"
+}
+# shows_model ID NAME: waits until the window's shot NAME shows the model's
+# green lines in the upper left of its middle, where the axis triad of the
+# lower right corner never reaches.
+green_lines() {
+  local w h
+  shoot "$1" "$work/$2.xwd"
+  read -r w h < <(pixels "$work/$2.xwd" size)
+  [ "$(pixels "$work/$2.xwd" count 8 30 $((w * 6 / 10)) $((h * 6 / 10)) 0,255,0)" -gt 20 ]
+}
+shows_model() {
+  poll_while_running "the model drawn in $2" green_lines "$1" "$2" || fail "$2 shows no model"
+  keep_shot "$2"
+}
+main_size_is() {
+  local mw mh
+  read -r _ _ mw mh < <(geometry "$1")
+  [ "$mw" -eq "$2" ] && [ "$mh" -eq "$3" ]
+}
+# save_layout: F4 over the command window, and its answer.
+save_layout() {
+  local x y saves
+  saves=$(grep -cx 'Saving window configuration' "$work/out")
+  read -r x y < <(to_screen "$command_window" 300 60)
+  xdotool mousemove --sync "$x" "$y"
+  focus_command_window
+  xdotool key F4
+  wait_for_lines 'Saving window configuration' $((saves + 1))
+}
+
+case $session in
+  shrink_part_* | shrink_merge_*)
+    phase=${session#shrink_} size=${phase#*_} phase=${phase%%_*}
+    width=${size%x*} height=${size#*x}
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+    names=('Part Phase' Computational Physical Environment)
+    if [ "$phase" = merge ]; then
+      type_line 'merge'
+      type_line 'draw'
+      names=('Merge Phase' Physical Environment)
+    else
+      wait_window computational Computational --onlyvisible
+    fi
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    laid_out_clear whole "the windows laid out at the start"
+    main=$(main_window)
+    xdotool windowsize "$main" "$width" "$height"
+    poll_while_running "the main window sized to ${width}x$height" main_size_is "$main" "$width" "$height" ||
+      fail "the main window is $(geometry "$main"), not ${width}x$height"
+    laid_out_clear whole "the windows laid out again for ${width}x$height"
+    listed=$(check_children_inside whole)
+    for name in "${names[@]}"; do
+      grep -qF "$name" <<<"$listed" || fail "no window \"$name\" in the main window ($listed)"
+    done
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    shows_model "$physical" physical
+    ;;
+  saved_large)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    laid_out_clear whole "the windows laid out at the start"
+    # A clone of 400 pixels on the right of the 1280 x 1024 screen, outside
+    # an 800 x 600 one.
+    clone_window 850 100 1250 500
+    save_layout
+    grep -q '^Physical2 ' "$work/.hfwindowsizes" || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
+    cp "$work/.hfwindowsizes" "$work/saved_on_1280"
+    focus_command_window
+    enter_line 'end'
+    end_normally '"end"'
+    HEXFORGE_XVFB_SCREEN=800x600x24 bash "$(dirname "$0")/../../platform/display/run_under_xvfb.sh" \
+      bash "$0" "$binary" saved_large_read "$work" || fail "the layout read on the 800 x 600 screen"
+    echo "small_area_sessions.sh $session: passed"
+    exit 0
+    ;;
+  saved_large_read)
+    program_home=$3
+    cp "$program_home/.hfwindowsizes" "$work/saved_before"
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+    wait_window computational Computational --onlyvisible
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    wait_window clone 'Physical 2' --onlyvisible
+    laid_out_clear buttons "the saved windows opened on the 800 x 600 screen"
+    listed=$(check_children_inside buttons)
+    for name in 'Part Phase' Computational Physical 'Physical 2' Environment; do
+      grep -qF "$name" <<<"$listed" || fail "no window \"$name\" in the main window ($listed)"
+    done
+    main=$(main_window)
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    # The clone keeps a square picture (a frame of 4 pixels each side and a
+    # caption of 19) and shows the part.
+    read -r _ _ cw ch < <(geometry "$clone")
+    [ $((cw - 8)) -eq $((ch - 27)) ] || fail "the clone is ${cw}x$ch: its picture is not square"
+    shows_model "$clone" clone
+    shows_model "$physical" physical
+    # Only the typed lines reach the transcript; the file was read, not
+    # written.
+    cmp -s "$work/saved_before" "$program_home/.hfwindowsizes" || fail "the start wrote the layout file"
+    ;;
+  *)
+    fail "no session \"$session\""
+    ;;
+esac
+focus_command_window
+enter_line 'end'
+end_normally '"end"'
+echo "small_area_sessions.sh $session: passed"
