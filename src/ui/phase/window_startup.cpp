@@ -172,8 +172,9 @@ void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, 
   if (sized) record_window_laid_out(reg, id);
 }
 
-// The default placement for the area of wi.screen in the registry; false,
-// with the placement as it was, when the area is too small for it.
+// The default placement for the area of wi.screen in the registry, the one
+// a start on a screen of that size makes; false, with the placement as it
+// was, when the area is too small for it to be used (placement_is_usable).
 bool place_windows_for_area(window_interface& wi) {
   window_registry& reg = wi.registry;
   const auto kept_geometry = reg.geometry;
@@ -313,8 +314,9 @@ bool follow_main_window_area(window_interface& wi) {
 
   // The physical kind's corners stay those of the window that holds it;
   // the default placement's physical corners are picture window 1's.
-  // An area too small for the windows of a phase at their least sizes keeps
-  // the placement as it was (the windows stay inside it, overlapping).
+  // An area too small for the command window and the panel at their least
+  // sizes, or for picture windows with room for their captions, keeps the
+  // placement as it was (the windows stay inside it, overlapping).
   const window_corners held = reg.geometry[9];
   if (!place_windows_for_area(wi)) {
     if (shrank) keep_clones_clear_of_captions(wi);

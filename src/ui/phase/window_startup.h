@@ -4,6 +4,9 @@
 // services next to it: activating a window kind on demand, the beep, the
 // backing-store option and the close at the end of a run.
 //
+// A layout file saved for a larger screen is laid out again for this one
+// (fit_layout_to_area).
+//
 // Without windows ("-nogui" or no display) no console window, layout file or
 // display option is touched, but the registry, the default placement and
 // picture window 1 exist, and activate_window_kind opens the picture kinds 8
@@ -32,8 +35,9 @@ int activate_window_kind(window_interface& wi, int32_t kind);
 // are laid out on becomes that area, and when a standard window (open or
 // where it would open) no longer lies inside it, caption included, every
 // standard window is placed afresh by the default placement for the new
-// area and the open ones move there, so that no window covers another's
-// caption or buttons. A child picture window that then covers a caption or
+// area (the one a start on a screen of that size makes, a picture window
+// below its least size where the area is small) and the open ones move
+// there, so that no window covers another's caption or buttons. A child picture window that then covers a caption or
 // a window with buttons, or has its own caption covered, moves to the
 // nearest place clear of them, shrinking square when it must. An area
 // that grows after such a placement places the windows afresh for it too,
