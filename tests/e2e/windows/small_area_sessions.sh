@@ -18,7 +18,8 @@
 #                     saved_large_read with the same home folder), a typed
 #                     block part opens "Physical", its clone,
 #                     "Computational" and the panel inside the screen, none
-#                     over a caption, the command window or the panel
+#                     over a caption, the command window or the panel; so
+#                     do "endpart" and "merge" with the merge phase's windows
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -142,8 +143,23 @@ case $session in
     [ $((cw - 8)) -eq $((ch - 27)) ] || fail "the clone is ${cw}x$ch: its picture is not square"
     shows_model "$clone" clone
     shows_model "$physical" physical
-    # Only the typed lines reach the transcript; the file was read, not
-    # written.
+    # The merge phase's windows open at the same places, the clone with them.
+    type_line 'endpart'
+    wait_window_gone 'Physical 2' || fail "\"endpart\" left the clone open"
+    type_line 'merge'
+    wait_window command_window 'Merge Phase' --onlyvisible
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    wait_window clone 'Physical 2' --onlyvisible
+    laid_out_clear buttons "the saved windows opened again in the merge phase"
+    listed=$(check_children_inside buttons)
+    for name in 'Merge Phase' Physical 'Physical 2' Environment; do
+      grep -qF "$name" <<<"$listed" || fail "the merge phase: no window \"$name\" ($listed)"
+    done
+    shoot "$main" "$work/merge.xwd"
+    keep_shot merge
+    shows_model "$clone" clone_merge
+    # The start read the layout file and did not write it.
     cmp -s "$work/saved_before" "$program_home/.hfwindowsizes" || fail "the start wrote the layout file"
     ;;
   *)
