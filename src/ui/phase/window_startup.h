@@ -37,9 +37,10 @@ int activate_window_kind(window_interface& wi, int32_t kind);
 // standard window is placed afresh by the default placement for the new
 // area (the one a start on a screen of that size makes, a picture window
 // below its least size where the area is small) and the open ones move
-// there, so that no window covers another's caption or buttons. A child picture window that then covers a caption or
-// a window with buttons, or has its own caption covered, moves to the
-// nearest place clear of them, shrinking square when it must. An area
+// there, so that no window covers another's caption or buttons. A child
+// picture window that then covers a caption or a window with buttons, or
+// has its own caption covered, moves to the nearest place clear of them,
+// shrinking square when it must. An area
 // that grows after such a placement places the windows afresh for it too,
 // but the open ones stay where they lie and take their kind's new corners
 // when they close, so that every window opened later is laid out for the

@@ -99,8 +99,9 @@ bool placement_is_usable(const window_registry& reg, const screen_metrics& m);
 // the screen that covers no caption nor the command window or the panel and
 // whose own caption no window covers, shrinking (its aspect kept, to a side
 // of least_clone_side at the least) when it must; one that finds no place
-// is dropped from the run's layout (the file keeps it). Returns the physical side used when the standard
-// windows were placed afresh, 0 when the layout fitted.
+// is dropped from the run's layout (the file keeps it until the next save).
+// Returns the physical side used when the standard windows were placed
+// afresh, 0 when the layout fitted.
 int32_t fit_layout_to_area(window_layout& layout, const screen_metrics& m, int32_t proposed_size,
                            int32_t least_clone_side);
 

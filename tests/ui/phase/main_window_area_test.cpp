@@ -131,10 +131,12 @@ pw::frame_box frame_of(int32_t id) {
   return {r.x + r.frame_left, r.y_top + r.frame_top, r.width + r.frame_width, r.height + r.frame_height};
 }
 bool overlap(const pw::frame_box& a, const pw::frame_box& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
 }
 std::string corners_text(const window_corners& c) {
-  return std::to_string(c.x1) + ".." + std::to_string(c.x2) + " x " + std::to_string(c.y1) + ".." + std::to_string(c.y2);
+  return std::to_string(c.x1) + ".." + std::to_string(c.x2) + " x " + std::to_string(c.y1) + ".." +
+         std::to_string(c.y2);
 }
 std::string text_of(const pw::frame_box& f) {
   return std::to_string(f.width) + "x" + std::to_string(f.height) + "+" + std::to_string(f.left) + "+" +
