@@ -112,7 +112,7 @@ void read_display_options(window_interface& wi, const std::vector<std::string>& 
 
 void start_window_interface(window_interface& wi, const startup_options& options) {
   wi.panel_margin = 3;
-  wi.placed_for_area = false;
+  wi.placed_for_area = wi.fit_reopened_children = false;
   wi.menu_file_name = "menu.data1";
   wi.interface_phase_word = 2;
   wi.dialogue_open = wi.dialogue_has_focus = wi.view_motion_lock = wi.curve_editor_focus = 0;
@@ -294,6 +294,12 @@ void keep_clones_clear_of_captions(window_interface& wi) {
 
 bool follow_main_window_area(window_interface& wi) {
   if (!wi.windows_exist || wi.gui_flag == 0) return false;
+  // The child windows stored with the layout reopened with "Physical" at
+  // the places they had before the windows were laid out for this area.
+  if (wi.fit_reopened_children && wi.window_control.reopen_children_pending == 0) {
+    wi.fit_reopened_children = false;
+    keep_clones_clear_of_captions(wi);
+  }
   const pw::window_record& main = pw::windows().table[0];
   screen_metrics& m = wi.screen;
   if (main.width <= 0 || main.height <= 0 || (main.width == m.screen_width && main.height == m.screen_height))
@@ -373,6 +379,7 @@ int activate_window_kind(window_interface& wi, int32_t kind) {
     if (opened == 0) return 0;
     if (kind == 9) {
       wi.window_control.reopen_children_pending = 1;  // the stored child windows follow it
+      wi.fit_reopened_children = wi.placed_for_area;
       wi.pictures.records[1].window_id = opened;
       if (wi.pictures.current_picture_window == 0) wi.pictures.current_picture_window = 1;
       if (get_window_handle(wi.registry, -1) != 0) pw::raise_window();

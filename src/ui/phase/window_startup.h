@@ -44,7 +44,10 @@ int activate_window_kind(window_interface& wi, int32_t kind);
 // that grows after such a placement places the windows afresh for it too,
 // but the open ones stay where they lie and take their kind's new corners
 // when they close, so that every window opened later is laid out for the
-// area as it is then. True when the open windows were moved.
+// area as it is then. The child windows stored with the layout that
+// reopen with "Physical" after such a placement are kept clear of the
+// captions the same way once they are open. True when the open windows
+// were moved.
 bool follow_main_window_area(window_interface& wi);
 // -1 returns the mode in the argument; 0 sets it back to -1; 1 or 2 store it.
 void set_backing_store_mode(window_interface& wi, int32_t& mode);

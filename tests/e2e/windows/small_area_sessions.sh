@@ -20,6 +20,11 @@
 #                     "Computational" and the panel inside the screen, none
 #                     over a caption, the command window or the panel; so
 #                     do "endpart" and "merge" with the merge phase's windows
+#   stored_clone      on a 1024 x 768 screen, merge phase: a clone and F4;
+#                     started again, the main window sized to 700 x 500 in
+#                     the control phase, then a typed block part: the clone
+#                     reopens with "Physical" clear of every caption, the
+#                     command window and the panel
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -118,6 +123,38 @@ case $session in
       bash "$0" "$binary" saved_large_read "$work" || fail "the layout read on the 800 x 600 screen"
     echo "small_area_sessions.sh $session: passed"
     exit 0
+    ;;
+  stored_clone)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    laid_out_clear whole "the windows laid out at the start"
+    clone_window 620 150 900 430
+    save_layout
+    grep -q '^Physical2 ' "$work/.hfwindowsizes" || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
+    focus_command_window
+    enter_line 'end'
+    end_normally '"end"'
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    main=$(main_window)
+    xdotool windowsize "$main" 700 500
+    poll_while_running "the main window sized to 700x500" main_size_is "$main" 700 500 ||
+      fail "the main window is $(geometry "$main"), not 700x500"
+    type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+    wait_window computational Computational --onlyvisible
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    wait_window clone 'Physical 2' --onlyvisible
+    laid_out_clear buttons "the stored clone reopened in the 700 x 500 area"
+    listed=$(check_children_inside buttons)
+    for name in 'Part Phase' Computational Physical 'Physical 2' Environment; do
+      grep -qF "$name" <<<"$listed" || fail "no window \"$name\" in the main window ($listed)"
+    done
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    read -r _ _ cw ch < <(geometry "$clone")
+    [ $((cw - 8)) -eq $((ch - 27)) ] || fail "the clone is ${cw}x$ch: its picture is not square"
+    shows_model "$clone" clone
     ;;
   saved_large_read)
     program_home=$3

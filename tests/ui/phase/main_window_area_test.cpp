@@ -41,8 +41,11 @@ class MainWindowArea : public test_support::CommandWindow {
   void size_main_window(int width, int height) {
     (void)display::set_window_pos(main_, display::hwnd_top, 0, 0, width, height,
                                   display::swp::no_move | display::swp::no_zorder);
-    // The reader's steps until nothing is left (at least one: a superseded
-    // event at the head of the ring keeps the new ones behind it).
+    run_reader_steps();
+  }
+  // The reader's steps until nothing is left (at least one: a superseded
+  // event at the head of the ring keeps the new ones behind it).
+  void run_reader_steps() {
     int steps = 0;
     do {
       command_line_text line;
@@ -201,6 +204,43 @@ TEST_F(MainWindowArea, SmallAreasAreLaidOutAsAStartOnThatScreen) {
         EXPECT_FALSE(overlap(f, inside)) << name << " at " << text_of(f) << " covers " << other << " at "
                                          << text_of(o);
       }
+    }
+  }
+}
+
+// A clone stored with the layout where a large screen had room for it,
+// "Physical" opened after the main window was made 700 x 500: the clone
+// reopens with it inside the area, square, covering no caption nor the
+// command window, its own caption covered by no window.
+TEST_F(MainWindowArea, StoredCloneReopenedAfterTheShrinkIsClearOfCaptions) {
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  picture_settings settings{};
+  settings[6] = settings[8] = settings[9] = 1;
+  define_picture_window(wi_.pictures, 2, {624, 896, 322, 594}, settings);
+  wi_.pictures.records[2].is_stored_layout = true;
+  size_main_window(700, 500);
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  // The step that reopens the clone, and the next one, which the reader
+  // takes before it waits for input.
+  run_reader_steps();
+  run_reader_steps();
+  const int32_t clone = wi_.pictures.records[2].window_id;
+  ASSERT_NE(clone, 0) << "the stored clone did not reopen";
+  const pw::window_record& c = pw::windows().table[static_cast<std::size_t>(clone)];
+  EXPECT_EQ(c.width, c.height) << "the clone is not square";
+  const pw::frame_box f = frame_of(clone);
+  EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= 700 && f.top + f.height <= 500) << text_of(f);
+  const auto caption_of = [](int32_t id, const pw::frame_box& g) {
+    return pw::frame_box{g.left, g.top, g.width, -pw::windows().table[static_cast<std::size_t>(id)].frame_top};
+  };
+  for (int32_t kind : {1, 8, 9}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const int32_t id = wi_.registry.kind_window_id[static_cast<std::size_t>(kind)];
+    const pw::frame_box o = frame_of(id);
+    EXPECT_FALSE(overlap(f, caption_of(id, o))) << "the clone at " << text_of(f) << " covers " << text_of(o);
+    EXPECT_FALSE(overlap(o, caption_of(clone, f))) << "the clone's caption is covered by " << text_of(o);
+    if (kind == 1) {
+      EXPECT_FALSE(overlap(f, o)) << "the clone covers the command window";
     }
   }
 }
