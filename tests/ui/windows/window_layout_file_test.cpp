@@ -90,7 +90,8 @@ TEST(WindowLayout, DefaultPlacementCoversNoCaption) {
   const struct {
     int32_t width, height, side, title;
   } screens[] = {{1024, 768, 4, 19}, {1024, 749, 4, 19}, {1280, 1005, 4, 19}, {800, 600, 4, 19},
-                 {1920, 1080, 4, 19}, {1024, 768, 0, 0}};
+                 {1920, 1080, 4, 19}, {1024, 768, 0, 0},  {777, 555, 4, 19},   {700, 500, 4, 19},
+                 {640, 480, 4, 19}};
   for (const auto& c : screens) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " frame " + std::to_string(c.side));
     layout_fixture f;
