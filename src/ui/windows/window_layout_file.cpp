@@ -207,16 +207,18 @@ window_corners corners_of_frame(const frame_box& f, const screen_metrics& m) {
 // Moves the child picture windows that must move (all of them when the
 // standard windows were placed afresh) clear of the standard windows'
 // captions, of the command window and of the panel, each also clear of the
-// child windows placed before it.
-void place_stored_clones(window_layout& layout, const screen_metrics& m, bool placed_afresh, int32_t least_side) {
+// child windows placed before it. The panel opens upward from its corner at
+// its own size, which its saved corners hold once it was open, and which
+// is at most its least size.
+void place_stored_clones(window_layout& layout, const screen_metrics& m, const window_corners& saved_panel,
+                         bool placed_afresh, int32_t least_side) {
   const window_registry& reg = layout.registry;
   const int caption_rows = m.title_height + m.frame_side;
-  // The panel opens upward from its corner at its own size, at most its
-  // least size.
   const window_corners& e5 = reg.geometry[5];
   const window_min_size& panel_least = reg.min_size[5];
-  const window_corners panel{e5.x1, e5.x1 + std::min(e5.x2 - e5.x1 + 1, panel_least.width) - 1, e5.y1,
-                             e5.y1 + std::min(e5.y2 - e5.y1 + 1, panel_least.height) - 1};
+  const int32_t panel_width = std::min(saved_panel.x2 - saved_panel.x1 + 1, panel_least.width);
+  const int32_t panel_height = std::min(saved_panel.y2 - saved_panel.y1 + 1, panel_least.height);
+  const window_corners panel{e5.x1, e5.x1 + std::max(panel_width, 1) - 1, e5.y1, e5.y1 + std::max(panel_height, 1) - 1};
   std::vector<neighbour_window> others = {
       {frame_of_corners(reg.geometry[1], m), caption_rows, false},
       {frame_of_corners(panel, m), caption_rows, false},
@@ -248,6 +250,7 @@ void place_stored_clones(window_layout& layout, const screen_metrics& m, bool pl
 int32_t fit_layout_to_area(window_layout& layout, const screen_metrics& m, int32_t proposed_size,
                            int32_t least_clone_side) {
   int32_t side = 0;
+  const window_corners saved_panel = layout.registry.geometry[5];
   if (!placement_fits_area(layout, m)) {
     side = place_default_windows(layout, m, proposed_size);
     layout.pictures.records[1].corners = layout.registry.geometry[9];
@@ -255,7 +258,7 @@ int32_t fit_layout_to_area(window_layout& layout, const screen_metrics& m, int32
   slice_window_geometry_store& slice = layout.slice;
   if (slice.stored && !window_fits_area({slice.x, slice.x + slice.width - 1, slice.y, slice.y + slice.height - 1}, m))
     slice.stored = false;
-  place_stored_clones(layout, m, side != 0, least_clone_side);
+  place_stored_clones(layout, m, saved_panel, side != 0, least_clone_side);
   return side;
 }
 

@@ -137,18 +137,21 @@ bool overlap(const frame_rect& a, const frame_rect& b) {
 // turn, and the clone lies inside the screen, square, covering no caption
 // nor the command window or the panel (at its least size from its corner),
 // its own caption covered by no window; on a screen with no such place
-// left (700 x 500, 640 x 480) it is not opened. Where the saved windows fit,
+// left (700 x 500, 640 x 480) it is not opened. A panel that was open when
+// the layout was saved left its own size, 296 x 249, in the file, which
+// leaves room for the clone on 700 x 500. Where the saved windows fit,
 // nothing moves.
 TEST(WindowLayout, SavedLayoutIsLaidOutAgainForASmallerScreen) {
   const struct {
     int32_t saved_width, saved_height, width, height;
-    bool laid_out_again, clone_opens;
-  } cases[] = {{1280, 1024, 800, 600, true, true},   {1024, 768, 700, 500, true, false},
-               {1024, 768, 640, 480, true, false},   {1280, 1024, 1024, 768, true, true},
-               {800, 600, 800, 600, false, true},    {800, 600, 1280, 1024, false, true}};
+    bool panel_was_open, laid_out_again, clone_opens;
+  } cases[] = {{1280, 1024, 800, 600, false, true, true},  {1280, 1024, 800, 600, true, true, true},
+               {1024, 768, 700, 500, false, true, false},  {1024, 768, 700, 500, true, true, true},
+               {1024, 768, 640, 480, true, true, false},   {1280, 1024, 1024, 768, false, true, true},
+               {800, 600, 800, 600, false, false, true},   {800, 600, 1280, 1024, false, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.saved_width) + "x" + std::to_string(c.saved_height) + " read on " +
-                 std::to_string(c.width) + "x" + std::to_string(c.height));
+                 std::to_string(c.width) + "x" + std::to_string(c.height) + (c.panel_was_open ? ", panel open" : ""));
     screen_metrics saved_on = screen_1024(), m = screen_1024();
     saved_on.screen_width = c.saved_width;
     saved_on.screen_height = c.saved_height;
@@ -156,6 +159,8 @@ TEST(WindowLayout, SavedLayoutIsLaidOutAgainForASmallerScreen) {
     m.screen_height = c.height;
     layout_fixture saved;
     (void)init_default_layout(saved.layout, saved_on, 750);
+    window_corners& saved_panel = saved.reg.geometry[5];
+    if (c.panel_was_open) saved_panel = {saved_panel.x1, saved_panel.x1 + 295, saved_panel.y1, saved_panel.y1 + 248};
     rotate_picture_window_view(saved.pics, 1, 1, 30.0);
     picture_settings clone_settings{};
     clone_settings[0] = 1;
@@ -192,12 +197,14 @@ TEST(WindowLayout, SavedLayoutIsLaidOutAgainForASmallerScreen) {
     EXPECT_TRUE(window_fits_area(clone, m));
     const window_corners& e5 = f.reg.geometry[5];
     const window_min_size& least = f.reg.min_size[5];
+    const int32_t panel_width = c.panel_was_open ? 296 : least.width;
+    const int32_t panel_height = c.panel_was_open ? 249 : least.height;
     const struct {
       const char* name;
       window_corners corners;
       bool buttons;
     } others[] = {{"command", f.reg.geometry[1], true},
-                  {"panel", {e5.x1, e5.x1 + least.width - 1, e5.y1, e5.y1 + least.height - 1}, true},
+                  {"panel", {e5.x1, e5.x1 + panel_width - 1, e5.y1, e5.y1 + panel_height - 1}, true},
                   {"computational", f.reg.geometry[8], false},
                   {"physical", f.reg.geometry[9], false}};
     const frame_rect own = frame_at(clone, m);
