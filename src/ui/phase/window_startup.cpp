@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/draw/drawing.h"
 #include "platform/draw/fonts.h"
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
@@ -349,7 +350,12 @@ bool follow_main_window_area(window_interface& wi) {
     move_to_corners(reg, id, target, true, 9);
     physical_corners = target;
   }
-  if (reg.kind_window_id[1] != 0) layout_command_window(wi);
+  // The command window's text area is drawn afresh over a cleared window,
+  // so that nothing of its frame at the old size stays inside it.
+  if (get_window_handle(reg, -1) != 0) {
+    platform::draw::clear_window();
+    layout_command_window(wi);
+  }
   keep_clones_clear_of_captions(wi);
   return true;
 }

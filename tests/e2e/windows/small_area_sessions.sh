@@ -9,9 +9,10 @@
 #   shrink_PHASE_WxH  PHASE "part" (a typed block part) or "merge" (the part
 #                     merged and drawn); the main window is then sized to
 #                     W x H: the open windows are laid out again for that
-#                     area, none over another's caption or client area, and
-#                     "Physical" shows the model at its new size; "_wm" at
-#                     the end runs the same under twm
+#                     area, none over another's caption or client area,
+#                     "Physical" shows the model at its new size and the
+#                     command window keeps nothing of its frame at the old
+#                     size; "_wm" at the end runs the same under twm
 #   saved_large       on a 1280 x 1024 screen, merge phase: a large clone
 #                     of "Physical" on the right of the screen and F4; then,
 #                     on an 800 x 600 screen of its own (the session
@@ -59,6 +60,38 @@ shows_model() {
   poll_while_running "the model drawn in $2" green_lines "$1" "$2" || fail "$2 shows no model"
   keep_shot "$2"
 }
+# stale_frame_pixels XWD: yellow pixels of the command window's shot inside
+# its text area, within 8 columns of the scroll strip's left line, where
+# the text never reaches: what a frame drawn at an older size left behind.
+stale_frame_pixels() {
+  python3 - "$session_pixels_py" "$1" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[2])
+h, w = len(rows), len(rows[0])
+yellow = (255, 255, 0)
+def runs_of(values):
+    runs = []
+    for v in values:
+        if runs and v == runs[-1][1] + 1:
+            runs[-1][1] = v
+        else:
+            runs.append([v, v])
+    return runs
+# The frame's top and bottom lines, each a few rows thick; between them the
+# text area.
+lines = runs_of([y for y in range(h) if sum(1 for p in rows[y] if p == yellow) > 0.8 * w])
+top, bottom = lines[0][1] + 1, lines[-1][0]
+columns = [x for x in range(w) if sum(1 for y in range(top, bottom) if rows[y][x] == yellow) > 0.8 * (bottom - top)]
+# The left border, the strip's left line and the strip's right edge: the
+# strip's line is the last run of columns but one.
+runs = runs_of(columns)
+strip = runs[-2][0] if len(runs) >= 3 else runs[-1][0]
+print(sum(1 for y in range(top, bottom) for x in range(strip - 8, strip) if rows[y][x] == yellow))
+EOD
+}
 main_size_is() {
   local mw mh
   read -r _ _ mw mh < <(geometry "$1")
@@ -105,6 +138,11 @@ case $session in
     shoot "$main" "$work/main.xwd"
     keep_shot main
     shows_model "$physical" physical
+    # The command window drawn afresh at its new size.
+    shoot "$command_window" "$work/command.xwd"
+    keep_shot command
+    n=$(stale_frame_pixels "$work/command.xwd") || fail "the command window's frame was not found"
+    [ "$n" -eq 0 ] || fail "the command window keeps $n pixels of its frame at the old size"
     ;;
   saved_large)
     start_with_drawn_cube "$binary"
