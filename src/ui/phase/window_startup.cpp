@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/draw/drawing.h"
 #include "platform/draw/fonts.h"
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
@@ -112,7 +113,7 @@ void read_display_options(window_interface& wi, const std::vector<std::string>& 
 
 void start_window_interface(window_interface& wi, const startup_options& options) {
   wi.panel_margin = 3;
-  wi.placed_for_area = false;
+  wi.placed_for_area = wi.fit_reopened_children = false;
   wi.menu_file_name = "menu.data1";
   wi.interface_phase_word = 2;
   wi.dialogue_open = wi.dialogue_has_focus = wi.view_motion_lock = wi.curve_editor_focus = 0;
@@ -138,7 +139,11 @@ void start_window_interface(window_interface& wi, const startup_options& options
   wi.default_physical_size = init_default_layout(layout, wi.screen, wi.default_physical_size);
   if (wi.gui_flag == 0) return;
   wi.layout_file = layout_file_name(options.home);
-  (void)read_window_layout_file(layout, wi.layout_file);
+  if (read_window_layout_file(layout, wi.layout_file)) {
+    // A layout saved on a larger screen is laid out again for this one.
+    if (const int32_t side = fit_layout_to_area(layout, wi.screen, wi.default_physical_size, smallest_child_side))
+      wi.default_physical_size = side;
+  }
   reset_command_text_state(wi);
   open_command_window(wi);
   layout_command_window(wi);
@@ -148,11 +153,17 @@ void start_window_interface(window_interface& wi, const startup_options& options
 namespace {
 
 // Moves window id to the client corners c (only its origin, keeping its
-// size, unless sized) and records where it now lies.
-void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, bool sized) {
+// size, unless sized) and records where it now lies. A window sized below
+// its kind's least size (a picture window on a small area) takes the new
+// size as its limit, so that the move does not grow it again.
+void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, bool sized, int32_t kind) {
   pw::select_window(id);
   int width = c.x2 - c.x1 + 1, height = c.y2 - c.y1 + 1;
   if (!sized) pw::get_window_size(width, height);
+  if (sized) {
+    const window_min_size& least = reg.min_size[static_cast<std::size_t>(kind)];
+    pw::set_min_client_size(std::min(least.width, width), std::min(least.height, height));
+  }
   // A window keeping its size keeps its top edge where the corners have it,
   // the panel (which opens upward from its corner) its bottom edge.
   const bool panel = reg.kind_window_id[kind_number(window_kind::environment)] == id;
@@ -162,19 +173,9 @@ void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, 
   if (sized) record_window_laid_out(reg, id);
 }
 
-// Whether the placement of the kinds of a phase, each at its least size,
-// lies inside the area of m.
-bool placement_fits_least_sizes(const window_registry& reg, const screen_metrics& m) {
-  for (int32_t kind : {1, 5, 8, 9}) {
-    const window_corners& c = reg.geometry[static_cast<std::size_t>(kind)];
-    const window_min_size& least = reg.min_size[static_cast<std::size_t>(kind)];
-    if (c.x2 - c.x1 + 1 < least.width || c.y2 - c.y1 + 1 < least.height || !window_fits_area(c, m)) return false;
-  }
-  return true;
-}
-
-// The default placement for the area of wi.screen in the registry; false,
-// with the placement as it was, when the area is too small for it.
+// The default placement for the area of wi.screen in the registry, the one
+// a start on a screen of that size makes; false, with the placement as it
+// was, when the area is too small for it to be used (placement_is_usable).
 bool place_windows_for_area(window_interface& wi) {
   window_registry& reg = wi.registry;
   const auto kept_geometry = reg.geometry;
@@ -183,7 +184,7 @@ bool place_windows_for_area(window_interface& wi) {
   window_layout layout = wi.layout();
   const screen_metrics& m = wi.screen;
   const int32_t side = place_default_windows(layout, m, default_physical_size(m.screen_width, m.screen_height));
-  if (!placement_fits_least_sizes(reg, m)) {
+  if (!placement_is_usable(reg, m)) {
     reg.geometry = kept_geometry;
     reg.min_size = kept_min_size;
     wi.slice = kept_slice;
@@ -294,6 +295,12 @@ void keep_clones_clear_of_captions(window_interface& wi) {
 
 bool follow_main_window_area(window_interface& wi) {
   if (!wi.windows_exist || wi.gui_flag == 0) return false;
+  // The child windows stored with the layout reopened with "Physical" at
+  // the places they had before the windows were laid out for this area.
+  if (wi.fit_reopened_children && wi.window_control.reopen_children_pending == 0) {
+    wi.fit_reopened_children = false;
+    keep_clones_clear_of_captions(wi);
+  }
   const pw::window_record& main = pw::windows().table[0];
   screen_metrics& m = wi.screen;
   if (main.width <= 0 || main.height <= 0 || (main.width == m.screen_width && main.height == m.screen_height))
@@ -306,10 +313,7 @@ bool follow_main_window_area(window_interface& wi) {
   picture_windows& pictures = wi.pictures;
   store_current_picture_window(wi);
   window_corners& physical_corners = pictures.records[1].corners;
-  bool fits = window_fits_area(physical_corners, m);
-  for (int32_t kind : {1, 3, 4, 5, 8, 9, 10, 11})
-    fits = fits && window_fits_area(reg.geometry[static_cast<std::size_t>(kind)], m);
-  if (fits) {
+  if (placement_fits_area(wi.layout(), m)) {
     if (grew && wi.placed_for_area) place_later_windows_for_area(wi);
     if (shrank) keep_clones_clear_of_captions(wi);
     return false;
@@ -317,8 +321,9 @@ bool follow_main_window_area(window_interface& wi) {
 
   // The physical kind's corners stay those of the window that holds it;
   // the default placement's physical corners are picture window 1's.
-  // An area too small for the windows of a phase at their least sizes keeps
-  // the placement as it was (the windows stay inside it, overlapping).
+  // An area too small for the command window and the panel at their least
+  // sizes, or for picture windows with room for their captions, keeps the
+  // placement as it was (the windows stay inside it, overlapping).
   const window_corners held = reg.geometry[9];
   if (!place_windows_for_area(wi)) {
     if (shrank) keep_clones_clear_of_captions(wi);
@@ -338,14 +343,19 @@ bool follow_main_window_area(window_interface& wi) {
   for (int32_t kind : {1, 8, 11, 5, 3, 4, 10}) {
     const int32_t id = reg.kind_window_id[static_cast<std::size_t>(kind)];
     if (id == 0) continue;
-    move_to_corners(reg, id, reg.geometry[static_cast<std::size_t>(kind)], kind == 1 || kind == 8 || kind == 11);
+    move_to_corners(reg, id, reg.geometry[static_cast<std::size_t>(kind)], kind == 1 || kind == 8 || kind == 11, kind);
   }
   if (const int32_t id = pictures.records[1].window_id; id != 0 && is_registered_window(reg, id)) {
     const window_corners target = physical_corners;
-    move_to_corners(reg, id, target, true);
+    move_to_corners(reg, id, target, true, 9);
     physical_corners = target;
   }
-  if (reg.kind_window_id[1] != 0) layout_command_window(wi);
+  // The command window's text area is drawn afresh over a cleared window,
+  // so that nothing of its frame at the old size stays inside it.
+  if (get_window_handle(reg, -1) != 0) {
+    platform::draw::clear_window();
+    layout_command_window(wi);
+  }
   keep_clones_clear_of_captions(wi);
   return true;
 }
@@ -375,6 +385,7 @@ int activate_window_kind(window_interface& wi, int32_t kind) {
     if (opened == 0) return 0;
     if (kind == 9) {
       wi.window_control.reopen_children_pending = 1;  // the stored child windows follow it
+      wi.fit_reopened_children = wi.placed_for_area;
       wi.pictures.records[1].window_id = opened;
       if (wi.pictures.current_picture_window == 0) wi.pictures.current_picture_window = 1;
       if (get_window_handle(wi.registry, -1) != 0) pw::raise_window();

@@ -4,6 +4,9 @@
 // services next to it: activating a window kind on demand, the beep, the
 // backing-store option and the close at the end of a run.
 //
+// A layout file saved for a larger screen is laid out again for this one
+// (fit_layout_to_area).
+//
 // Without windows ("-nogui" or no display) no console window, layout file or
 // display option is touched, but the registry, the default placement and
 // picture window 1 exist, and activate_window_kind opens the picture kinds 8
@@ -32,14 +35,19 @@ int activate_window_kind(window_interface& wi, int32_t kind);
 // are laid out on becomes that area, and when a standard window (open or
 // where it would open) no longer lies inside it, caption included, every
 // standard window is placed afresh by the default placement for the new
-// area and the open ones move there, so that no window covers another's
-// caption or buttons. A child picture window that then covers a caption or
-// a window with buttons, or has its own caption covered, moves to the
-// nearest place clear of them, shrinking square when it must. An area
+// area (the one a start on a screen of that size makes, a picture window
+// below its least size where the area is small) and the open ones move
+// there, so that no window covers another's caption or buttons. A child
+// picture window that then covers a caption or a window with buttons, or
+// has its own caption covered, moves to the nearest place clear of them,
+// shrinking square when it must. An area
 // that grows after such a placement places the windows afresh for it too,
 // but the open ones stay where they lie and take their kind's new corners
 // when they close, so that every window opened later is laid out for the
-// area as it is then. True when the open windows were moved.
+// area as it is then. The child windows stored with the layout that
+// reopen with "Physical" after such a placement are kept clear of the
+// captions the same way once they are open. True when the open windows
+// were moved.
 bool follow_main_window_area(window_interface& wi);
 // -1 returns the mode in the argument; 0 sets it back to -1; 1 or 2 store it.
 void set_backing_store_mode(window_interface& wi, int32_t& mode);

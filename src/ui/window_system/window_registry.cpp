@@ -3,6 +3,7 @@
 // flush count.
 #include "ui/window_system/window_registry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/draw/drawing.h"
@@ -114,8 +115,10 @@ int32_t open_standard_window(window_registry& reg, const window_corners& c, std:
     pw::set_window_aspect(g.x2 - g.x1 + 1, g.y2 - g.y1 + 1);
   }
   if (is_standard(kind) && kind != 6 && kind != 7) {
+    // A window laid out below its least size (a picture window on a small
+    // screen) takes that size as its limit.
     const window_min_size& m = reg.min_size[static_cast<std::size_t>(kind)];
-    pw::set_min_client_size(m.width, m.height);
+    pw::set_min_client_size(std::min(m.width, c.x2 - c.x1 + 1), std::min(m.height, c.y2 - c.y1 + 1));
   }
   pw::open_window();
   if (is_standard(kind)) {

@@ -92,8 +92,9 @@ int32_t find_window_kind(const window_registry& reg, int32_t id);
 void swap_window_kinds(window_registry& reg, int32_t kind_a, int32_t kind_b);
 
 // Claims a platform window named name, records it under kind, sets its
-// corners, aspect and minimum size, shows it and clears it. Returns the id, 0
-// when no window record is free (nothing is recorded then).
+// corners, aspect and minimum size (its kind's least size, or its size where
+// that is less), shows it and clears it. Returns the id, 0 when no window
+// record is free (nothing is recorded then).
 int32_t open_standard_window(window_registry& reg, const window_corners& c, std::string_view name, int32_t kind);
 // Destroys window id; a standard kind holding it saves its corners (except
 // the panel, kind 5), or takes its corners_at_close where they are set, and

@@ -46,6 +46,7 @@ void layout_physical_window(window_interface& wi, const window_corners& c, int o
     const int32_t id = open_standard_window(wi.registry, c, "Physical", 9);
     if (id != 0) {
       wi.window_control.reopen_children_pending = 1;  // the stored child windows follow it
+      wi.fit_reopened_children = wi.placed_for_area;
       pw::set_window_label("Physical");
       wi.pictures.records[1].window_id = id;
       if (wi.pictures.current_picture_window == 0) wi.pictures.current_picture_window = 1;

@@ -84,6 +84,9 @@ struct window_interface : widget_host {
   // Set once the windows were placed afresh for a main window made smaller:
   // a later growth places the windows opened after it for the larger area.
   bool placed_for_area = false;
+  // Set when "Physical" opens after such a placement: the stored child
+  // windows that reopen with it are kept clear of the captions once open.
+  bool fit_reopened_children = false;
   int32_t default_physical_size = 585;
   std::string program_folder;       // the executable's folder with its final "/"
   std::string menu_file_name = "menu.data1";

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "run/messages/file_error_reports.h"
+#include "ui/windows/child_window_placement.h"
 
 namespace hf::ui {
 
@@ -164,6 +166,100 @@ int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int3
 bool window_fits_area(const window_corners& c, const screen_metrics& m) {
   return c.x1 - m.frame_side >= 0 && c.y1 - m.frame_side >= 0 && c.x2 + m.frame_side < m.screen_width &&
          c.y2 + m.frame_side + m.title_height < m.screen_height;
+}
+
+bool placement_fits_area(const window_layout& layout, const screen_metrics& m) {
+  if (!window_fits_area(layout.pictures.records[1].corners, m)) return false;
+  for (int32_t kind : {1, 3, 4, 5, 8, 9, 10, 11})
+    if (!window_fits_area(layout.registry.geometry[static_cast<std::size_t>(kind)], m)) return false;
+  return true;
+}
+
+bool placement_is_usable(const window_registry& reg, const screen_metrics& m) {
+  for (int32_t kind : {1, 5, 8, 9}) {
+    const window_corners& c = reg.geometry[static_cast<std::size_t>(kind)];
+    const window_min_size& least = reg.min_size[static_cast<std::size_t>(kind)];
+    const bool picture = kind == 8 || kind == 9;
+    const int32_t least_width = picture ? least_placed_picture_side : least.width;
+    const int32_t least_height = picture ? least_placed_picture_side : least.height;
+    if (c.x2 - c.x1 + 1 < least_width || c.y2 - c.y1 + 1 < least_height || !window_fits_area(c, m)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+using platform::window::frame_box;
+
+// The frame of a window at client corners c (y upward from the bottom of
+// the screen) in the screen's pixels from its top left corner.
+frame_box frame_of_corners(const window_corners& c, const screen_metrics& m) {
+  const int b = m.frame_side, t = m.title_height;
+  return {c.x1 - b, (m.screen_height - 1 - c.y2) - t - b, c.x2 - c.x1 + 1 + 2 * b, c.y2 - c.y1 + 1 + t + 2 * b};
+}
+
+window_corners corners_of_frame(const frame_box& f, const screen_metrics& m) {
+  const int b = m.frame_side, t = m.title_height;
+  const int32_t x1 = f.left + b, y2 = m.screen_height - 1 - (f.top + t + b);
+  return {x1, x1 + f.width - 2 * b - 1, y2 - (f.height - t - 2 * b) + 1, y2};
+}
+
+// Moves the child picture windows that must move (all of them when the
+// standard windows were placed afresh) clear of the standard windows'
+// captions, of the command window and of the panel, each also clear of the
+// child windows placed before it. The panel opens upward from its corner at
+// its own size, which its saved corners hold once it was open, and which
+// is at most its least size.
+void place_stored_clones(window_layout& layout, const screen_metrics& m, const window_corners& saved_panel,
+                         bool placed_afresh, int32_t least_side) {
+  const window_registry& reg = layout.registry;
+  const int caption_rows = m.title_height + m.frame_side;
+  const window_corners& e5 = reg.geometry[5];
+  const window_min_size& panel_least = reg.min_size[5];
+  const int32_t panel_width = std::min(saved_panel.x2 - saved_panel.x1 + 1, panel_least.width);
+  const int32_t panel_height = std::min(saved_panel.y2 - saved_panel.y1 + 1, panel_least.height);
+  const window_corners panel{e5.x1, e5.x1 + std::max(panel_width, 1) - 1, e5.y1, e5.y1 + std::max(panel_height, 1) - 1};
+  std::vector<neighbour_window> others = {
+      {frame_of_corners(reg.geometry[1], m), caption_rows, false},
+      {frame_of_corners(panel, m), caption_rows, false},
+      {frame_of_corners(reg.geometry[8], m), caption_rows, true},
+      {frame_of_corners(layout.pictures.records[1].corners, m), caption_rows, true}};
+  for (int32_t n = 2; n <= picture_window_count; ++n) {
+    picture_window_record& r = layout.pictures.records[static_cast<std::size_t>(n)];
+    if (r.defined == 0) continue;
+    if (placed_afresh || !window_fits_area(r.corners, m)) {
+      const std::optional<frame_box> place =
+          place_clear_of_captions(frame_of_corners(r.corners, m), 2 * m.frame_side, m.title_height + 2 * m.frame_side,
+                                  caption_rows, 0, 0, others, m.screen_width, m.screen_height, least_side);
+      if (!place) {
+        // No room on this screen: the window is not opened in this run, and
+        // no window follows it.
+        r = picture_window_record{};
+        for (picture_window_record& other : layout.pictures.records)
+          if (other.linked_window == n) other.linked_window = 0;
+        continue;
+      }
+      r.corners = corners_of_frame(*place, m);
+    }
+    others.push_back({frame_of_corners(r.corners, m), caption_rows, true});
+  }
+}
+
+}  // namespace
+
+int32_t fit_layout_to_area(window_layout& layout, const screen_metrics& m, int32_t proposed_size,
+                           int32_t least_clone_side) {
+  int32_t side = 0;
+  const window_corners saved_panel = layout.registry.geometry[5];
+  if (!placement_fits_area(layout, m)) {
+    side = place_default_windows(layout, m, proposed_size);
+    layout.pictures.records[1].corners = layout.registry.geometry[9];
+  }
+  slice_window_geometry_store& slice = layout.slice;
+  if (slice.stored && !window_fits_area({slice.x, slice.x + slice.width - 1, slice.y, slice.y + slice.height - 1}, m))
+    slice.stored = false;
+  place_stored_clones(layout, m, saved_panel, side != 0, least_clone_side);
+  return side;
 }
 
 int normalise_layout_line(std::string& line) {

@@ -75,6 +75,35 @@ int32_t place_default_windows(window_layout& layout, const screen_metrics& m, in
 // True when a window with these client corners lies, frame and caption
 // included, inside the screen of m.
 bool window_fits_area(const window_corners& c, const screen_metrics& m);
+// True when every standard window (kinds 1, 3, 4, 5, 8, 9, 10 and 11, where
+// it would open) and picture window 1 fit the screen of m.
+bool placement_fits_area(const window_layout& layout, const screen_metrics& m);
+
+// The least side of a picture window's client area that a placement for a
+// small screen may give it (below its least size, as the start does): its
+// caption still holds the close box.
+inline constexpr int32_t least_placed_picture_side = 40;  // pixels
+// True when the placement of the windows of a phase (command, panel,
+// computational, physical) lies inside the screen of m, the command window
+// and the panel at their least sizes, the picture windows at least
+// least_placed_picture_side on a side.
+bool placement_is_usable(const window_registry& reg, const screen_metrics& m);
+
+// A layout read from the file for another screen, fitted to the screen of
+// m: when a standard window or picture window 1 does not fit it, every
+// standard window takes the default placement for it (as a start without
+// the file would; the picture windows keep their settings and rotations)
+// and a stored 2D slice placement that does not fit is dropped. A child
+// picture window (2 to 8) then moves, where the standard windows were
+// placed afresh or where it does not fit itself, to the nearest place inside
+// the screen that covers no caption nor the command window or the panel and
+// whose own caption no window covers, shrinking (its aspect kept, to a side
+// of least_clone_side at the least) when it must; one that finds no place
+// is dropped from the run's layout (the file keeps it until the next save).
+// Returns the physical side used when the standard windows were placed
+// afresh, 0 when the layout fitted.
+int32_t fit_layout_to_area(window_layout& layout, const screen_metrics& m, int32_t proposed_size,
+                           int32_t least_clone_side);
 
 // Replaces line by the keyword in small letters without blanks, one blank
 // and the value text. Returns the keyword length, its negative when no value

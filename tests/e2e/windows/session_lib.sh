@@ -338,11 +338,14 @@ main_window() {
 # With the argument "moved" only the first holds (windows that the program
 # moved back inside a smaller main window may overlap); with "whole" no
 # window covers another's client area either, its buttons and picture (two
-# neighbouring frames may share a border).
+# neighbouring frames may share a border); with "buttons" no window covers
+# the client area of one that is not a picture window ("Physical",
+# "Physical N", "Computational").
 check_children_inside() {
   local main covering=1
   [ "${1:-}" = moved ] && covering=0
   [ "${1:-}" = whole ] && covering=2
+  [ "${1:-}" = buttons ] && covering=3
   main=$(main_window)
   [ -n "$main" ] || fail "no main window"
   xwininfo -tree -id "$main" >"$work/tree" || fail "xwininfo could not read the main window"
@@ -372,7 +375,8 @@ for i, (_, name, x, y, w, h) in enumerate(windows):
         cx0, cx1, cy0, cy1 = x + border, x + w - border, y + border, y + border + caption
         if ox < cx1 and cx0 < ox + ow and oy < cy1 and cy0 < oy + oh:
             bad.append(f'"{over}" {ow}x{oh}{ox:+d}{oy:+d} covers the caption of "{name}" {w}x{h}{x:+d}{y:+d}')
-        elif sys.argv[3] == "2" and ox < cx1 and cx0 < ox + ow and oy < y + h - border and cy1 < oy + oh:
+        elif (sys.argv[3] == "2" or (sys.argv[3] == "3" and not re.match(r"(Physical|Computational)( \d)?$", name))) \
+                and ox < cx1 and cx0 < ox + ow and oy < y + h - border and cy1 < oy + oh:
             bad.append(f'"{over}" {ow}x{oh}{ox:+d}{oy:+d} covers the client area of "{name}" {w}x{h}{x:+d}{y:+d}')
 open(sys.argv[1].replace("tree", "outside"), "w").write("; ".join(bad))
 print("|".join(sorted(name for _, name, *_ in windows)))

@@ -13,6 +13,8 @@
 #include "command_window/command_window_fixture.h"
 #include "platform/display/display.h"
 #include "platform/window/window_record.h"
+#include "ui/graphics_panel/graphics_panel_layout.h"
+#include "ui/widgets/widget_pool.h"
 #include "ui/windows/picture_window_switching.h"
 
 namespace hf::ui {
@@ -39,8 +41,11 @@ class MainWindowArea : public test_support::CommandWindow {
   void size_main_window(int width, int height) {
     (void)display::set_window_pos(main_, display::hwnd_top, 0, 0, width, height,
                                   display::swp::no_move | display::swp::no_zorder);
-    // The reader's steps until nothing is left (at least one: a superseded
-    // event at the head of the ring keeps the new ones behind it).
+    run_reader_steps();
+  }
+  // The reader's steps until nothing is left (at least one: a superseded
+  // event at the head of the ring keeps the new ones behind it).
+  void run_reader_steps() {
     int steps = 0;
     do {
       command_line_text line;
@@ -119,6 +124,124 @@ TEST_F(MainWindowArea, WindowsFollowASmallerMainWindowCoveringNoCaption) {
   for (int32_t kind = 1; kind <= standard_window_kinds; ++kind) {
     const window_corners& c = wi_.registry.geometry[static_cast<std::size_t>(kind)];
     EXPECT_TRUE(c.x1 <= c.x2 && c.y1 <= c.y2) << "kind " << kind;
+  }
+}
+
+// The frame of an open window in the main window's client area (from its
+// top left corner) and the rows of its top border and caption.
+pw::frame_box frame_of(int32_t id) {
+  const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(id)];
+  return {r.x + r.frame_left, r.y_top + r.frame_top, r.width + r.frame_width, r.height + r.frame_height};
+}
+bool overlap(const pw::frame_box& a, const pw::frame_box& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+std::string corners_text(const window_corners& c) {
+  return std::to_string(c.x1) + ".." + std::to_string(c.x2) + " x " + std::to_string(c.y1) + ".." +
+         std::to_string(c.y2);
+}
+std::string text_of(const pw::frame_box& f) {
+  return std::to_string(f.width) + "x" + std::to_string(f.height) + "+" + std::to_string(f.left) + "+" +
+         std::to_string(f.top);
+}
+
+// Small areas, where the computational window of the start's placement is
+// narrower than its least size: the phase's windows open (the panel at its
+// own size) follow the main window made 800 x 600 and then 777 x 555, 700 x
+// 500 and 640 x 480, each time to where a start on a screen of that size
+// places them, every frame inside the area and none over another's caption
+// or client area (neighbouring frames may share a border).
+TEST_F(MainWindowArea, SmallAreasAreLaidOutAsAStartOnThatScreen) {
+  wi_.widgets.measure_font = [] { return widget_font_metrics{8, 16, 3}; };
+  ensure_widget_pool(wi_.widgets);
+  init_button_style(wi_.widgets);
+  wi_.interface_phase_word = 3;
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  int32_t x1 = 0, y1 = 0;
+  open_graphics_panel(wi_, wi_.registry.geometry[5].x1, x1, wi_.registry.geometry[5].y1, y1);
+  const int32_t panel = wi_.registry.kind_window_id[5];
+  ASSERT_NE(panel, 0);
+  const struct {
+    int width, height;
+  } sizes[] = {{800, 600}, {777, 555}, {700, 500}, {640, 480}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    size_main_window(s.width, s.height);
+    ASSERT_EQ(pw::windows().table[0].width, s.width);
+    // The start's placement for a screen of the area's size.
+    window_registry start;
+    picture_windows pictures;
+    slice_window_geometry_store slice;
+    window_layout at_start{start, pictures, slice};
+    screen_metrics m = wi_.screen;
+    m.screen_width = s.width;
+    m.screen_height = s.height;
+    (void)init_default_layout(at_start, m, default_physical_size(s.width, s.height));
+    for (int32_t kind : {1, 8, 9}) {
+      SCOPED_TRACE("kind " + std::to_string(kind));
+      EXPECT_EQ(corners_text(placed(wi_.registry.kind_window_id[static_cast<std::size_t>(kind)])),
+                corners_text(start.geometry[static_cast<std::size_t>(kind)]));
+    }
+    EXPECT_EQ(placed(panel).x1, start.geometry[5].x1);
+    EXPECT_EQ(placed(panel).y1, start.geometry[5].y1);
+    std::vector<std::pair<std::string, int32_t>> open = {{"command", wi_.registry.kind_window_id[1]},
+                                                         {"computational", wi_.registry.kind_window_id[8]},
+                                                         {"physical", wi_.registry.kind_window_id[9]},
+                                                         {"panel", panel}};
+    for (const auto& [name, id] : open) {
+      const pw::frame_box f = frame_of(id);
+      EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= s.width && f.top + f.height <= s.height)
+          << name << " at " << text_of(f);
+      for (const auto& [other, other_id] : open) {
+        if (other_id == id) continue;
+        const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(other_id)];
+        const pw::frame_box o = frame_of(other_id);
+        // Its caption and client area: the frame less its borders.
+        const int b = -r.frame_left;
+        const pw::frame_box inside{o.left + b, o.top + b, o.width - 2 * b, o.height - 2 * b};
+        EXPECT_FALSE(overlap(f, inside)) << name << " at " << text_of(f) << " covers " << other << " at "
+                                         << text_of(o);
+      }
+    }
+  }
+}
+
+// A clone stored with the layout where a large screen had room for it,
+// "Physical" opened after the main window was made 700 x 500: the clone
+// reopens with it inside the area, square, covering no caption nor the
+// command window, its own caption covered by no window.
+TEST_F(MainWindowArea, StoredCloneReopenedAfterTheShrinkIsClearOfCaptions) {
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  picture_settings settings{};
+  settings[6] = settings[8] = settings[9] = 1;
+  define_picture_window(wi_.pictures, 2, {624, 896, 322, 594}, settings);
+  wi_.pictures.records[2].is_stored_layout = true;
+  size_main_window(700, 500);
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  // The step that reopens the clone, and the next one, which the reader
+  // takes before it waits for input.
+  run_reader_steps();
+  run_reader_steps();
+  const int32_t clone = wi_.pictures.records[2].window_id;
+  ASSERT_NE(clone, 0) << "the stored clone did not reopen";
+  const pw::window_record& c = pw::windows().table[static_cast<std::size_t>(clone)];
+  EXPECT_EQ(c.width, c.height) << "the clone is not square";
+  const pw::frame_box f = frame_of(clone);
+  EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= 700 && f.top + f.height <= 500) << text_of(f);
+  const auto caption_of = [](int32_t id, const pw::frame_box& g) {
+    return pw::frame_box{g.left, g.top, g.width, -pw::windows().table[static_cast<std::size_t>(id)].frame_top};
+  };
+  for (int32_t kind : {1, 8, 9}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const int32_t id = wi_.registry.kind_window_id[static_cast<std::size_t>(kind)];
+    const pw::frame_box o = frame_of(id);
+    EXPECT_FALSE(overlap(f, caption_of(id, o))) << "the clone at " << text_of(f) << " covers " << text_of(o);
+    EXPECT_FALSE(overlap(o, caption_of(clone, f))) << "the clone's caption is covered by " << text_of(o);
+    if (kind == 1) {
+      EXPECT_FALSE(overlap(f, o)) << "the clone covers the command window";
+    }
   }
 }
 

@@ -90,7 +90,8 @@ TEST(WindowLayout, DefaultPlacementCoversNoCaption) {
   const struct {
     int32_t width, height, side, title;
   } screens[] = {{1024, 768, 4, 19}, {1024, 749, 4, 19}, {1280, 1005, 4, 19}, {800, 600, 4, 19},
-                 {1920, 1080, 4, 19}, {1024, 768, 0, 0}};
+                 {1920, 1080, 4, 19}, {1024, 768, 0, 0},  {777, 555, 4, 19},   {700, 500, 4, 19},
+                 {640, 480, 4, 19}};
   for (const auto& c : screens) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " frame " + std::to_string(c.side));
     layout_fixture f;
@@ -109,6 +110,112 @@ TEST(WindowLayout, DefaultPlacementCoversNoCaption) {
     EXPECT_LE(top, c.height - 1);
     if (f.slice.default_x - c.side <= command.x2 + c.side) {
       EXPECT_LE(top, command.y2);
+    }
+  }
+}
+
+// A frame in the screen's pixels from its top left corner, its caption the
+// top border and the title bar.
+struct frame_rect {
+  int32_t left, top, right, bottom;  // both ends counted
+};
+frame_rect frame_at(const window_corners& c, const screen_metrics& m) {
+  const int32_t b = m.frame_side, t = m.title_height, top = m.screen_height - 1 - c.y2 - t - b;
+  return {c.x1 - b, top, c.x2 + b, m.screen_height - 1 - c.y1 + b};
+}
+frame_rect caption_of(const frame_rect& f, const screen_metrics& m) {
+  return {f.left, f.top, f.right, f.top + m.title_height + m.frame_side - 1};
+}
+bool overlap(const frame_rect& a, const frame_rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// A layout saved by F4 on one screen, with a clone of 400 pixels on its
+// right and picture window 1 turned, read at the start on another. Where
+// the saved windows do not fit the screen, the standard windows lie where a
+// start without the file puts them, picture window 1 keeps its settings and
+// turn, and the clone lies inside the screen, square, covering no caption
+// nor the command window or the panel (at its least size from its corner),
+// its own caption covered by no window; on a screen with no such place
+// left (700 x 500, 640 x 480) it is not opened. A panel that was open when
+// the layout was saved left its own size, 296 x 249, in the file, which
+// leaves room for the clone on 700 x 500. Where the saved windows fit,
+// nothing moves.
+TEST(WindowLayout, SavedLayoutIsLaidOutAgainForASmallerScreen) {
+  const struct {
+    int32_t saved_width, saved_height, width, height;
+    bool panel_was_open, laid_out_again, clone_opens;
+  } cases[] = {{1280, 1024, 800, 600, false, true, true},  {1280, 1024, 800, 600, true, true, true},
+               {1024, 768, 700, 500, false, true, false},  {1024, 768, 700, 500, true, true, true},
+               {1024, 768, 640, 480, true, true, false},   {1280, 1024, 1024, 768, false, true, true},
+               {800, 600, 800, 600, false, false, true},   {800, 600, 1280, 1024, false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.saved_width) + "x" + std::to_string(c.saved_height) + " read on " +
+                 std::to_string(c.width) + "x" + std::to_string(c.height) + (c.panel_was_open ? ", panel open" : ""));
+    screen_metrics saved_on = screen_1024(), m = screen_1024();
+    saved_on.screen_width = c.saved_width;
+    saved_on.screen_height = c.saved_height;
+    m.screen_width = c.width;
+    m.screen_height = c.height;
+    layout_fixture saved;
+    (void)init_default_layout(saved.layout, saved_on, 750);
+    window_corners& saved_panel = saved.reg.geometry[5];
+    if (c.panel_was_open) saved_panel = {saved_panel.x1, saved_panel.x1 + 295, saved_panel.y1, saved_panel.y1 + 248};
+    rotate_picture_window_view(saved.pics, 1, 1, 30.0);
+    picture_settings clone_settings{};
+    clone_settings[0] = 1;
+    const int32_t right = c.saved_width - 30, top = c.saved_height - 60;
+    define_picture_window(saved.pics, 2, {right - 399, right, top - 399, top}, clone_settings);
+    std::string text;
+    for (const std::string& line : window_layout_lines(saved.layout)) text += line + "\n";
+
+    layout_fixture f, fresh;
+    (void)init_default_layout(f.layout, m, 750);
+    (void)init_default_layout(fresh.layout, m, 750);
+    read_text(f.layout, text);
+    const window_corners clone_as_read = f.pics.records[2].corners;
+    const int32_t side = fit_layout_to_area(f.layout, m, 750, 50);
+    EXPECT_EQ(side != 0, c.laid_out_again);
+    const window_corners& clone = f.pics.records[2].corners;
+    if (!c.laid_out_again) {
+      EXPECT_EQ(f.reg.geometry, saved.reg.geometry);
+      EXPECT_EQ(clone, clone_as_read);
+      continue;
+    }
+    EXPECT_EQ(f.reg.geometry, fresh.reg.geometry);
+    EXPECT_EQ(f.pics.records[1].corners, f.reg.geometry[9]);
+    EXPECT_EQ(stored_picture_settings(f.pics.records[1]), stored_picture_settings(saved.pics.records[1]));
+    EXPECT_EQ(f.pics.records[1].rotation, saved.pics.records[1].rotation);
+    if (!c.clone_opens) {
+      EXPECT_FALSE(picture_window_in_use(f.pics.records[2]));
+      continue;
+    }
+    EXPECT_EQ(stored_picture_settings(f.pics.records[2]), clone_settings);
+
+    EXPECT_EQ(clone.x2 - clone.x1, clone.y2 - clone.y1) << "the clone is not square";
+    EXPECT_GE(clone.x2 - clone.x1 + 1, 50);
+    EXPECT_TRUE(window_fits_area(clone, m));
+    const window_corners& e5 = f.reg.geometry[5];
+    const window_min_size& least = f.reg.min_size[5];
+    const int32_t panel_width = c.panel_was_open ? 296 : least.width;
+    const int32_t panel_height = c.panel_was_open ? 249 : least.height;
+    const struct {
+      const char* name;
+      window_corners corners;
+      bool buttons;
+    } others[] = {{"command", f.reg.geometry[1], true},
+                  {"panel", {e5.x1, e5.x1 + panel_width - 1, e5.y1, e5.y1 + panel_height - 1}, true},
+                  {"computational", f.reg.geometry[8], false},
+                  {"physical", f.reg.geometry[9], false}};
+    const frame_rect own = frame_at(clone, m);
+    for (const auto& o : others) {
+      SCOPED_TRACE(o.name);
+      const frame_rect frame = frame_at(o.corners, m);
+      EXPECT_FALSE(overlap(own, caption_of(frame, m))) << "the clone covers the caption";
+      EXPECT_FALSE(overlap(frame, caption_of(own, m))) << "the clone's caption is covered";
+      if (o.buttons) {
+        EXPECT_FALSE(overlap(own, frame)) << "the clone covers the window";
+      }
     }
   }
 }
