@@ -103,6 +103,18 @@ struct fold_judgement {
   bool folded = false;
   double resolution = 0;
 };
+// The largest magnitude of axis a over a cell's corners, or 0 where every
+// corner holds the same value: the file writes it alike, so no printed unit
+// of that axis can move the cell.
+float varying_axis_extent(const cell_corners<float>& corner, std::size_t a) {
+  float farthest = 0;
+  bool shared = true;
+  for (std::size_t m = 0; m < 8; ++m) {
+    farthest = std::max(farthest, std::fabs(corner[m][a]));
+    shared = shared && corner[m][a] == corner[0][a];
+  }
+  return shared ? 0.0f : farthest;
+}
 // How far coordinates moved by at most delta along edges of at most
 // `longest` may move a corner Jacobian, with the 32-bit edges' rounding.
 double rounding_reach(double longest, double delta) {
@@ -136,13 +148,8 @@ fold_judgement judge_fold(const cell_corners<float>& corner, double coarsest, in
   if (least > reach(std::sqrt(3.0) * coarsest)) return {};
   double printed_squared = 0, real_squared = 0, resolution = 0;
   for (std::size_t a = 0; a < 3; ++a) {
-    float farthest = 0;
-    bool shared = true;
-    for (std::size_t m = 0; m < 8; ++m) {
-      farthest = std::max(farthest, std::fabs(corner[m][a]));
-      shared = shared && corner[m][a] == corner[0][a];
-    }
-    if (shared) continue;  // written alike at every corner
+    const float farthest = varying_axis_extent(corner, a);
+    if (farthest == 0) continue;  // written alike at every corner
     const double unit = coordinate_resolution(farthest, significant_digits);
     const double real_unit = coordinate_resolution(farthest, 0);
     printed_squared += unit * unit;
@@ -452,13 +459,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     }
     std::array<double, 3> axis_resolution{};
     for (std::size_t a = 0; a < 3; ++a) {
-      float farthest = 0;
-      bool shared = true;
-      for (std::size_t m = 0; m < 8; ++m) {
-        farthest = std::max(farthest, std::fabs(corner[m][a]));
-        shared = shared && corner[m][a] == corner[0][a];
-      }
-      if (!shared) axis_resolution[a] = coordinate_resolution(farthest, significant_digits);
+      axis_resolution[a] = coordinate_resolution(varying_axis_extent(corner, a), significant_digits);
     }
     const double coarsest_axis = std::max({axis_resolution[0], axis_resolution[1], axis_resolution[2]});
     const float place = place_of_cell();

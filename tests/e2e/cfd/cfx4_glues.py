@@ -16,6 +16,8 @@ blocks, as "1-2:16".
 """
 import itertools
 
+from tascflow_interfaces import face_cells
+
 # The fields of the lines, as the file writes them.
 _PATCH_RANGE = [5, 6, 6, 6, 6, 6, 6, 9, 8]
 _GLUE = [5, 5, 5, 6, 6, 6, 15, 5]
@@ -117,17 +119,6 @@ def glue_pairs(geo, glue):
     return (first["block"], second["block"]), (fixed1, fixed2), pairs
 
 
-def _cells(block, nodes, fixed):
-    a, b = [d for d in range(3) if d != fixed]
-    have = set(nodes)
-    cells = set()
-    for n in nodes:
-        up = lambda da, db: tuple(n[d] + (da if d == a else db if d == b else 0) for d in range(3))
-        if all(up(da, db) in have for da, db in itertools.product((0, 1), repeat=2)):
-            cells.add((block, fixed, n[fixed], n[a], n[b]))
-    return cells
-
-
 def check_glues(geo):
     found = []
     held = {}
@@ -156,7 +147,7 @@ def check_glues(geo):
             assert not folded, "%s: two planes of one block folded together" % where
         cells = 0
         for side in (0, 1):
-            for cell in _cells(blocks[side], [p[side] for p in pairs], fixed[side]):
+            for cell in face_cells(blocks[side], [p[side] for p in pairs], fixed[side]):
                 assert cell not in held, "%s: cell %s is in glue %d too" % (where, cell, held[cell])
                 held[cell] = glue["number"]
                 cells += side == 0

@@ -67,8 +67,9 @@ def _fixed_axis(nodes):
     return fixed[0] if len(fixed) == 1 else None
 
 
-def _cells(block, nodes, fixed):
-    """The cells of a face: its fixed axis and index and each cell's low corner."""
+def face_cells(block, nodes, fixed):
+    """The cells of a face: its fixed axis and index and each cell's low corner
+    (the CFX4 glue check reads its faces' cells here too)."""
     a, b = [d for d in range(3) if d != fixed]
     have = set(nodes)
     cells = set()
@@ -93,7 +94,7 @@ def check_interfaces(grd):
             # A face may hold one point twice where it runs once round an
             # axis (its seam), never at two corners of one cell.
             a, b = [d for d in range(3) if d != axis]
-            for cell in _cells(blocks[side], nodes, axis):
+            for cell in face_cells(blocks[side], nodes, axis):
                 low = {axis: cell[2], a: cell[3], b: cell[4]}
                 corners = [tuple(low[d] + (da if d == a else db if d == b else 0) for d in range(3))
                            for da, db in itertools.product((0, 1), repeat=2)]
@@ -115,7 +116,7 @@ def check_interfaces(grd):
                     break
             assert not folded, "%s: two planes of one block folded together" % where
         for side in (0, 1):
-            for cell in _cells(blocks[side], [p[side] for p in pairs], fixed[side]):
+            for cell in face_cells(blocks[side], [p[side] for p in pairs], fixed[side]):
                 assert cell not in held, "%s: cell %s is in interface %d too" % (where, cell, held[cell])
                 held[cell] = number
     return found

@@ -36,20 +36,6 @@ command_window="" physical="" panel=""
 keep_shot() { keep_session_shot "$1" "pick_window_${session}"; }
 shoot_as() { shoot "$1" "$work/$2.xwd"; keep_shot "$2"; }
 
-# differ XWD1 XWD2 X0 Y0 X1 Y1: pixels of the box [X0, X1) x [Y0, Y1) that
-# differ between two shots of one window.
-differ() {
-  python3 - "$@" "$session_pixels_py" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[7])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-a, b = xp.read_xwd(sys.argv[1]), xp.read_xwd(sys.argv[2])
-x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
-h, w = min(len(a), len(b)), min(len(a[0]), len(b[0]))
-print(sum(a[y][x] != b[y][x] for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))))
-EOF
-}
 # Keys at the pointer: F5 picks where the pointer is; the keyboard stays
 # with the command window.
 key_at() {

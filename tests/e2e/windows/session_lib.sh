@@ -255,6 +255,17 @@ start_with_drawn_cube() {
   type_line 'draw'
   wait_window physical Physical --onlyvisible
 }
+# start_typed_part: the program ($binary) without a command file and a
+# block part typed into its command window; waits for the part phase's
+# windows and sets command_window, physical and panel.
+start_typed_part() {
+  start_program "$binary"
+  wait_window command_window 'Control Phase' --onlyvisible
+  type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+  wait_window physical Physical --onlyvisible
+  wait_window panel Environment --onlyvisible
+  sleep 0.5
+}
 # wait_for_text TEXT: TEXT on a line of the output within $session_wait seconds.
 wait_for_text() {
   poll_while_running "\"$1\"" grep -qF -e "$1" "$work/out" || fail "no \"$1\" within $session_wait seconds"
@@ -279,6 +290,21 @@ count_in_shot() {
   local width height inset=${3:-0}
   read -r width height < <(pixels "$1" size)
   pixels "$1" count "$inset" "$inset" $((width - inset)) $((height - inset)) "$2"
+}
+
+# differ XWD1 XWD2 X0 Y0 X1 Y1: pixels of the box [X0, X1) x [Y0, Y1) that
+# differ between two shots of one window.
+differ() {
+  python3 - "$@" "$session_pixels_py" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[7])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[1]), xp.read_xwd(sys.argv[2])
+x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
+h, w = min(len(a), len(b)), min(len(a[0]), len(b[0]))
+print(sum(a[y][x] != b[y][x] for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))))
+EOF
 }
 
 # Presses the middle button in the physical window ($physical) 100 pixels

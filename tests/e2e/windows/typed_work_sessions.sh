@@ -42,15 +42,6 @@ command_window="" physical="" panel="" dialogue="" menu=""
 
 keep_shot() { keep_session_shot "$1" "typed_work_${session}"; }
 
-# A block part typed: the part phase's windows are open.
-start_typed_part() {
-  start_program "$binary"
-  wait_window command_window 'Control Phase' --onlyvisible
-  type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
-  wait_window physical Physical --onlyvisible
-  wait_window panel Environment --onlyvisible
-  sleep 0.5
-}
 # type_unentered TEXT: TEXT typed into the command window without Return;
 # waits until the window shows it at the prompt.
 type_unentered() {
@@ -74,20 +65,6 @@ rows_show() {
   want=$(printf '%s\n' "$@")
   got=$(tail -n "$#" "$work/command.rows")
   [ "$got" = "$want" ] || fail "the command window's last rows are \"$(tr '\n' '|' <<<"$got")\", not \"$(tr '\n' '|' <<<"$want")\""
-}
-# differ XWD1 XWD2 X0 Y0 X1 Y1: pixels of the box [X0, X1) x [Y0, Y1) that
-# differ between two shots of one window.
-differ() {
-  python3 - "$@" "$session_pixels_py" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[7])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-a, b = xp.read_xwd(sys.argv[1]), xp.read_xwd(sys.argv[2])
-x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
-h, w = min(len(a), len(b)), min(len(a[0]), len(b[0]))
-print(sum(a[y][x] != b[y][x] for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))))
-EOF
 }
 # menu_rows_at_least N: the popup menu $menu shows at least N rows of 18
 # pixels.

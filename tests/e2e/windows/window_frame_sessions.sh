@@ -70,15 +70,6 @@ command_window="" computational="" physical="" panel="" slice="" clone="" menu="
 
 keep_shot() { keep_session_shot "$1" "frames_${session}"; }
 
-# A typed block part: its windows open.
-start_typed_part() {
-  start_program "$binary"
-  wait_window command_window 'Control Phase' --onlyvisible
-  type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
-  wait_window physical Physical --onlyvisible
-  wait_window panel Environment --onlyvisible
-  sleep 0.5
-}
 # lit_pixels ID NAME: green mesh pixels in a shot of the window.
 lit_pixels() {
   shoot "$1" "$work/$2.xwd"
