@@ -12,7 +12,7 @@
 
 #include "io/cfd/cfx4_grid_lines.h"
 #include "io/cfd/face_corner_glue.h"
-#include "io/cfd/face_pieces.h"
+#include "io/cfd/face_splitting.h"
 #include "io/cfd/merged_contacts.h"
 #include "io/cfd/unjoined_contacts.h"
 #include "run/messages/file_error_reports.h"

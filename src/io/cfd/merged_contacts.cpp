@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "io/cfd/face_pieces.h"
+#include "io/cfd/face_splitting.h"
 
 namespace hf::io {
 

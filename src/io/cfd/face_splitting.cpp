@@ -1,6 +1,6 @@
 // Faces of a join as a grid file holds them: the points that are one, the
 // collapsed cells and the pieces of distinct points.
-#include "io/cfd/face_pieces.h"
+#include "io/cfd/face_splitting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Faces of a join as a grid file holds them: points that are one, collapsed
 // cells, the pieces of distinct points and their places on the partner.
-#include "io/cfd/face_pieces.h"
+#include "io/cfd/face_splitting.h"
 
 #include <gtest/gtest.h>
 
