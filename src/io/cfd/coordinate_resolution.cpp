@@ -27,7 +27,7 @@ namespace {
 // exact up to 1e22, the others within a rounding, which moves a decade's
 // edge by no more than that.
 constexpr int lowest_power = -64, highest_power = 40;
-constexpr std::array<double, highest_power - lowest_power + 1> make_powers_of_ten() {
+constexpr std::array<double, highest_power - lowest_power + 1> make_decimal_powers() {
   std::array<double, highest_power - lowest_power + 1> p{};
   double up = 1;
   for (int k = 0; k <= highest_power; ++k, up *= 10) p[static_cast<std::size_t>(k - lowest_power)] = up;
@@ -38,11 +38,11 @@ constexpr std::array<double, highest_power - lowest_power + 1> make_powers_of_te
   }
   return p;
 }
-constexpr std::array<double, highest_power - lowest_power + 1> powers_of_ten = make_powers_of_ten();
+constexpr std::array<double, highest_power - lowest_power + 1> decimal_powers = make_decimal_powers();
 constexpr double log10_of_2 = 0.30102999566398120;
 
 double power_of_ten(int k) {
-  return powers_of_ten[static_cast<std::size_t>(std::clamp(k, lowest_power, highest_power) - lowest_power)];
+  return decimal_powers[static_cast<std::size_t>(std::clamp(k, lowest_power, highest_power) - lowest_power)];
 }
 
 // The resolution in two significant digits, as 5.0E-01.

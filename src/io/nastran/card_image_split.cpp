@@ -22,8 +22,6 @@ using card_fields::blank_mask;
 using card_fields::char_mask;
 using card_fields::field_error;
 
-std::string_view image_view(const card_image& image) { return {image.data(), image.size()}; }
-
 bool holds_star_or_equals(const card_field_text& t) {
   return std::any_of(t.begin(), t.end(), [](char c) { return c == '*' || c == '='; });
 }

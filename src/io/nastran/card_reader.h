@@ -59,6 +59,8 @@ void report_spread_digit_fields(run::command_io& io, const card_store_state& sta
 // ---- Steps of the reader, open for tests -----------------------------------
 
 using card_image = std::array<char, card_image_columns>;
+// A card image seen as a text.
+inline std::string_view image_view(const card_image& image) { return {image.data(), image.size()}; }
 
 struct card_image_form {
   bool is_fixed = true;  // no "," or "=" in columns 1 to 10

@@ -18,8 +18,6 @@ namespace hf::io {
 
 namespace {
 
-std::string_view image_view(const card_image& image) { return {image.data(), image.size()}; }
-
 // The line_too_long text spells the bound out.
 static_assert(run::max_formatted_line_bytes == 65'536);
 
