@@ -44,13 +44,18 @@ field_value_class classify_field_value(std::string_view t) {
   return field_value_class::real;
 }
 
+namespace {
+// Steps i past a leading sign of t; true when the sign is '-'.
+bool take_field_sign(std::string_view t, std::size_t& i) {
+  if (t.empty() || (t[0] != '+' && t[0] != '-')) return false;
+  ++i;
+  return t[0] == '-';
+}
+}  // namespace
+
 int32_t field_text_to_integer(std::string_view t) {
   std::size_t i = 0;
-  bool negative = false;
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-    negative = t[0] == '-';
-    ++i;
-  }
+  const bool negative = take_field_sign(t, i);
   int32_t v = 0;
   for (int digits = 0; i < t.size() && run::is_digit(t[i]) && digits < 9; ++i, ++digits) v = 10 * v + (t[i] - '0');
   return negative ? -v : v;
@@ -58,11 +63,7 @@ int32_t field_text_to_integer(std::string_view t) {
 
 float field_text_to_real(std::string_view t) {
   std::size_t i = 0;
-  bool negative = false;
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-    negative = t[0] == '-';
-    ++i;
-  }
+  const bool negative = take_field_sign(t, i);
   float whole = 0.0f;
   for (; i < t.size() && run::is_digit(t[i]); ++i) whole = 10.0f * whole + static_cast<float>(t[i] - '0');
   float fraction = 0.0f;
