@@ -165,10 +165,6 @@ bool faces_overlap(const face_of_block& a, const face_of_block& b) {
   return spread >= 2;
 }
 
-}  // namespace hf::io
-
-namespace hf::io {
-
 bool joined_face_set::holds_area_of(const face_of_block& f) const {
   if (f.block < 1 || static_cast<std::size_t>(f.block) > by_block_.size()) return false;
   const std::vector<face_range>& faces = by_block_[static_cast<std::size_t>(f.block - 1)];
