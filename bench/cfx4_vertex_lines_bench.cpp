@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-#include "io/cfd/cfx4_grid_lines.h"
+#include "io/cfd/cfx4/cfx4_grid_lines.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "io/cfd/super_block_records.h"
-#include "io/cfd/tascflow_writer.h"
+#include "io/cfd/super_blocks/super_block_records.h"
+#include "io/cfd/tascflow/tascflow_writer.h"
 
 namespace {
 

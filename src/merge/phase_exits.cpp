@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "io/cfd/cfd_output.h"
-#include "io/cfd/cfx4_grid_lines.h"
-#include "io/cfd/coordinate_resolution.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/cfx4/cfx4_grid_lines.h"
+#include "io/cfd/checks/coordinate_resolution.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "io/tasclib/grd_records.h"
 #include "merge/face_tables/face_tables.h"
 #include "merge/merge_state.h"

@@ -8,7 +8,7 @@
 
 #include "commands/command_context.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "merge/phase_exits.h"
 #include "run/messages/messages.h"
 #include "run/input/keyword_reader.h"

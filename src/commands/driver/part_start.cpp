@@ -20,7 +20,7 @@
 #include "commands/command_context.h"
 #include "commands/definitions/node_set_regions.h"
 #include "commands/wiring/part_hooks.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "io/mesh_readers/dyna3d_deck_reader.h"
 #include "io/mesh_readers/neutral_part_reader.h"
 #include "io/mesh_readers/part_mesh_reset.h"

@@ -69,7 +69,7 @@
 #include "commands/driver/run_driver.h"
 #include "expr/expression_hooks.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
-#include "io/cfd/super_block_output.h"
+#include "io/cfd/super_blocks/super_block_output.h"
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/node_sets/node_set_store.h"

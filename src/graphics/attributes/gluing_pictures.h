@@ -13,7 +13,7 @@
 #include "graphics/attributes/draw_item_pictures.h"
 #include "graphics/display/display_item_call.h"
 #include "graphics/graphics_state.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 
 namespace hf::graphics {
 namespace picture_marks {

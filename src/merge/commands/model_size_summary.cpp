@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
 #include "part/surface_candidates/surface_curve_tables.h"

@@ -3,8 +3,8 @@
 // listing of the gluings grid by grid.
 #include "merge/conditions/grid_gluing.h"
 
-#include "io/cfd/shared_node_glue.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/joining/shared_node_glue.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "merge/merge_state.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"

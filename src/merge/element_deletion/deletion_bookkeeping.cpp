@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "merge/face_tables/face_build_support.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/utilities/bit_fields.h"

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "merge/face_tables/face_build_support.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/utilities/parallel_rows.h"

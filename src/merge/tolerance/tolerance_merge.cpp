@@ -29,8 +29,8 @@
 #include <utility>
 #include <vector>
 
-#include "io/cfd/coordinate_resolution.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/checks/coordinate_resolution.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "merge/interfaces/slide_node_lists.h"
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/merge_state.h"

@@ -10,8 +10,8 @@
 #include "../command_context_fixture.h"
 #include "commands/driver/control_phase.h"
 #include "commands/driver/run_setup.h"
-#include "io/cfd/super_block_output.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_output.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 
 namespace hf::commands {
 namespace {

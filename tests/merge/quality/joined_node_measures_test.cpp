@@ -12,7 +12,7 @@
 
 #include "../../run/input/command_text_fixture.h"
 #include "../face_tables/merged_model_fixture.h"
-#include "io/cfd/super_block_records.h"
+#include "io/cfd/super_blocks/super_block_records.h"
 #include "merge/face_tables/face_build_support.h"
 #include "merge/merge_loop.h"
 #include "merge/merge_state.h"

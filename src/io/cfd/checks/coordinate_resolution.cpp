@@ -1,0 +1,659 @@
+// Coordinate resolution of grid files: the spacing of the values a file's
+// digits and the 32-bit node coordinates hold, the walk over the super
+// blocks' edges and cells that counts the edges and the cells this spacing
+// does not resolve and the cells the written values fold, and the warnings
+// of the write.
+#include "io/cfd/checks/coordinate_resolution.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "part/quality/element_integration.h"
+#include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
+#include "run/utilities/vector_arithmetic.h"
+
+namespace hf::io {
+namespace {
+
+// Powers of ten over the 32-bit range and the digits below it: positive ones
+// exact up to 1e22, the others within a rounding, which moves a decade's
+// edge by no more than that.
+constexpr int lowest_power = -64, highest_power = 40;
+constexpr std::array<double, highest_power - lowest_power + 1> make_decimal_powers() {
+  std::array<double, highest_power - lowest_power + 1> p{};
+  double up = 1;
+  for (int k = 0; k <= highest_power; ++k, up *= 10) p[static_cast<std::size_t>(k - lowest_power)] = up;
+  double down = 1;
+  for (int k = 1; k <= -lowest_power; ++k) {
+    down *= 10;
+    p[static_cast<std::size_t>(-k - lowest_power)] = 1 / down;
+  }
+  return p;
+}
+constexpr std::array<double, highest_power - lowest_power + 1> decimal_powers = make_decimal_powers();
+constexpr double log10_of_2 = 0.30102999566398120;
+
+double power_of_ten(int k) {
+  return decimal_powers[static_cast<std::size_t>(std::clamp(k, lowest_power, highest_power) - lowest_power)];
+}
+
+// The resolution in two significant digits, as 5.0E-01.
+std::string format_resolution(double r) {
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, r, std::chars_format::scientific, 1).ptr;
+  std::string s(text, end);
+  for (char& c : s) {
+    if (c == 'e') c = 'E';
+  }
+  return s;
+}
+
+// A cell's corners, corner m at the cell's first vertex moved one along i
+// where m & 1, along j where m & 2 and along k where m & 4.
+template <typename T>
+using cell_corners = std::array<std::array<T, 3>, 8>;
+
+// The Jacobian of a cell's trilinear map at each of its corners: the
+// determinant of the cell's edges from that corner along i, j and k, taken
+// each from its low to its high end, by the quality measures' routine (so
+// a corner whose edges lie nearly on one line is 0, as the measures have it).
+std::array<double, 8> corner_jacobians(const cell_corners<double>& p) {
+  std::array<part::point_tangents<8>, 3> edges{};
+  for (std::size_t d = 0; d < 3; ++d) {
+    const std::size_t bit = std::size_t{1} << d;
+    for (std::size_t m = 0; m < 8; ++m) {
+      for (std::size_t a = 0; a < 3; ++a) {
+        edges[d][a][m] = static_cast<float>(p[m | bit][a] - p[m & ~bit][a]);
+      }
+    }
+  }
+  std::array<double, 8> det{}, sigma{};
+  part::jacobian_terms(edges[0], edges[1], edges[2], det, sigma);
+  return det;
+}
+
+// Whether the file's digits fold a cell of the coordinates that the file
+// writes: a corner whose Jacobian in those coordinates is 0 or of the
+// cell's sign (that of its largest corner Jacobian in size) has the other
+// sign in the values as the file prints them. A cell that those coordinates
+// fold already, with a corner of the other sign beyond what their 32-bit
+// rounding may reach, is the mesh's doing, and so is a cell of no Jacobian;
+// a corner of the other sign within that reach (a corner put by the
+// rounding of its place onto the line of its neighbours) tells nothing, and
+// a corner of no Jacobian (an edge of no length) may be turned by the
+// digits. A cell that the printed values flatten without turning is thin,
+// not folded.
+// The rounding of coordinates reaches a determinant through its edges: each
+// vertex moved by at most half a unit of each axis (of the last digit
+// printed, or of the 32-bit real), an edge by at most delta, and with edges
+// of at most L a determinant changes by at most (L + delta)^3 - L^3; the
+// 32-bit edges the routine takes round it by far less than 2^-20 L^3.
+// Printed values are formed only where their rounding can reach the least
+// corner Jacobian. coarsest bounds the unit of every axis. resolution: the
+// coarsest printed unit of the cell's axes.
+struct fold_judgement {
+  bool folded = false;
+  double resolution = 0;
+};
+// The largest magnitude of axis a over a cell's corners, or 0 where every
+// corner holds the same value: the file writes it alike, so no printed unit
+// of that axis can move the cell.
+float varying_axis_extent(const cell_corners<float>& corner, std::size_t a) {
+  float farthest = 0;
+  bool shared = true;
+  for (std::size_t m = 0; m < 8; ++m) {
+    farthest = std::max(farthest, std::fabs(corner[m][a]));
+    shared = shared && corner[m][a] == corner[0][a];
+  }
+  return shared ? 0.0f : farthest;
+}
+// How far coordinates moved by at most delta along edges of at most
+// `longest` may move a corner Jacobian, with the 32-bit edges' rounding.
+double rounding_reach(double longest, double delta) {
+  const double far = longest + delta;
+  return (far * far * far - longest * longest * longest) + 0x1p-20 * longest * longest * longest;
+}
+fold_judgement judge_fold(const cell_corners<float>& corner, double coarsest, int significant_digits) {
+  if (significant_digits <= 0) return {};  // the file holds the 32-bit values
+  cell_corners<double> p{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t a = 0; a < 3; ++a) p[m][a] = corner[m][a];
+  }
+  const std::array<double, 8> model = corner_jacobians(p);
+  const auto [low, high] = std::minmax_element(model.begin(), model.end());
+  if (!(*high > 0 || *low < 0)) return {};  // no Jacobian, or not a number
+  const double sign = *high >= -*low ? 1.0 : -1.0;
+  double least = HUGE_VAL;
+  for (const double j : model) least = std::min(least, sign * j);
+  double longest_squared = 0;
+  for (std::size_t d = 0; d < 3; ++d) {
+    const std::size_t bit = std::size_t{1} << d;
+    for (std::size_t m = 0; m < 8; ++m) {
+      if (m & bit) continue;
+      double squared = 0;
+      for (std::size_t a = 0; a < 3; ++a) squared += (p[m | bit][a] - p[m][a]) * (p[m | bit][a] - p[m][a]);
+      longest_squared = std::max(longest_squared, squared);
+    }
+  }
+  const double longest = std::sqrt(longest_squared);
+  const auto reach = [longest](double delta) { return rounding_reach(longest, delta); };
+  if (least > reach(std::sqrt(3.0) * coarsest)) return {};
+  double printed_squared = 0, real_squared = 0, resolution = 0;
+  for (std::size_t a = 0; a < 3; ++a) {
+    const float farthest = varying_axis_extent(corner, a);
+    if (farthest == 0) continue;  // written alike at every corner
+    const double unit = coordinate_resolution(farthest, significant_digits);
+    const double real_unit = coordinate_resolution(farthest, 0);
+    printed_squared += unit * unit;
+    real_squared += real_unit * real_unit;
+    resolution = std::max(resolution, unit);
+  }
+  if (least > reach(std::sqrt(printed_squared))) return {};
+  const double held = reach(std::sqrt(real_squared));  // a Jacobian's 32-bit rounding
+  if (-least > held) return {};
+  cell_corners<double> written{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t a = 0; a < 3; ++a) written[m][a] = written_coordinate(corner[m][a], significant_digits);
+  }
+  const std::array<double, 8> file = corner_jacobians(written);
+  bool folded = false;
+  for (std::size_t m = 0; m < 8; ++m) folded = folded || (sign * model[m] >= 0 && sign * file[m] < 0);
+  return {folded, resolution};
+}
+
+}  // namespace
+
+double coordinate_resolution(float c, int significant_digits) {
+  const double a = std::fabs(static_cast<double>(c));
+  if (!(a > 0) || !std::isfinite(a)) return 0;
+  // The 32-bit real's spacing: a = m 2^e with m in [0.5, 1), 24 bits; the
+  // subnormals share the spacing of the smallest normal exponent.
+  int e = 0;
+  (void)std::frexp(a, &e);
+  const double real_spacing = std::ldexp(1.0, std::max(e, -125) - 24);
+  if (significant_digits <= 0) return real_spacing;
+  // A unit in the last written digit: d.ddd...E+xx rounds to the decade's
+  // 10^(xx - digits + 1), half of it at most either way. The decade is
+  // that of 2^(e - 1) or the next.
+  int decade = static_cast<int>(std::floor((e - 1) * log10_of_2));
+  while (decade < highest_power && a >= power_of_ten(decade + 1)) ++decade;
+  while (decade > lowest_power && a < power_of_ten(decade)) --decade;
+  return std::max(real_spacing, power_of_ten(decade - significant_digits + 1));
+}
+
+double written_coordinate(float c, int significant_digits) {
+  if (significant_digits <= 0 || !std::isfinite(c)) return c;
+  // d.ddd...E+xx as the grid files print it: to the nearest, ties to even,
+  // from the binary value.
+  char text[48];
+  const char* end = std::to_chars(text, text + sizeof text, c, std::chars_format::scientific,
+                                  std::min(significant_digits, 30) - 1)
+                        .ptr;
+  double value = c;
+  (void)std::from_chars(text, end, value);
+  return value;
+}
+
+unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> blocks, const cfd_model_nodes& nodes,
+                                           int significant_digits, int32_t thread_count) {
+  using vec3 = run::vector3_double;
+  using run::cross;
+  using run::dot;
+  const int64_t node_count = std::min({nodes.count(), static_cast<int64_t>(nodes.y_words.size()),
+                                       static_cast<int64_t>(nodes.z_words.size())});
+  const auto point = [&nodes](int64_t v) { return std::array<float, 3>{nodes.x(v), nodes.y(v), nodes.z(v)}; };
+  // The file writes every vertex of a merged node with the coordinates of
+  // the node's first vertex: the stand-in of each merged number (from 1),
+  // where some vertex is not its own node.
+  const std::span<const int32_t> merged = nodes.merged_numbers;
+  std::vector<int64_t> first_of_merged;
+  const int64_t numbered = std::min(node_count, static_cast<int64_t>(merged.size()));
+  for (int64_t v = 0; v < numbered; ++v) {
+    if (merged[static_cast<std::size_t>(v)] == v + 1) continue;
+    first_of_merged.assign(static_cast<std::size_t>(numbered), -1);
+    for (int64_t w = 0; w < numbered; ++w) {
+      const int64_t m = merged[static_cast<std::size_t>(w)];
+      if (m < 1 || m > numbered) continue;
+      int64_t& first = first_of_merged[static_cast<std::size_t>(m - 1)];
+      if (first < 0) first = w;
+    }
+    break;
+  }
+  const auto written_point = [&](int64_t v) {
+    if (first_of_merged.empty() || v >= numbered) return point(v);
+    const int64_t m = merged[static_cast<std::size_t>(v)];
+    if (m < 1 || m > numbered || first_of_merged[static_cast<std::size_t>(m - 1)] < 0) return point(v);
+    return point(first_of_merged[static_cast<std::size_t>(m - 1)]);
+  };
+  // The resolution grows with the size of the coordinate, so the model's
+  // largest coordinate bounds every edge's: an edge long against that bound
+  // needs no closer look, and the walk stays a few operations an edge. The
+  // box of the model tells what is left of the bound once the model is
+  // moved to the origin.
+  float largest = 0;
+  vec3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int64_t v = 0; v < node_count; ++v) {
+    const std::array<float, 3> p = point(v);
+    for (std::size_t a = 0; a < 3; ++a) {
+      if (!std::isfinite(p[a])) continue;
+      largest = std::max(largest, std::fabs(p[a]));
+      low[a] = std::min(low[a], static_cast<double>(p[a]));
+      high[a] = std::max(high[a], static_cast<double>(p[a]));
+    }
+  }
+  const double coarsest = coordinate_resolution(largest, significant_digits);
+  double half_size = 0;
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (high[a] >= low[a]) half_size = std::max(half_size, (high[a] - low[a]) / 2);
+  }
+  // Moved to the origin, the model's coordinates reach half its size.
+  const double centred_resolution = coordinate_resolution(static_cast<float>(half_size), significant_digits);
+
+  // The shortest extent of some counted edges or cells, the first found in
+  // the walk's order, and where it is.
+  struct shortest_extent {
+    double extent = HUGE_VAL;
+    std::array<int64_t, 3> vertex{};
+    int direction = 0;
+    void take(double e, const std::array<int64_t, 3>& ijk, int d) {
+      if (e >= extent) return;
+      extent = e;
+      vertex = ijk;
+      direction = d;
+    }
+  };
+  // The marks of one kind of extent in one plane of vertices: the count,
+  // the coarsest resolution, the shortest extent among them and the
+  // shortest that moving the model cannot resolve.
+  struct extent_marks {
+    int64_t count = 0;
+    double resolution = 0;
+    shortest_extent any, unhelped;
+  };
+  struct plane_marks {
+    extent_marks edges, cells, folded;
+  };
+  // An extent counted at its place (the largest coordinate of the points
+  // that bound it). Moving the model helps it where the place costs digits
+  // that the model centred would keep: the centred model's resolution is
+  // finer than the place's, and resolves the extent as it may have been
+  // before the 32-bit coordinates at its place rounded it, up to one
+  // spacing of them longer (an edge whose ends the rounding put on one
+  // coordinate measures only what the other coordinates' noise leaves).
+  const auto mark_extent = [&](extent_marks& m, const std::array<int64_t, 3>& ijk, int d, double extent,
+                               double resolution, float place) {
+    m.resolution = std::max(m.resolution, resolution);
+    m.any.take(extent, ijk, d);
+    const bool moving_helps =
+        centred_resolution < coordinate_resolution(place, significant_digits) &&
+        centred_resolution <= resolved_edge_share * (extent + coordinate_resolution(place, 0));
+    if (!moving_helps) m.unhelped.take(extent, ijk, d);
+  };
+  const auto largest_of = [](const std::array<float, 3>& p, float so_far) {
+    return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+  };
+
+  // The block being walked: its vertex counts and strides.
+  std::array<int64_t, 3> block_n{}, block_stride{};
+  // What the file makes of the edge from vertex v (at ijk in its block)
+  // along d to w: resolved (it has a length the file holds), or counted
+  // with its length, resolution and place, or neither. An edge is counted
+  // when the coordinates it changes are not resolved to a tenth of its
+  // length. An edge of no length whose grid line runs on (its two ends
+  // apart) lost its length to the rounding of its place's coordinates where
+  // moving the model would have kept it: counted at the resolution there.
+  // Edges of no length elsewhere (a line on an axis, a corner put on its
+  // neighbour) are the collapsed-edge check's, neither resolved nor counted.
+  struct edge_judgement {
+    bool resolved = false, counted = false;
+    double extent = 0, resolution = 0;
+    float place = 0;
+  };
+  const auto judge_edge = [&](int64_t v, int64_t w, const std::array<int64_t, 3>& ijk, int d) -> edge_judgement {
+    const std::array<float, 3> p = point(v), q = point(w);
+    double length_squared = 0;
+    for (std::size_t a = 0; a < 3; ++a) {
+      const double e = static_cast<double>(q[a]) - static_cast<double>(p[a]);
+      length_squared += e * e;
+    }
+    if (length_squared == 0) {
+      const float place = largest_of(p, 0);
+      const double resolution = coordinate_resolution(place, significant_digits);
+      if (!(centred_resolution < resolution) ||
+          !(centred_resolution <= resolved_edge_share * coordinate_resolution(place, 0))) {
+        return {};
+      }
+      const auto axis = static_cast<std::size_t>(d);
+      const int64_t line_start = v - ijk[axis] * block_stride[axis];
+      if (point(line_start) == point(line_start + (block_n[axis] - 1) * block_stride[axis])) return {};
+      return {false, true, 0, resolution, place};
+    }
+    if (!(length_squared > 0) || !std::isfinite(length_squared)) return {};
+    const double reach_squared = length_squared * resolved_edge_share * resolved_edge_share;
+    if (coarsest * coarsest <= reach_squared) return {.resolved = true};
+    double resolution = 0;
+    for (std::size_t a = 0; a < 3; ++a) {
+      if (p[a] == q[a]) continue;  // written alike at both ends
+      // The end farther from 0 has the coarser resolution.
+      resolution = std::max(resolution,
+                            coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), significant_digits));
+    }
+    if (resolution * resolution <= reach_squared) return {.resolved = true};
+    return {false, true, std::sqrt(length_squared), resolution, largest_of(q, largest_of(p, 0))};
+  };
+  const auto check_edge = [&](plane_marks& f, int64_t v, int64_t w, const std::array<int64_t, 3>& ijk, int d) {
+    const edge_judgement e = judge_edge(v, w, ijk, d);
+    if (!e.counted) return;
+    ++f.edges.count;
+    mark_extent(f.edges, ijk, d, e.extent, e.resolution, e.place);
+  };
+
+  // The cell whose first corner is vertex v (at ijk): for each index
+  // direction d, its thickness between its two d faces (the cell's volume
+  // over the area the mean edges of the other directions span) against the
+  // resolution along those faces' normal. The cell is counted thin once
+  // when it falls short across some d along which one of its edges is
+  // resolved: a cell whose edges across are all short (or of no length) is
+  // thin for them, and they tell it. Apart from that, it is counted folded
+  // when the file's digits turn one of its corners inside out.
+  const auto check_cell = [&](plane_marks& f, int64_t v, const std::array<int64_t, 3>& ijk,
+                              const std::array<int64_t, 3>& stride) {
+    cell_corners<float> corner{};
+    for (std::size_t m = 0; m < 8; ++m) {
+      corner[m] = point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+    }
+    // The corners as the file writes them, where some vertex stands in for
+    // another.
+    cell_corners<float> written_corner = corner;
+    bool stood_in = false;
+    if (!first_of_merged.empty()) {
+      for (std::size_t m = 0; m < 8; ++m) {
+        written_corner[m] =
+            written_point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+        stood_in = stood_in || written_corner[m] != corner[m];
+      }
+    }
+    std::array<vec3, 3> edge{};  // the mean edge along each direction
+    for (std::size_t d = 0; d < 3; ++d) {
+      const std::size_t bit = std::size_t{1} << d;
+      for (std::size_t m = 0; m < 8; ++m) {
+        if (m & bit) continue;
+        for (std::size_t a = 0; a < 3; ++a) {
+          edge[d][a] += (static_cast<double>(corner[m | bit][a]) - static_cast<double>(corner[m][a])) / 4;
+        }
+      }
+    }
+    std::array<vec3, 3> normal{};  // of the d faces, as long as their area
+    std::array<double, 3> area{}, height{};
+    double largest_area_squared = 0;
+    for (std::size_t d = 0; d < 3; ++d) {
+      normal[d] = cross(edge[(d + 1) % 3], edge[(d + 2) % 3]);
+      area[d] = dot(normal[d], normal[d]);
+      largest_area_squared = std::max(largest_area_squared, area[d]);
+    }
+    const double volume = std::fabs(dot(edge[0], normal[0]));
+    const auto place_of_cell = [&corner, &largest_of] {
+      float place = 0;
+      for (const std::array<float, 3>& p : corner) place = largest_of(p, place);
+      return place;
+    };
+    // Most cells are too far from turning a corner for the digits to reach:
+    // each corner's edges lie within `deviation` of the mean edges (of at
+    // most `mean_longest`), so each corner Jacobian lies within
+    // (mean_longest + deviation)^3 - mean_longest^3 of the mean edges'
+    // determinant, the signed volume. With the trilinear map
+    // x0 + a r + b s + c t + p rs + q rt + w st + h rst, an i edge at (s, t)
+    // is a + p s + q t + h st, which lies within (|p| + |q|) / 2 + 3 |h| / 4
+    // of the mean of the four, and so on; a vector is at most the root of 3
+    // times its largest component.
+    bool may_fold = significant_digits > 0;
+    if (may_fold && !stood_in) {
+      double mean_squared = 0;
+      for (std::size_t d = 0; d < 3; ++d) mean_squared = std::max(mean_squared, dot(edge[d], edge[d]));
+      // The twists p, q, w and h, each by its largest component.
+      std::array<double, 4> twist{};
+      for (std::size_t a = 0; a < 3; ++a) {
+        const auto c = [&corner, a](std::size_t m) { return static_cast<double>(corner[m][a]); };
+        const double p = (c(3) - c(2)) - (c(1) - c(0)), q = (c(5) - c(4)) - (c(1) - c(0));
+        const double w = (c(6) - c(4)) - (c(2) - c(0));
+        const double h = ((c(7) - c(6)) - (c(5) - c(4))) - ((c(3) - c(2)) - (c(1) - c(0)));
+        twist = {std::max(twist[0], std::fabs(p)), std::max(twist[1], std::fabs(q)),
+                 std::max(twist[2], std::fabs(w)), std::max(twist[3], std::fabs(h))};
+      }
+      const double deviation =
+          std::sqrt(3.0) * (std::max({twist[0] + twist[1], twist[0] + twist[2], twist[1] + twist[2]}) / 2 +
+                            0.75 * twist[3]);
+      const double mean_longest = std::sqrt(mean_squared);
+      const double spread = rounding_reach(mean_longest, deviation);
+      may_fold = !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * coarsest));
+    }
+    // A folded cell is said by its least thickness, across its largest faces.
+    if (const fold_judgement fold = may_fold ? judge_fold(written_corner, coarsest, significant_digits)
+                                             : fold_judgement{};
+        fold.folded) {
+      std::size_t widest = 0;
+      for (std::size_t d = 1; d < 3; ++d) {
+        if (area[d] > area[widest]) widest = d;
+      }
+      const double thinnest = volume > 0 && area[widest] > 0 ? volume / std::sqrt(area[widest]) : 0;
+      ++f.folded.count;
+      mark_extent(f.folded, ijk, static_cast<int>(widest), thinnest, fold.resolution, place_of_cell());
+    }
+    if (!(volume > 0) || !std::isfinite(volume)) return;
+    // The resolution along a unit normal is at most the coarsest times the
+    // root of 3, and the least height is the volume over the largest area:
+    // most cells end here, without a root.
+    const double reach = resolved_edge_share * volume;
+    if (3 * coarsest * coarsest * largest_area_squared <= reach * reach) return;
+    for (std::size_t d = 0; d < 3; ++d) {
+      area[d] = std::sqrt(area[d]);
+      height[d] = volume / area[d];
+    }
+    std::array<double, 3> axis_resolution{};
+    for (std::size_t a = 0; a < 3; ++a) {
+      axis_resolution[a] = coordinate_resolution(varying_axis_extent(corner, a), significant_digits);
+    }
+    const double coarsest_axis = std::max({axis_resolution[0], axis_resolution[1], axis_resolution[2]});
+    const float place = place_of_cell();
+    // Whether one of the cell's four edges along d is resolved.
+    const auto has_resolved_edge = [&](std::size_t d) {
+      const std::size_t bit = std::size_t{1} << d;
+      for (std::size_t m = 0; m < 8; ++m) {
+        if (m & bit) continue;
+        std::array<int64_t, 3> at = ijk;
+        int64_t offset = 0;
+        for (std::size_t e = 0; e < 3; ++e) {
+          if (m & (std::size_t{1} << e)) {
+            ++at[e];
+            offset += stride[e];
+          }
+        }
+        if (judge_edge(v + offset, v + offset + stride[d], at, static_cast<int>(d)).resolved) return true;
+      }
+      return false;
+    };
+    bool thin = false;
+    for (std::size_t d = 0; d < 3; ++d) {
+      double across = 0;
+      for (std::size_t a = 0; a < 3; ++a) across += axis_resolution[a] * std::fabs(normal[d][a]) / area[d];
+      if (across <= resolved_edge_share * height[d]) continue;
+      // Thin for its short edges across: they tell it.
+      if (!has_resolved_edge(d)) continue;
+      // Said as the spacing of the written values, which a slanted normal
+      // may add up past.
+      across = std::min(across, coarsest_axis);
+      thin = true;
+      mark_extent(f.cells, ijk, static_cast<int>(d), height[d], across, place);
+    }
+    if (thin) ++f.cells.count;
+  };
+
+  // The shortest extents of one kind over the blocks walked, and the
+  // blocks they lie in.
+  struct extent_totals {
+    shortest_extent any, unhelped;
+    int64_t any_block = 0, unhelped_block = 0;
+  };
+  const auto add_plane = [](unresolved_count& found, extent_totals& totals, const extent_marks& m, int64_t block) {
+    found.count += m.count;
+    found.resolution = std::max(found.resolution, m.resolution);
+    if (m.any.extent < totals.any.extent) {
+      totals.any = m.any;
+      totals.any_block = block;
+    }
+    if (m.unhelped.extent < totals.unhelped.extent) {
+      totals.unhelped = m.unhelped;
+      totals.unhelped_block = block;
+    }
+  };
+  // Said as the shortest that moving cannot help, where there is one.
+  const auto close_count = [](unresolved_count& found, const extent_totals& totals) {
+    if (found.count == 0) {
+      found = unresolved_count{};
+      return;
+    }
+    found.moving_helps = totals.unhelped.extent == HUGE_VAL;
+    const shortest_extent& said = found.moving_helps ? totals.any : totals.unhelped;
+    found.shortest = said.extent;
+    found.block = found.moving_helps ? totals.any_block : totals.unhelped_block;
+    found.vertex = said.vertex;
+    found.direction = said.direction;
+  };
+
+  unresolved_extents found;
+  extent_totals edge_totals, cell_totals, fold_totals;
+  int64_t first = 0;
+  for (std::size_t block = 0; block < blocks.size(); ++block) {
+    const super_block_bounds& b = blocks[block];
+    const std::array<int64_t, 3> n{b.ni(), b.nj(), b.nk()};
+    if (n[0] < 1 || n[1] < 1 || n[2] < 1 || first + b.node_count() > node_count) break;
+    const std::array<int64_t, 3> stride{1, n[0], n[0] * n[1]};
+    block_n = n;
+    block_stride = stride;
+    // The planes of vertices on the workers; their marks are taken in plane
+    // order, so the shortest is the one a walk in vertex order finds first.
+    // Each edge and each cell is judged once, at its first vertex.
+    const auto planes = static_cast<int32_t>(n[2]);
+    std::vector<plane_marks> marks(static_cast<std::size_t>(planes));
+    run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+      for (int64_t k = first_plane; k < last_plane; ++k) {
+        plane_marks& f = marks[static_cast<std::size_t>(k)];
+        for (int64_t j = 0; j < n[1]; ++j)
+          for (int64_t i = 0; i < n[0]; ++i) {
+            const int64_t v = first + i + stride[1] * j + stride[2] * k;
+            const std::array<int64_t, 3> ijk{i, j, k};
+            if (i + 1 < n[0]) check_edge(f, v, v + stride[0], ijk, 0);
+            if (j + 1 < n[1]) check_edge(f, v, v + stride[1], ijk, 1);
+            if (k + 1 < n[2]) check_edge(f, v, v + stride[2], ijk, 2);
+            if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(f, v, ijk, stride);
+          }
+      }
+    });
+    for (const plane_marks& f : marks) {
+      add_plane(found.edges, edge_totals, f.edges, static_cast<int64_t>(block));
+      add_plane(found.thin_cells, cell_totals, f.cells, static_cast<int64_t>(block));
+      add_plane(found.folded_cells, fold_totals, f.folded, static_cast<int64_t>(block));
+    }
+    first += b.node_count();
+  }
+  close_count(found.edges, edge_totals);
+  close_count(found.thin_cells, cell_totals);
+  close_count(found.folded_cells, fold_totals);
+  return found;
+}
+
+int64_t find_node_not_finite(const cfd_model_nodes& nodes) {
+  const std::size_t count = std::min({nodes.x_words.size(), nodes.y_words.size(), nodes.z_words.size()});
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto v = static_cast<int64_t>(n);
+    if (!std::isfinite(nodes.x(v)) || !std::isfinite(nodes.y(v)) || !std::isfinite(nodes.z(v))) return v;
+  }
+  return -1;
+}
+
+bool refuse_nodes_not_finite(run::command_io& io, const cfd_model_nodes& nodes) {
+  const int64_t node = find_node_not_finite(nodes);
+  if (node < 0) return false;
+  constexpr std::array<std::string_view, 3> axis_names{"x", "y", "z"};
+  const std::array<float, 3> p{nodes.x(node), nodes.y(node), nodes.z(node)};
+  for (std::size_t a = 0; a < 3; ++a) {
+    const float value = p[a];
+    if (std::isfinite(value)) continue;
+    const std::string text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+    run::write_message(io, " error - cannot write grid files: node " + std::to_string(node + 1) + " has " +
+                               std::string(axis_names[a]) + " = " + text + ", not a finite number");
+    break;
+  }
+  return true;
+}
+
+void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& comments,
+                                const unresolved_extents& found) {
+  static_assert(resolved_edge_share == 0.1, "the warnings say 10 x");
+  // Where an extent is: its first vertex (from 1) in its super block, by the
+  // part that made the block. A block holds too few vertices for its three
+  // indices to run past a dozen digits together, so each line stays within
+  // the 80 columns of a message.
+  const auto place_of = [&comments](const unresolved_count& c) {
+    const run::saved_comments::user_part_place origin =
+        comments.user_part_of_record(static_cast<int32_t>(std::min<int64_t>(c.block + 1, INT32_MAX)));
+    return std::to_string(c.vertex[0] + 1) + " " + std::to_string(c.vertex[1] + 1) + " " +
+           std::to_string(c.vertex[2] + 1) + " of super block " + std::to_string(origin.place) + " of part " +
+           std::to_string(origin.part);
+  };
+  constexpr std::array<std::string_view, 3> direction_names{"i", "j", "k"};
+  const auto direction_of = [&direction_names](const unresolved_count& c) {
+    return std::string(direction_names[static_cast<std::size_t>(c.direction)]);
+  };
+
+  const unresolved_count& edges = found.edges;
+  if (edges.count > 0) {
+    const std::string counted = " warning - " + std::to_string(edges.count) +
+                                (edges.count == 1 ? " edge" : " edges") + " under 10 x resolution " +
+                                format_resolution(edges.resolution);
+    if (edges.moving_helps) {
+      run::write_message(io, counted + ": move model near origin");
+    } else {
+      run::write_message(io, counted + ": shortest " + format_resolution(edges.shortest));
+      run::write_message(io, "   along " + direction_of(edges) + " from vertex " + place_of(edges));
+    }
+  }
+  // A cell thinner than the resolution while its edges across are long is
+  // thin in the file, and folded only where the written values fold it:
+  // said as cells with their thickness, not as short edges.
+  const unresolved_count& cells = found.thin_cells;
+  if (cells.count > 0) {
+    run::write_message(io, " warning - " + std::to_string(cells.count) + (cells.count == 1 ? " cell" : " cells") +
+                               " thinner than 10 x resolution " + format_resolution(cells.resolution) +
+                               ": thinnest " + format_resolution(cells.shortest));
+    const std::string held = std::string("   the file holds ") + (cells.count == 1 ? "its" : "their") +
+                             " thickness to less than a tenth: ";
+    if (cells.moving_helps) {
+      run::write_message(io, held + "move model near origin");
+    } else {
+      run::write_message(io, held + "thinnest across " + direction_of(cells));
+      run::write_message(io, "   at cell " + place_of(cells));
+    }
+  }
+  const unresolved_count& folded = found.folded_cells;
+  if (folded.count > 0) {
+    run::write_message(io, " warning - " + std::to_string(folded.count) + (folded.count == 1 ? " cell" : " cells") +
+                               " folded by the file's digits: thinnest " + format_resolution(folded.shortest));
+    if (folded.moving_helps) {
+      run::write_message(io, std::string("   so far from the origin the file folds ") +
+                                 (folded.count == 1 ? "it" : "them") + ": move model near origin");
+    } else {
+      run::write_message(io, "   a corner turned inside out at cell " + place_of(folded));
+    }
+  }
+}
+
+}  // namespace hf::io

@@ -1,0 +1,76 @@
+// Contacts of a tolerance merge as a grid file can join them: whether two
+// block faces lie node on node (the same merged nodes, one to one), and
+// whether two faces of one block share an area.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "io/cfd/joining/face_corner_glue.h"
+#include "io/cfd/joining/shared_node_glue.h"
+
+namespace hf::io {
+
+// The merged node number of every block vertex: the blocks in order, each
+// i fastest, then j, then k. starts holds the first vertex of each block and
+// one entry more, the vertex count. Numbers outside 1..merged_count stand
+// for no merged node.
+struct merged_vertex_map {
+  std::span<const block_size> blocks;
+  std::span<const std::size_t> starts;
+  std::span<const int32_t> numbers;
+  int32_t merged_count = 0;
+
+  // The merged number of vertex (i, j, k) of block b (from 1); 0 for a
+  // vertex outside the block or the map, or of no merged node.
+  int32_t at(int32_t b, int32_t i, int32_t j, int32_t k) const;
+};
+
+// Why two faces of a merge are joined or not, by the one rule of both grid
+// writers.
+enum class contact_verdict : int32_t {
+  joined,
+  not_faces,         // a range is no face inside its block, or holds a vertex of no merged node
+  collapsed,         // a cell of the face has two corners on one node: collapsed along an edge, onto a line or a point
+  not_node_on_node,  // no way of laying one on the other puts every vertex on a vertex of its node
+  folded_planes,     // one block's own planes folded together through lines of one node
+};
+
+// The rule: two faces are joined where each is a face inside its block, no
+// cell of theirs is collapsed, and one of the eight ways one lies on the
+// other puts every vertex of a on the vertex of b of the same merged node
+// (one to one; a face that runs once round an axis holds the nodes of its
+// seam twice, and is joined). Two faces of one block whose every vertex
+// meets its partner through a line of the block that is all one node are
+// the block's own planes folded together, not a contact. When joined and
+// axes is given, it receives the second block's axis codes for the first
+// block's I, J, K (1-3 forward, 4-6 reversed); where several ways fit, the
+// one axes holds on entry is kept when it is one of them.
+[[nodiscard]] contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block& a,
+                                            const face_of_block& b, std::array<int32_t, 3>* axes = nullptr);
+[[nodiscard]] inline bool is_node_on_node_contact(const merged_vertex_map& map, const face_of_block& a,
+                                                  const face_of_block& b) {
+  return judge_contact(map, a, b) == contact_verdict::joined;
+}
+
+// Whether two ranges of one block have an area in common (more than a line).
+[[nodiscard]] bool faces_overlap(const face_of_block& a, const face_of_block& b);
+
+// The faces a file joins so far, by block: a face is joined once at most,
+// so a contact either of whose faces shares an area with a joined face is
+// joined already (a seam found from both its faces, planes that tp lays on
+// one another).
+class joined_face_set {
+ public:
+  [[nodiscard]] bool holds_area_of(const face_of_block& f) const;
+  void add(const face_of_block& f);
+
+ private:
+  std::vector<std::vector<face_range>> by_block_;
+};
+
+}  // namespace hf::io

@@ -1,0 +1,295 @@
+// Glue finder by shared nodes: face-against-face tests over node bit sets.
+// Faces that share no merged node are never visited: a node-to-face index
+// gives each face the faces it touches, in the order the full search would
+// take them, so the cost follows the face sizes, not the square of the face
+// count.
+#include "io/cfd/joining/shared_node_glue.h"
+
+#include <algorithm>
+
+#include "io/cfd/joining/face_contacts.h"
+
+namespace hf::io {
+namespace {
+
+// Face f (1-6) of a block: 1 i = 1, 2 i = ni, 3 j = 1, 4 j = nj, 5 k = 1,
+// 6 k = nk. A face point is (c, r): an I face has c = j, r = k; a J face
+// c = i, r = k; a K face c = i, r = j.
+struct block_face {
+  int64_t offset = 0;  // first vertex of the block in the node map
+  block_size size;
+  int32_t face = 1;
+
+  int axis() const { return (face - 1) / 2; }  // 0 I, 1 J, 2 K
+  int32_t fixed_index() const {
+    const int32_t n = axis() == 0 ? size.ni : axis() == 1 ? size.nj : size.nk;
+    return face % 2 == 1 ? 1 : n;
+  }
+  int32_t columns() const { return axis() == 0 ? size.nj : size.ni; }
+  int32_t rows() const { return axis() == 2 ? size.nj : size.nk; }
+  // i, j, k of face point (c, r).
+  std::array<int32_t, 3> point(int32_t c, int32_t r) const {
+    const int32_t v = fixed_index();
+    switch (axis()) {
+      case 0: return {v, c, r};
+      case 1: return {c, v, r};
+      default: return {c, r, v};
+    }
+  }
+  int64_t vertex(int32_t c, int32_t r) const {
+    const std::array<int32_t, 3> p = point(c, r);
+    return offset + (p[0] - 1) + int64_t{size.ni} * ((p[1] - 1) + int64_t{size.nj} * (p[2] - 1));
+  }
+  // The in-plane axes taken cyclically (I face: J then K; J face: K then I;
+  // K face: I then J), as axis codes 1-3.
+  std::array<int32_t, 2> in_plane_axes() const {
+    switch (axis()) {
+      case 0: return {2, 3};
+      case 1: return {3, 1};
+      default: return {1, 2};
+    }
+  }
+};
+
+template <typename Visit>
+void for_each_face_point(const block_face& f, Visit visit) {
+  for (int32_t r = 1; r <= f.rows(); ++r) {
+    for (int32_t c = 1; c <= f.columns(); ++c) visit(c, r, f.vertex(c, r));
+  }
+}
+
+// The rectangle's corner (c, r) along the face's cyclic in-plane axes: the
+// low corner, the far end along the first axis, along the second, and the
+// far corner.
+std::array<std::array<int32_t, 2>, 4> rectangle_corners(const block_face& f, const bit_rectangle_bounds& b) {
+  // The first cyclic axis is the column axis except on a J face (K, the rows).
+  if (f.axis() == 1) return {{{b.c1, b.r1}, {b.c1, b.r2}, {b.c2, b.r1}, {b.c2, b.r2}}};
+  return {{{b.c1, b.r1}, {b.c2, b.r1}, {b.c1, b.r2}, {b.c2, b.r2}}};
+}
+
+// Writes the rectangle on the face as low and high i, j, k into words.
+void put_side(const block_face& f, const bit_rectangle_bounds& b, int32_t* words) {
+  const std::array<int32_t, 3> lo = f.point(b.c1, b.r1), hi = f.point(b.c2, b.r2);
+  for (int a = 0; a < 3; ++a) {
+    words[a] = lo[static_cast<std::size_t>(a)];
+    words[3 + a] = hi[static_cast<std::size_t>(a)];
+  }
+}
+
+struct glue_search_state {
+  std::span<const int32_t> merged;
+  int32_t merged_count = 0;
+  merged_vertex_map map;
+  std::vector<bool> set_a, set_b, grid_a, grid_b;
+  std::vector<refused_contact>* refused = nullptr;
+
+  void refuse(const face_of_block& a, const face_of_block& b, contact_refusal why) const {
+    if (refused != nullptr && a.block != b.block) refused->push_back({a, b, why});
+  }
+
+  int32_t node(int64_t v) const {
+    const int32_t m = merged[static_cast<std::size_t>(v)];
+    return m >= 1 && m <= merged_count ? m : 0;
+  }
+};
+
+// Steps of one face pair (f of A against g of B); appends the pair found.
+void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, const block_face& g,
+                    int32_t block_b, std::vector<glue_pair_record>& pairs) {
+  std::vector<int32_t> marked_b;
+  std::fill(s.grid_b.begin(), s.grid_b.end(), false);
+  for_each_face_point(g, [&](int32_t c, int32_t r, int64_t v) {
+    const int32_t m = s.node(v);
+    if (m == 0 || !s.set_a[static_cast<std::size_t>(m)]) return;
+    if (!s.set_b[static_cast<std::size_t>(m)]) {
+      s.set_b[static_cast<std::size_t>(m)] = true;
+      marked_b.push_back(m);
+    }
+    s.grid_b[static_cast<std::size_t>((r - 1) * g.columns() + c - 1)] = true;
+  });
+  if (marked_b.empty()) return;
+  std::fill(s.grid_a.begin(), s.grid_a.end(), false);
+  for_each_face_point(f, [&](int32_t c, int32_t r, int64_t v) {
+    const int32_t m = s.node(v);
+    if (m != 0 && s.set_b[static_cast<std::size_t>(m)]) s.grid_a[static_cast<std::size_t>((r - 1) * f.columns() + c - 1)] = true;
+  });
+  for (int32_t m : marked_b) s.set_b[static_cast<std::size_t>(m)] = false;
+
+  const bit_rectangle_bounds ra = find_bit_rectangle(1, 1, f.columns(), f.rows(), f.columns(), s.grid_a);
+  if (ra.result != bit_rectangle::found || ra.c1 == ra.c2 || ra.r1 == ra.r2) return;
+  const bit_rectangle_bounds rb = find_bit_rectangle(1, 1, g.columns(), g.rows(), g.columns(), s.grid_b);
+  if (rb.result != bit_rectangle::found) return;
+  // The two sides of a glue are the same face: a line, or a rectangle of
+  // other sides (nodes joined across cells the merge made flat), is none.
+  const int32_t a_sides[2] = {ra.c2 - ra.c1, ra.r2 - ra.r1}, b_sides[2] = {rb.c2 - rb.c1, rb.r2 - rb.r1};
+  glue_pair_record pair;
+  put_side(f, ra, &pair.words[0]);
+  pair.words[6] = block_a;
+  put_side(g, rb, &pair.words[7]);
+  pair.words[13] = block_b;
+  if (std::minmax(a_sides[0], a_sides[1]) != std::minmax(b_sides[0], b_sides[1])) {
+    s.refuse(pair.first_face(), pair.second_face(), contact_refusal::other_cells);
+    return;
+  }
+
+  std::array<int32_t, 4> corners_a{}, corners_b{};
+  const auto ca = rectangle_corners(f, ra), cb = rectangle_corners(g, rb);
+  for (std::size_t n = 0; n < 4; ++n) {
+    corners_a[n] = s.node(f.vertex(ca[n][0], ca[n][1]));
+    corners_b[n] = s.node(g.vertex(cb[n][0], cb[n][1]));
+  }
+  std::array<int32_t, 3> t{};
+  t[static_cast<std::size_t>(f.axis())] = g.axis() + 1 + ((f.face + g.face) % 2 == 0 ? 3 : 0);
+  const std::array<int32_t, 2> a = f.in_plane_axes(), b = g.in_plane_axes();
+  const std::array<int32_t, 2> in_plane = map_glue_corner_axes(corners_a[0], corners_a[1], corners_b, b[0], b[1]);
+  t[static_cast<std::size_t>(a[0] - 1)] = in_plane[0];
+  t[static_cast<std::size_t>(a[1] - 1)] = in_plane[1];
+  // The one rule of the joins: the rectangles lie node on node, one to one,
+  // with no cell collapsed, and are not one block's planes folded together.
+  switch (judge_contact(s.map, pair.first_face(), pair.second_face(), &t)) {
+    case contact_verdict::joined: break;
+    case contact_verdict::collapsed: s.refuse(pair.first_face(), pair.second_face(), contact_refusal::collapsed); return;
+    case contact_verdict::not_node_on_node:
+      s.refuse(pair.first_face(), pair.second_face(), contact_refusal::not_node_on_node);
+      return;
+    default: return;
+  }
+  for (std::size_t n = 0; n < 3; ++n) pair.words[14 + n] = t[n];
+  pairs.push_back(pair);
+}
+
+}  // namespace
+
+bit_rectangle_bounds find_bit_rectangle(int32_t c_lo, int32_t r_lo, int32_t c_hi, int32_t r_hi, int32_t dim,
+                                        const std::vector<bool>& grid) {
+  enum { nothing, first_row, later_rows, past };
+  int state = nothing;
+  bit_rectangle_bounds b;
+  b.c2 = c_hi;
+  b.r2 = r_hi;
+  for (int32_t r = r_lo; r <= r_hi; ++r) {
+    if (state == first_row) state = later_rows;
+    for (int32_t c = c_lo; c <= c_hi; ++c) {
+      const std::size_t bit = static_cast<std::size_t>(int64_t{r - 1} * dim + c - 1);
+      const bool set = bit < grid.size() && grid[bit];
+      switch (state) {
+        case nothing:
+          if (set) {
+            b.c1 = c;
+            b.r1 = r;
+            state = first_row;
+          }
+          break;
+        case first_row:
+          if (!set) {
+            b.c2 = c - 1;
+            state = later_rows;
+          }
+          break;
+        case later_rows:
+          if (!set && c == b.c1) {
+            b.r2 = r - 1;
+            state = past;
+          } else if (set != (c >= b.c1 && c <= b.c2)) {
+            b.result = bit_rectangle::not_one;
+            return b;
+          }
+          break;
+        default:
+          if (set) {
+            b.result = bit_rectangle::not_one;
+            return b;
+          }
+          break;
+      }
+    }
+  }
+  b.result = state == nothing ? bit_rectangle::none : bit_rectangle::found;
+  return b;
+}
+
+std::array<int32_t, 2> map_glue_corner_axes(int32_t low, int32_t first_neighbour,
+                                            const std::array<int32_t, 4>& second, int32_t b1, int32_t b2) {
+  const int32_t l = second[0], n1 = second[1], n2 = second[2], far = second[3];
+  if (low == l) return first_neighbour == n1 ? std::array{b1, b2} : std::array{b2, b1};
+  if (low == n1) return first_neighbour == far ? std::array{b2, b1 + 3} : std::array{b1 + 3, b2};
+  if (low == n2) return first_neighbour == far ? std::array{b1, b2 + 3} : std::array{b2 + 3, b1};
+  return first_neighbour == n1 ? std::array{b2 + 3, b1 + 3} : std::array{b1 + 3, b2 + 3};
+}
+
+std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
+                                                     std::span<const int32_t> merged_numbers, int32_t merged_count,
+                                                     std::vector<refused_contact>* refused) {
+  std::vector<glue_pair_record> pairs;
+  if (merged_count < 1) return pairs;
+  // The faces of the blocks that fit in the node map.
+  std::vector<block_face> faces;
+  std::vector<std::size_t> starts{0};
+  int64_t offset = 0, largest_face = 0;
+  for (const block_size& b : blocks) {
+    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || offset + b.vertices() > static_cast<int64_t>(merged_numbers.size())) break;
+    for (int32_t f = 1; f <= 6; ++f) faces.push_back({offset, b, f});
+    largest_face = std::max({largest_face, int64_t{b.ni} * b.nj, int64_t{b.ni} * b.nk, int64_t{b.nj} * b.nk});
+    offset += b.vertices();
+    starts.push_back(static_cast<std::size_t>(offset));
+  }
+  glue_search_state s;
+  s.merged = merged_numbers;
+  s.merged_count = merged_count;
+  s.map = {blocks.first(starts.size() - 1), starts, merged_numbers, merged_count};
+  s.refused = refused;
+  const auto nodes = static_cast<std::size_t>(merged_count) + 1;
+  s.set_a.assign(nodes, false);
+  s.set_b.assign(nodes, false);
+  s.grid_a.assign(static_cast<std::size_t>(largest_face), false);
+  s.grid_b.assign(static_cast<std::size_t>(largest_face), false);
+
+  // The faces that hold each merged node: those of node m are
+  // holders[first[m] .. first[m + 1] - 1].
+  std::vector<int64_t> first(nodes + 1, 0);
+  const auto each_vertex_of_face = [&](auto visit) {
+    for (std::size_t id = 0; id < faces.size(); ++id) {
+      for_each_face_point(faces[id], [&](int32_t, int32_t, int64_t v) {
+        if (const int32_t m = s.node(v); m != 0) visit(static_cast<std::size_t>(m), static_cast<int32_t>(id));
+      });
+    }
+  };
+  each_vertex_of_face([&](std::size_t m, int32_t) { ++first[m + 1]; });
+  for (std::size_t m = 1; m <= nodes; ++m) first[m] += first[m - 1];
+  std::vector<int32_t> holders(static_cast<std::size_t>(first[nodes]));
+  std::vector<int64_t> fill(first.begin(), first.end() - 1);
+  each_vertex_of_face([&](std::size_t m, int32_t id) { holders[static_cast<std::size_t>(fill[m]++)] = id; });
+
+  std::vector<int32_t> marked_a, candidates;
+  for (std::size_t id = 0; id < faces.size(); ++id) {
+    const block_face& f = faces[id];
+    const auto block_a = static_cast<int32_t>(id / 6 + 1);
+    marked_a.clear();
+    candidates.clear();
+    for_each_face_point(f, [&](int32_t, int32_t, int64_t v) {
+      const int32_t m = s.node(v);
+      if (m == 0 || s.set_a[static_cast<std::size_t>(m)]) return;
+      s.set_a[static_cast<std::size_t>(m)] = true;
+      marked_a.push_back(m);
+      for (int64_t h = first[static_cast<std::size_t>(m)]; h < first[static_cast<std::size_t>(m) + 1]; ++h) {
+        const int32_t other = holders[static_cast<std::size_t>(h)];
+        if (other / 6 >= static_cast<int32_t>(id / 6) && other != static_cast<int32_t>(id)) candidates.push_back(other);
+      }
+    });
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (int32_t other : candidates) {
+      const block_face& g = faces[static_cast<std::size_t>(other)];
+      // The two faces of a direction one vertex thick are the same points:
+      // no contact.
+      if (other / 6 == static_cast<int32_t>(id / 6) && g.axis() == f.axis()) {
+        if (f.fixed_index() == g.fixed_index()) continue;
+      }
+      test_face_pair(s, f, block_a, g, other / 6 + 1, pairs);
+    }
+    for (int32_t m : marked_a) s.set_a[static_cast<std::size_t>(m)] = false;
+  }
+  return pairs;
+}
+
+}  // namespace hf::io

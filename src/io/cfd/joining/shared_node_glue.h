@@ -1,0 +1,101 @@
+// Glue finder by shared nodes: after a tolerance merge, finds the block faces
+// that share merged nodes over one rectangle on each side and records each
+// contact as a glue pair. Used by the CFX4 writer and callable on its own
+// (the merge-phase glue tolerance command keeps the pairs).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "io/cfd/joining/face_corner_glue.h"
+
+namespace hf::io {
+
+// Vertex counts of one super block.
+struct block_size {
+  int32_t ni = 0, nj = 0, nk = 0;
+  int64_t vertices() const { return int64_t{ni} * nj * nk; }
+};
+
+// glue_pair_record: 17 words a pair.
+//   WORDS   CONTENT
+//   1-3     first side low i, j, k
+//   4-6     first side high i, j, k
+//   7       first block (from 1)
+//   8-10    second side low i, j, k
+//   11-13   second side high i, j, k
+//   14      second block
+//   15-17   axis codes of the second block for the first block's I, J, K
+//           (1-3 forward, 4-6 reversed)
+inline constexpr int glue_pair_words = 17;
+struct glue_pair_record {
+  std::array<int32_t, glue_pair_words> words{};
+
+  int32_t first_low(int axis) const { return words[static_cast<std::size_t>(axis)]; }  // axis 0 I, 1 J, 2 K
+  int32_t first_high(int axis) const { return words[static_cast<std::size_t>(3 + axis)]; }
+  int32_t first_block() const { return words[6]; }
+  int32_t second_low(int axis) const { return words[static_cast<std::size_t>(7 + axis)]; }
+  int32_t second_high(int axis) const { return words[static_cast<std::size_t>(10 + axis)]; }
+  int32_t second_block() const { return words[13]; }
+  std::array<int32_t, 3> axes() const { return {words[14], words[15], words[16]}; }
+  face_of_block first_face() const {
+    return {first_block(), {first_low(0), first_high(0), first_low(1), first_high(1), first_low(2), first_high(2)}};
+  }
+  face_of_block second_face() const {
+    return {second_block(),
+            {second_low(0), second_high(0), second_low(1), second_high(1), second_low(2), second_high(2)}};
+  }
+};
+
+// The pairs of every face f of block A against every face g of the blocks
+// B >= A (g != f for B = A), in that order: a block that closes on itself
+// gives one pair from each of its two faces. `merged_numbers` holds the
+// merged node number (1..merged_count) of every block vertex, blocks in
+// order, i fastest; vertices beyond it belong to no block (the blocks that do
+// not fit are left out) and numbers outside 1..merged_count share nothing.
+// A contact that is not one rectangle on both faces, or only a line, is no
+// pair; nor is one whose rectangles differ in cells, or that the joins' one
+// rule (judge_contact) refuses: every pair lies node on node, one to one,
+// with no cell collapsed (a face collapsed along an edge, to a line or to a
+// point is never glued; one that runs once round an axis is), and is not one
+// block's planes folded together. The axes are those of the corners where
+// they fit, else those of the way the faces lie on each other.
+// The table grows to hold every pair.
+// When `refused` is given it receives the contacts of one rectangle on
+// each face that are no pair, of two distinct blocks, and why.
+enum class contact_refusal : int32_t {
+  other_cells,       // the rectangles differ in cells
+  collapsed,         // a cell of a face is collapsed along an edge, onto a line or a point
+  not_node_on_node,  // the nodes do not lie node on node, one to one
+};
+struct refused_contact {
+  face_of_block first, second;
+  contact_refusal why = contact_refusal::not_node_on_node;
+};
+[[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
+                                                                   std::span<const int32_t> merged_numbers,
+                                                                   int32_t merged_count,
+                                                                   std::vector<refused_contact>* refused = nullptr);
+
+// The bounds of the one rectangle of set points of a face grid (bit
+// (r - 1) * dim + c - 1 for column c, row r), scanned row by row over
+// c_lo..c_hi, r_lo..r_hi.
+enum class bit_rectangle : int32_t { none, found, not_one };
+struct bit_rectangle_bounds {
+  bit_rectangle result = bit_rectangle::none;
+  int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+};
+[[nodiscard]] bit_rectangle_bounds find_bit_rectangle(int32_t c_lo, int32_t r_lo, int32_t c_hi, int32_t r_hi,
+                                                      int32_t dim, const std::vector<bool>& grid);
+
+// The second face's axis codes for the first face's two in-plane axes from
+// the merged nodes at the rectangles' corners: the first face's low corner
+// and first neighbour against the second face's low corner, first and
+// second neighbours and far corner. b1, b2: the second face's in-plane axes.
+[[nodiscard]] std::array<int32_t, 2> map_glue_corner_axes(int32_t low, int32_t first_neighbour,
+                                                          const std::array<int32_t, 4>& second_corners, int32_t b1,
+                                                          int32_t b2);
+
+}  // namespace hf::io

@@ -1,0 +1,682 @@
+// TASCflow writer: reads the super-block records (block bounds from the
+// comment store, glue, interface and named patches from the boundary-record
+// file, materials from the element file) and hands the model to the grid
+// database library block by block.
+#include "io/cfd/tascflow/tascflow_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "io/cfd/super_blocks/block_turns.h"
+#include "io/cfd/checks/collapsed_corner_edges.h"
+#include "io/cfd/joining/face_corner_glue.h"
+#include "io/cfd/joining/face_contacts.h"
+#include "io/cfd/joining/shared_node_glue.h"
+#include "io/cfd/super_blocks/super_block_records.h"
+#include "io/cfd/joining/unjoined_contacts.h"
+#include "io/tasclib/tasclib.h"
+#include "run/comments/saved_comments.h"
+#include "run/messages/file_error_reports.h"
+#include "run/messages/messages.h"
+#include "run/settings/interface_generation_switch.h"
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+#include "run/utilities/parallel_rows.h"
+#include "run/units/unit_files.h"
+
+namespace hf::io {
+
+namespace {
+
+namespace tl = tasclib;
+
+constexpr int32_t grd_unit = 13;
+constexpr int32_t bcf_unit = 93;
+constexpr int table_words = 22;
+
+// Interface entry, 22 words:
+//   WORD   CONTENT
+//    1     key: glue number > 0, minus the bb interface number; 0 once paired
+//    2     sub-grid number
+//   3-8    local face range i-min, i-max, j-min, j-max, k-min, k-max
+//   9-20   the four face corners (x, y, z each, REAL bits)
+//   21     the key again (kept)
+//   22     the partner of a pair the library refused, else 0
+using table_entry = std::array<int32_t, table_words>;
+
+struct block_bounds {
+  int32_t ni = 0, nj = 0, nk = 0;
+  int64_t nodes() const { return int64_t{ni} * nj * nk; }
+};
+
+// The bounds of sub-grid s; false when it has no record or an extent the
+// library's INTEGER words cannot hold.
+bool read_block_record(const run::run_context& rc, int32_t s, block_bounds& b) {
+  const std::optional<super_block_bounds> r = find_sub_grid_record(rc.comments, s);
+  if (!r || r->ni() > INT32_MAX || r->nj() > INT32_MAX || r->nk() > INT32_MAX) return false;
+  b = {static_cast<int32_t>(r->ni()), static_cast<int32_t>(r->nj()), static_cast<int32_t>(r->nk())};
+  return true;
+}
+
+// The key of a patch in the interface table: the glue number, or minus the
+// interface number; 0 for a named patch.
+int32_t patch_key(const patch_record& p) {
+  switch (p.kind) {
+    case patch_record_kind::glue: return p.number;
+    case patch_record_kind::interface: return -p.number;
+    case patch_record_kind::named: break;
+  }
+  return 0;
+}
+
+int64_t range_nodes(const table_entry& e) {
+  return int64_t{e[3] - e[2] + 1} * (e[5] - e[4] + 1) * (e[7] - e[6] + 1);
+}
+int64_t range_cells(const table_entry& e) {
+  return int64_t{std::max(e[3] - e[2], 1)} * std::max(e[5] - e[4], 1) * std::max(e[7] - e[6], 1);
+}
+
+face_range range_of(const table_entry& e) { return {e[2], e[3], e[4], e[5], e[6], e[7]}; }
+
+// The faces of the interface table as the glue matcher takes them: key,
+// block, range and corners; the key follows word 1 of its entry.
+struct interface_faces {
+  std::vector<table_entry> table;
+  std::vector<glue_half> halves;
+
+  void set_key(std::size_t e, int32_t key) {
+    table[e][0] = key;
+    halves[e].key = key;
+  }
+  // The partner (from 1) of entry e, 0 when e is matched, -1 when it has none.
+  int32_t partner(std::size_t e, float& distance) const {
+    const glue_match m = find_glue_partner(halves, e);
+    if (m.result == glue_search::already_matched) return 0;
+    if (m.result == glue_search::no_partner) return -1;
+    distance = m.distance;
+    return static_cast<int32_t>(m.partner + 1);
+  }
+};
+
+std::string without_blanks(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+// The seven-word descriptor (range, sub-grid) of an entry.
+std::array<int32_t, 7> descriptor(const table_entry& e) { return {e[2], e[3], e[4], e[5], e[6], e[7], e[1]}; }
+
+// Steps 1-6 of both passes: the library set up and every block dimensioned.
+// Returns false when the pass stops (ierr set).
+bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& base, tl::work_spaces ws,
+                      std::vector<block_bounds>& blocks, int32_t& ierr, bool& reported) {
+  tl::TGINIT(t, ws, 1, ierr);
+  if (ierr == 0) tl::TGFILE(t, "grd", base + ".grd", "f", ierr);
+  if (ierr == 0) tl::TGFILE(t, "bcf", base + ".bcf", "f", ierr);
+  const int32_t n = super_block_count(rc.comments);
+  if (ierr == 0) tl::TWNGBL(t, n, ierr);
+  reported = ierr != 0;
+  if (ierr != 0) return false;
+  blocks.assign(static_cast<std::size_t>(n), block_bounds{});
+  for (int32_t s = 1; s <= n; ++s) {
+    block_bounds& b = blocks[static_cast<std::size_t>(s - 1)];
+    if (!read_block_record(rc, s, b)) {
+      run::write_message(rc.io, " internal error - bad grid count");
+      ierr = 1;
+      return false;
+    }
+    tl::TWGDIM(t, b.ni, b.nj, b.nk, s == 1 ? "MAIN" : "", s, ierr);
+    if (ierr != 0) {
+      reported = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// After a tolerance merge: warns, once for each pair of parts, of merged
+// nodes shared by two blocks that no interface of the file joins (a contact
+// along an edge, one that is no rectangle, or faces that do not lie node on
+// node), with the reason and its remedy: the file holds those blocks
+// unjoined there.
+void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map,
+                                 std::span<const joined_faces> joined, std::span<const refused_contact> refused) {
+  std::vector<int32_t> block_parts;
+  for (std::size_t b = 1; b <= map.blocks.size(); ++b)
+    block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
+  std::vector<unjoined_meeting> known;
+  for (const refused_contact& c : refused) known.push_back({c.first.block, c.second.block, refusal_reason(c)});
+  const std::vector<unjoined_meeting> meetings =
+      explain_unjoined_pairs(find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined), known);
+  warn_once_per_part_pair(rc.io, meetings, block_parts, meeting_kind::merged_nodes, "interface", "TASCflow");
+}
+
+// The pass between the declaration of the subgrids and the final step.
+// Returns false when it stops (ierr set; reported tells whether the library
+// has reported it already).
+bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& nodes,
+                 const std::vector<block_bounds>& blocks, tascflow_work_areas work, int interface_switch,
+                 int64_t& real_need, int64_t& integer_need, int32_t& ierr, bool& reported) {
+  reported = true;
+  int32_t gn1 = 0, gn2 = 0, gn3 = 0;
+  std::string label;
+  tl::TRGDIM(t, gn1, gn2, gn3, label, 0, ierr);
+  if (ierr != 0) return false;
+  const int64_t total = int64_t{gn1} * gn2 * gn3;
+  if (3 * total > static_cast<int64_t>(work.reals.size())) {
+    real_need = 3 * total;
+    ierr = more_real_workspace;
+    reported = false;
+    run::write_message(rc.io, "... Getting More REAL Workspace for TASCLIB");
+    return false;
+  }
+  int64_t model_nodes = 0;
+  for (const block_bounds& b : blocks) model_nodes += b.nodes();
+  if (model_nodes > nodes.count()) {
+    run::write_message(rc.io, " internal error - bad grid count");
+    ierr = 1;
+    reported = false;
+    return false;
+  }
+  // Coordinates, block after block.
+  std::vector<float> xs(static_cast<std::size_t>(model_nodes)), ys(xs.size()), zs(xs.size());
+  for (int64_t n = 0; n < model_nodes; ++n) {
+    xs[static_cast<std::size_t>(n)] = nodes.x(n);
+    ys[static_cast<std::size_t>(n)] = nodes.y(n);
+    zs[static_cast<std::size_t>(n)] = nodes.z(n);
+  }
+  // After a tolerance merge the blocks also meet where they share merged
+  // nodes, parts among them: every vertex of one merged node takes the
+  // coordinates of its first, so that the two sides of a contact coincide.
+  // A block whose cells vote left-handed on those coordinates is written
+  // turned (j mirrored), its merged numbers, cells and patches with it.
+  std::vector<glue_pair_record> merged_contacts;
+  std::vector<refused_contact> refused_contacts;
+  const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
+  const bool nodes_merged = merged_count != nodes.count();
+  std::vector<block_size> sizes;
+  for (const block_bounds& b : blocks) sizes.push_back({b.ni, b.nj, b.nk});
+  std::vector<int32_t> numbers;
+  std::vector<bool> turned(blocks.size(), false);
+  if (nodes_merged) {
+    const std::span<const int32_t> merged =
+        nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(), static_cast<std::size_t>(model_nodes)));
+    numbers.assign(merged.begin(), merged.end());
+    if (merged_count > 0) {
+      turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
+                                                 run::resolve_thread_count(rc.thread_count), nodes.take_merged_coordinates);
+      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count, &refused_contacts);
+    }
+  }
+  std::vector<std::size_t> starts(blocks.size() + 1, 0);
+  for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + static_cast<std::size_t>(blocks[s].nodes());
+  auto block_of = [&](std::size_t s) {
+    const std::size_t c = static_cast<std::size_t>(blocks[s].nodes());
+    return block_coordinates{std::span(xs).subspan(starts[s], c), std::span(ys).subspan(starts[s], c),
+                             std::span(zs).subspan(starts[s], c), blocks[s].ni, blocks[s].nj, blocks[s].nk};
+  };
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    const block_coordinates b = block_of(s);
+    for (const auto& [axis, values] : {std::pair{"X", b.x}, std::pair{"Y", b.y}, std::pair{"Z", b.z}}) {
+      tl::TWSSCL(t, axis, values, static_cast<int32_t>(s + 1), ierr);
+      if (ierr != 0) return false;
+    }
+  }
+  // Blocked-off cells from the element records, in the order the blocks
+  // were written: cells k, j, i of each block, i fastest.
+  rc.scratch.bricks.rewind();
+  std::vector<int32_t> flags;
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    const block_bounds& b = blocks[s];
+    flags.assign(static_cast<std::size_t>(b.nodes()), 0);
+    run::element_record r{};
+    for (int32_t k = 1; k < b.nk; ++k)
+      for (int32_t j = 1; j < b.nj; ++j)
+        for (int32_t i = 1; i < b.ni; ++i) {
+          r[8] = 0;
+          if (rc.scratch.bricks.read_next(r) != 0) r[8] = 0;
+          // A turned block has its cell j at nj - j.
+          const int32_t jc = turned[s] ? b.nj - j : j;
+          flags[static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((jc - 1) + int64_t{b.nj} * (k - 1)))] =
+              r[8] == blocked_material ? 1 : 0;
+        }
+    tl::TWBLOF(t, flags, static_cast<int32_t>(s + 1), ierr);
+    if (ierr != 0) return false;
+  }
+  rc.scratch.bricks.rewind();
+
+  // Interface entries: every glue and interface patch.
+  std::vector<patch_record> patches;
+  if (read_patch_records(rc, patches) != 0) patches.clear();
+  turn_patch_records(sizes, turned, patches);
+  interface_faces faces;
+  std::vector<table_entry>& table = faces.table;
+  for (const patch_record& r : patches) {
+    const int32_t key = patch_key(r);
+    if (key == 0 || r.sub_grid < 1 || r.sub_grid > static_cast<int32_t>(blocks.size())) continue;
+    table_entry e{};
+    e[0] = key;
+    e[1] = r.sub_grid;
+    std::copy(r.range.begin(), r.range.end(), e.begin() + 2);
+    e[20] = key;
+    const block_bounds& b = blocks[static_cast<std::size_t>(r.sub_grid - 1)];
+    // A face that does not lie in its block cannot be placed.
+    glue_half h{key, {r.sub_grid, range_of(e)}, {}};
+    if (!h.face.range.is_within(b.ni, b.nj, b.nk)) continue;
+    (void)gather_face_corners(h.face.range, block_of(static_cast<std::size_t>(r.sub_grid - 1)), h.corners);
+    for (std::size_t w = 0; w < 12; ++w) e[8 + w] = std::bit_cast<int32_t>(h.corners[w]);
+    table.push_back(e);
+    faces.halves.push_back(h);
+  }
+  // The merge's contacts become pairs of their own, keyed past the highest
+  // glue number, where their two faces lie node on node and neither shares
+  // an area with a face the table holds already (a glue or interface record,
+  // or an earlier contact): a face is in one interface at most, so that
+  // faces that tp lays on one another are joined in pairs.
+  const merged_vertex_map map{sizes, starts, numbers, merged_count};
+  int32_t next_key = 0;
+  for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
+  joined_face_set held;
+  for (const glue_half& h : faces.halves) held.add(h.face);
+  for (const glue_pair_record& c : merged_contacts) {
+    const std::array<face_of_block, 2> sides{c.first_face(), c.second_face()};
+    if (held.holds_area_of(sides[0]) || held.holds_area_of(sides[1]) ||
+        !is_node_on_node_contact(map, sides[0], sides[1])) {
+      continue;
+    }
+    if (next_key == INT32_MAX) break;
+    ++next_key;
+    for (const auto& [block, range] : sides) {
+      glue_half h{next_key, {block, range}, {}};
+      held.add(h.face);
+      (void)gather_face_corners(h.face.range, block_of(static_cast<std::size_t>(block - 1)), h.corners);
+      table_entry e{};
+      e[0] = next_key;
+      e[1] = block;
+      const std::array<int32_t, 6> bounds{range.i1, range.i2, range.j1, range.j2, range.k1, range.k2};
+      std::copy(bounds.begin(), bounds.end(), e.begin() + 2);
+      for (std::size_t w = 0; w < 12; ++w) e[8 + w] = std::bit_cast<int32_t>(h.corners[w]);
+      e[20] = next_key;
+      table.push_back(e);
+      faces.halves.push_back(h);
+    }
+  }
+  // After a tolerance merge a recorded pair is joined only where it lies
+  // node on node too (tp may have collapsed its faces); one that does not is
+  // left unpaired.
+  const bool check_records = nodes_merged && merged_count > 0;
+  const auto lies_node_on_node = [&](std::size_t e, int32_t p) {
+    const table_entry& q = table[static_cast<std::size_t>(p - 1)];
+    return !check_records || is_node_on_node_contact(map, {table[e][1], range_of(table[e])}, {q[1], range_of(q)});
+  };
+  int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
+  std::vector<joined_faces> joined;
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    float d = 0.0f;
+    const int32_t p = faces.partner(e, d);
+    if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
+      const std::size_t q = static_cast<std::size_t>(p - 1);
+      joined.push_back({{table[e][1], range_of(table[e])}, {table[q][1], range_of(table[q])}});
+      ++pairs;
+      pair_nodes += range_nodes(table[e]) + range_nodes(table[q]);
+      pair_cells += range_cells(table[e]) + range_cells(table[q]);
+      faces.set_key(e, 0);
+      faces.set_key(q, 0);
+    }
+  }
+  for (std::size_t e = 0; e < table.size(); ++e) faces.set_key(e, table[e][20]);
+  const int64_t integer_words = 2 * std::max({8 * pairs + 8 + 13 * pair_nodes + 12 * pair_cells, 2 * total, total + 300});
+  if (integer_words > static_cast<int64_t>(work.integers.size())) {
+    integer_need = integer_words;
+    ierr = more_integer_workspace;
+    reported = false;
+    run::write_message(rc.io, "... Getting More INTEGER Workspace for TASCLIB");
+    return false;
+  }
+  // Told here, past the last retry for more workspace, so told once.
+  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined, refused_contacts);
+  auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+  tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
+  if (ierr != 0) return false;
+  if (interface_switch != 0) {
+    tl::TWINTF(t, ierr);
+    if (ierr != 0) return false;
+  }
+  auto write_region = [&](const std::string& name, const table_entry& e, int32_t& status) {
+    const std::array<int32_t, 7> d = descriptor(e);
+    tl::TWREGN(t, name, d, 1, status);
+  };
+  int32_t k = 0;
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    float d = 0.0f;
+    const int32_t p = faces.partner(e, d);
+    if (!(p > 0 && d <= 0.01f && lies_node_on_node(e, p))) continue;
+    const std::size_t q = static_cast<std::size_t>(p - 1);
+    table_entry& a = table[e];
+    table_entry& b = table[q];
+    int32_t status = 0;
+    if (interface_switch == 0) {
+      tl::TWINT1(t, {a[2], a[3], a[4], a[5], a[6], a[7]}, a[1], {b[2], b[3], b[4], b[5], b[6], b[7]}, b[1], status);
+    } else {
+      ++k;
+      const std::string name = without_blanks("INTERFACE" + run::format_integer(k, 8) + "_");
+      write_region(name + "A", a, status);
+      if (status == 0) write_region(name + "B", b, status);
+    }
+    // A refused pair is written as two BAD_MATCH regions below; the
+    // library has reported the refusal.
+    if (status != 0) {
+      a[21] = p;
+      b[21] = p;
+    }
+    faces.set_key(e, 0);
+    faces.set_key(q, 0);
+  }
+  if (interface_switch == 0) {
+    tl::TWINTF(t, ierr);
+    if (ierr != 0) return false;
+  }
+  int32_t bad = 0;
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    const int32_t p = table[e][21];
+    if (p <= static_cast<int32_t>(e + 1)) continue;
+    ++bad;
+    const std::string name = without_blanks("BAD_MATCH" + run::format_integer(bad, 7));
+    int32_t status = 0;
+    write_region(name + "A", table[e], status);
+    write_region(name + "B", table[static_cast<std::size_t>(p - 1)], status);
+    faces.set_key(e, 0);
+    faces.set_key(static_cast<std::size_t>(p - 1), 0);
+  }
+  int32_t unpaired = 0;
+  for (const table_entry& e : table) {
+    if (e[0] == 0) continue;
+    ++unpaired;
+    const std::string name =
+        e[0] > 0 ? without_blanks("UNPAIRED" + run::format_integer(e[0], 8) + "_" + run::format_integer(unpaired, 8))
+                 : without_blanks("UNPAIRED_" + run::format_integer(-int64_t{e[0]}, 8) + "_" +
+                                  run::format_integer(unpaired, 8));
+    write_region(name, e, ierr);
+    if (ierr != 0) return false;
+  }
+
+  // Named regions: the named patches, those of one name gathered into one
+  // region; the patches of inlets, outlets and flowint regions are left out.
+  struct named_entry {
+    std::array<int32_t, 7> descriptor;
+    std::string name;
+    int32_t group = 0;
+  };
+  std::vector<named_entry> named;
+  for (const patch_record& r : patches) {
+    if (r.kind != patch_record_kind::named || r.sub_grid < 1 || r.sub_grid > static_cast<int32_t>(blocks.size())) continue;
+    if (!r.name.empty() && r.name[0] == typed_patch_escape) continue;
+    const local_range& g = r.range;
+    named.push_back({{g[0], g[1], g[2], g[3], g[4], g[5], r.sub_grid}, r.name, 0});
+  }
+  int32_t groups = 0;
+  for (std::size_t e = 0; e < named.size(); ++e) {
+    if (named[e].group != 0) continue;
+    named[e].group = ++groups;
+    for (std::size_t o = e + 1; o < named.size(); ++o) {
+      if (named[o].group == 0 && named[o].name == named[e].name) named[o].group = groups;
+    }
+  }
+  std::vector<int32_t> members;
+  for (std::size_t e = 0; e < named.size(); ++e) {
+    const int32_t g = named[e].group;
+    if (g == 0) continue;
+    members.clear();
+    for (std::size_t o = e; o < named.size(); ++o) {
+      if (named[o].group != g) continue;
+      members.insert(members.end(), named[o].descriptor.begin(), named[o].descriptor.end());
+      named[o].group = 0;
+    }
+    const std::string name = named[e].name.empty() ? std::string(" ") : named[e].name;
+    tl::TWREGN(t, name, members, static_cast<int32_t>(members.size() / 7), ierr);
+    if (ierr != 0) return false;
+  }
+  return true;
+}
+
+// The final step: on success the files are closed into place together
+// (tl::close_grid_pair); on a failure every file of the pass is removed. A
+// failure the library has not reported yet (the driver's own) is reported
+// here.
+int finish(tl::tasclib& t, int32_t& ierr, bool reported) {
+  if (ierr != 0) {
+    if (!reported) tl::TGPERR(t, 0, ierr);
+    tl::discard_tasclib_files(t);
+    int32_t ignored = 0;
+    tl::TGCLOS(t, ignored);
+    return 0;
+  }
+  const int files = (t.bcf_open ? 1 : 0) + (t.grd.open ? 1 : 0);
+  if (!tl::close_grid_pair(t)) {
+    ierr = 10502;
+    tl::discard_tasclib_files(t);
+    int32_t ignored = 0;
+    tl::TGCLOS(t, ignored);
+    return 0;
+  }
+  tl::TGCLOS(t, ierr);
+  return ierr != 0 ? 0 : files;
+}
+
+}  // namespace
+
+namespace {
+
+// The opening of the writing pass and of its dry run: the notice, the GRD
+// unit freed, and the base name without trailing blanks (empty: ierr 1).
+std::string start_tascflow_pass(run::run_context& rc, const std::string& base_name, int32_t& ierr) {
+  run::write_message(rc.io, " creating TASCFLOW GRD and BCF files");
+  if (rc.io.units.is_open(grd_unit)) (void)rc.io.units.close(grd_unit, run::close_disposition::remove);
+  std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
+  if (base.empty()) ierr = 1;
+  return base;
+}
+
+void use_writer_units(tl::tasclib& t) {
+  tl::grd_file_unit(t, grd_unit);
+  tl::bcf_file_unit(t, bcf_unit);
+}
+
+}  // namespace
+
+void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
+                               tascflow_work_areas work, int interface_switch, int64_t& real_need,
+                               int64_t& integer_need, int32_t& ierr, int& files) {
+  real_need = 0;
+  integer_need = 0;
+  files = 0;
+  const std::string base = start_tascflow_pass(rc, base_name, ierr);
+  if (base.empty()) return;
+  tl::tasclib t(rc.io);
+  use_writer_units(t);
+  std::vector<block_bounds> blocks;
+  bool reported = false;
+  ierr = 0;
+  if (declare_subgrids(rc, t, base, {work.reals, work.integers}, blocks, ierr, reported) &&
+      !write_model(rc, t, nodes, blocks, work, interface_switch, real_need, integer_need, ierr, reported) &&
+      (ierr == more_real_workspace || ierr == more_integer_workspace)) {
+    tl::discard_tasclib_files(t);
+    return;
+  }
+  files = finish(t, ierr, reported);
+}
+
+void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_name, int64_t& integer_words,
+                                int64_t& real_words, int32_t& ierr) {
+  const std::string base = start_tascflow_pass(rc, base_name, ierr);
+  if (base.empty()) return;
+  tl::tasclib t(rc.io);
+  use_writer_units(t);
+  std::vector<block_bounds> blocks;
+  bool reported = false;
+  ierr = 0;
+  if (declare_subgrids(rc, t, base, {}, blocks, ierr, reported)) {
+    int32_t gn1 = 0, gn2 = 0, gn3 = 0;
+    std::string label;
+    tl::TRGDIM(t, gn1, gn2, gn3, label, 0, ierr);
+    if (ierr == 0) {
+      const int64_t total = int64_t{gn1} * gn2 * gn3;
+      int64_t faces = 0, face_nodes = 0, face_cells = 0;
+      std::vector<patch_record> patches;
+      if (read_patch_records(rc, patches) != 0) patches.clear();
+      for (const patch_record& r : patches) {
+        if (patch_key(r) == 0) continue;
+        table_entry e{};
+        std::copy(r.range.begin(), r.range.end(), e.begin() + 2);
+        ++faces;
+        face_nodes += range_nodes(e);
+        face_cells += range_cells(e);
+      }
+      integer_words = std::max(integer_words, 2 * std::max({8 * faces + 8 + 13 * face_nodes + 12 * face_cells,
+                                                            2 * total, total + 300}));
+      real_words = std::max(real_words, 3 * total);
+    }
+  }
+  int32_t ignored = 0;
+  tl::discard_tasclib_files(t);
+  tl::TGCLOS(t, ignored);
+}
+
+namespace {
+
+// A base name that names a folder ("sl/", "sl/.", "."): its files would be
+// hidden ones inside it (sl/.grd).
+bool names_a_folder(const std::string& base) {
+  const std::size_t slash = base.find_last_of('/');
+  const std::string last = slash == std::string::npos ? base : base.substr(slash + 1);
+  struct stat st {};
+  return (last.empty() || last == "." || last == "..") && ::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder part of a path ("." for a bare name, "/" at the root).
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether folder is a process's table of descriptors (/proc/N/fd or
+// /proc/N/task/M/fd, as /proc/self/fd and /dev/fd resolve).
+bool is_descriptor_folder(const std::string& folder) {
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) == nullptr) return false;
+  const std::string real(resolved);
+  if (!real.starts_with("/proc/") || !real.ends_with("/fd")) return false;
+  const std::string between = real.substr(6, real.size() - 9);
+  const std::size_t task = between.find("/task/");
+  const auto one_name = [](const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; };
+  return task == std::string::npos ? one_name(between)
+                                   : one_name(between.substr(0, task)) && one_name(between.substr(task + 6));
+}
+
+// A base name that names a device, a FIFO, a socket or a descriptor
+// (/dev/stdout, /dev/fd/1, /proc/self/fd/3, through links or not): the two
+// files of the pair cannot go into the one stream it names.
+bool names_a_stream(const std::string& base) {
+  struct stat st {};
+  if (::stat(base.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return true;
+  std::string name = base;
+  constexpr int most_links_followed = 40;
+  for (int n = 0; n < most_links_followed; ++n) {
+    if (is_descriptor_folder(folder_of(name))) return true;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(name.c_str(), target, sizeof target - 1);
+    if (length <= 0) return false;
+    const std::string next(target, static_cast<std::size_t>(length));
+    name = next.starts_with("/") ? next : folder_of(name) + "/" + next;
+  }
+  return false;
+}
+
+}  // namespace
+
+int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
+                         int interface_switch) {
+  // Names the system would refuse are refused before anything is written,
+  // and so are a folder, as a grid file over a folder is, and a stream.
+  const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
+  if (!base.empty() && names_a_folder(base)) {
+    run::write_message(rc.io, " error - cannot write grid file " + base);
+    run::write_open_failure_reason(rc.io, EISDIR);
+    return 0;
+  }
+  if (!base.empty() && names_a_stream(base)) {
+    run::write_message(rc.io, " error - cannot write grid file " + base);
+    run::write_message(rc.io, "   it names a device or a descriptor: the GRD and BCF files cannot go");
+    run::write_message(rc.io, "   into one stream; give the base name of two files");
+    return 0;
+  }
+  for (const char* suffix : {".grd", ".bcf"}) {
+    const std::string name = base + suffix;
+    if (const int status = base.empty() ? run::io_ok : run::check_output_name(name); status != run::io_ok) {
+      run::write_message(rc.io, " error - cannot write grid file " + name);
+      run::write_open_failure_reason(rc.io, status);
+      return 0;
+    }
+  }
+  if (!base.empty() && run::report_outputs_sharing_file(rc.io, base + ".grd", base + ".bcf")) return 0;
+  int64_t integer_words = 0, real_words = 0;
+  int32_t ierr = 0;
+  {
+    // The dry run is silent: its lines are neither shown nor counted.
+    const int32_t quiet = rc.io.messages.quiet_flag;
+    rc.io.messages.quiet_flag = 1;
+    estimate_tasclib_workspace(rc, base_name, integer_words, real_words, ierr);
+    rc.io.messages.quiet_flag = quiet;
+  }
+  // A work area beyond the INTEGER range is not given: the library then
+  // reports the workspace it lacks.
+  std::vector<float> reals;
+  std::vector<int32_t> integers;
+  int files = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    try {
+      reals.assign(static_cast<std::size_t>(std::min<int64_t>(real_words, INT32_MAX)), 0.0f);
+      integers.assign(static_cast<std::size_t>(std::min<int64_t>(integer_words, INT32_MAX)), 0);
+    } catch (const std::bad_alloc&) {
+      reals = {};
+      integers = {};
+    }
+    int64_t real_need = 0, integer_need = 0;
+    write_tascflow_grid_files(rc, nodes, base_name, {reals, integers}, interface_switch, real_need, integer_need, ierr,
+                              files);
+    if (ierr == more_real_workspace && real_need > real_words) {
+      real_words = real_need;
+    } else if (ierr == more_integer_workspace && integer_need > integer_words) {
+      integer_words = integer_need;
+    } else {
+      break;
+    }
+  }
+  return files;
+}
+
+int write_tascflow_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name) {
+  warn_of_collapsed_corner_edges(rc, nodes, grid_file_reader::tascflow);
+  return write_tascflow_files(rc, nodes, base_name, run::tascint_switch(rc.settings, run::tascint_read_only));
+}
+
+}  // namespace hf::io

@@ -1,0 +1,240 @@
+// Contacts of a tolerance merge: the node-on-node test of two faces, the
+// overlap of two faces of one block and the merged nodes left unjoined, on
+// small blocks whose merged numbers are written out by hand.
+#include "io/cfd/joining/face_contacts.h"
+#include "io/cfd/joining/unjoined_contacts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace hf::io {
+namespace {
+
+// Blocks whose vertices get their merged numbers from a function of the
+// block and the vertex (i, j, k).
+struct numbered_blocks {
+  std::vector<block_size> sizes;
+  std::vector<std::size_t> starts{0};
+  std::vector<int32_t> numbers;
+  int32_t merged_count = 0;
+
+  void add(block_size s, const std::function<int32_t(int32_t, int32_t, int32_t)>& number) {
+    for (int32_t k = 1; k <= s.nk; ++k)
+      for (int32_t j = 1; j <= s.nj; ++j)
+        for (int32_t i = 1; i <= s.ni; ++i) {
+          numbers.push_back(number(i, j, k));
+          merged_count = std::max(merged_count, numbers.back());
+        }
+    sizes.push_back(s);
+    starts.push_back(numbers.size());
+  }
+  merged_vertex_map map() const { return {sizes, starts, numbers, merged_count}; }
+};
+
+// Node numbers of a lattice of points (x, y, z) with x, y, z in 0..9.
+int32_t lattice(int32_t x, int32_t y, int32_t z) { return 1 + x + 10 * y + 100 * z; }
+
+face_of_block face(int32_t block, face_range r) { return {block, r}; }
+
+TEST(MergedContacts, FacesLieNodeOnNodeOnlyOneToOne) {
+  struct row {
+    std::string what;
+    std::function<void(numbered_blocks&)> build;
+    face_of_block a, b;
+    bool contact;
+  };
+  // Block 1 of 3 x 2 x 2 vertices at x 0..2; the second block starts at x = 2.
+  const auto first = [](numbered_blocks& m) {
+    m.add({3, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i - 1, j - 1, k - 1); });
+  };
+  const std::vector<row> rows = {
+      {"a shared face",
+       [&](numbered_blocks& m) {
+         first(m);
+         m.add({2, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i + 1, j - 1, k - 1); });
+       },
+       face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2}), true},
+      {"a shared face, the second block turned about x (j and k swapped, k reversed)",
+       [&](numbered_blocks& m) {
+         first(m);
+         m.add({2, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i + 1, 2 - k, j - 1); });
+       },
+       face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2}), true},
+      {"one vertex of the second face another node",
+       [&](numbered_blocks& m) {
+         first(m);
+         m.add({2, 2, 2}, [](int32_t i, int32_t j, int32_t k) {
+           return i == 1 && j == 2 && k == 2 ? lattice(9, 9, 9) : lattice(i + 1, j - 1, k - 1);
+         });
+       },
+       face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2}), false},
+      {"faces collapsed to a line on both sides",
+       [&](numbered_blocks& m) {
+         m.add({3, 2, 2}, [](int32_t i, int32_t, int32_t k) { return lattice(i - 1, 0, k - 1); });
+         m.add({2, 2, 2}, [](int32_t i, int32_t, int32_t k) { return lattice(i + 1, 0, k - 1); });
+       },
+       face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2}), false},
+      {"the second side a line",
+       [&](numbered_blocks& m) {
+         first(m);
+         m.add({2, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i + 1, j - 1, k - 1); });
+       },
+       face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 1}), false},
+      {"faces of unequal counts",
+       [&](numbered_blocks& m) {
+         first(m);
+         m.add({2, 3, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i + 1, j - 1, k - 1); });
+       },
+       face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 3, 1, 2}), false},
+      {"a range outside its block",
+       [&](numbered_blocks& m) {
+         first(m);
+         m.add({2, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i + 1, j - 1, k - 1); });
+       },
+       face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 3}), false},
+      {"the two end planes of a block folded flat",
+       [](numbered_blocks& m) {
+         m.add({3, 2, 2}, [](int32_t, int32_t j, int32_t k) { return lattice(0, j - 1, k - 1); });
+       },
+       face(1, {1, 1, 1, 2, 1, 2}), face(1, {3, 3, 1, 2, 1, 2}), false},
+      {"the seam of a block closed on itself, its axis one node through the block",
+       [](numbered_blocks& m) {
+         // j runs round: j = 4 is j = 1 again; the vertices at i = 1 are the axis.
+         m.add({2, 4, 2}, [](int32_t i, int32_t j, int32_t k) {
+           return i == 1 ? lattice(0, 0, k - 1) : lattice(1, j == 4 ? 0 : j - 1, k - 1);
+         });
+       },
+       face(1, {1, 2, 1, 1, 1, 2}), face(1, {1, 2, 4, 4, 1, 2}), true},
+      {"the seam of a block closed on itself",
+       [](numbered_blocks& m) {
+         m.add({2, 4, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i, j == 4 ? 0 : j - 1, k - 1); });
+       },
+       face(1, {1, 2, 1, 1, 1, 2}), face(1, {1, 2, 4, 4, 1, 2}), true},
+      {"two full turns stacked: faces that hold their seam twice",
+       [](numbered_blocks& m) {
+         for (const int32_t lift : {0, 1}) {
+           m.add({2, 5, 2}, [lift](int32_t i, int32_t j, int32_t k) { return lattice(i, j == 5 ? 0 : j - 1, k - 1 + lift); });
+         }
+       },
+       face(1, {1, 2, 1, 5, 2, 2}), face(2, {1, 2, 1, 5, 1, 1}), true},
+      {"a face with its edge on the axis: cells collapsed along it",
+       [](numbered_blocks& m) {
+         for (const int32_t lift : {0, 1}) {
+           m.add({3, 3, 2}, [lift](int32_t i, int32_t j, int32_t k) {
+             return i == 1 ? lattice(0, 0, k - 1 + lift) : lattice(i, j, k - 1 + lift);
+           });
+         }
+       },
+       face(1, {1, 3, 1, 3, 2, 2}), face(2, {1, 3, 1, 3, 1, 1}), false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    numbered_blocks m;
+    r.build(m);
+    EXPECT_EQ(is_node_on_node_contact(m.map(), r.a, r.b), r.contact);
+    EXPECT_EQ(is_node_on_node_contact(m.map(), r.b, r.a), r.contact);
+  }
+}
+
+// The verdicts name why, and a joined pair gives the axes of the way the
+// faces lie: the second block turned a quarter about k lies on the first
+// with its i along the first's j and its j against the first's i.
+TEST(MergedContacts, VerdictsAndTheAxesOfTheWayTheFacesLie) {
+  numbered_blocks m;
+  m.add({3, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i - 1, j - 1, k - 1); });
+  m.add({2, 3, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(3 - j, i - 1, k); });
+  std::array<int32_t, 3> axes{};
+  EXPECT_EQ(judge_contact(m.map(), face(1, {1, 3, 1, 2, 2, 2}), face(2, {1, 2, 1, 3, 1, 1}), &axes),
+            contact_verdict::joined);
+  EXPECT_EQ(axes, (std::array<int32_t, 3>{5, 1, 3}));
+  EXPECT_EQ(judge_contact(m.map(), face(1, {1, 3, 1, 2, 2, 2}), face(2, {1, 2, 1, 3, 2, 2})),
+            contact_verdict::not_node_on_node);
+  EXPECT_EQ(judge_contact(m.map(), face(1, {1, 3, 1, 2, 2, 2}), face(2, {1, 2, 1, 3, 1, 2})),
+            contact_verdict::not_faces);
+
+  numbered_blocks flat;
+  flat.add({3, 2, 2}, [](int32_t, int32_t j, int32_t k) { return lattice(0, j - 1, k - 1); });
+  EXPECT_EQ(judge_contact(flat.map(), face(1, {1, 1, 1, 2, 1, 2}), face(1, {3, 3, 1, 2, 1, 2})),
+            contact_verdict::folded_planes);
+  EXPECT_EQ(judge_contact(flat.map(), face(1, {1, 3, 1, 1, 1, 2}), face(1, {1, 3, 2, 2, 1, 2})),
+            contact_verdict::collapsed);
+}
+
+TEST(MergedContacts, AFaceIsJoinedOnce) {
+  joined_face_set held;
+  held.add(face(2, {3, 3, 1, 4, 1, 4}));
+  EXPECT_TRUE(held.holds_area_of(face(2, {3, 3, 2, 3, 2, 3})));
+  EXPECT_FALSE(held.holds_area_of(face(2, {3, 3, 4, 6, 1, 4})));  // a line in common
+  EXPECT_FALSE(held.holds_area_of(face(1, {3, 3, 1, 4, 1, 4})));
+  EXPECT_FALSE(held.holds_area_of(face(7, {3, 3, 1, 4, 1, 4})));
+}
+
+TEST(MergedContacts, FacesOverlapWhereTheyShareAnArea) {
+  const face_of_block whole = face(1, {3, 3, 1, 4, 1, 4});
+  EXPECT_TRUE(faces_overlap(whole, whole));
+  EXPECT_TRUE(faces_overlap(whole, face(1, {3, 3, 3, 5, 2, 3})));
+  EXPECT_FALSE(faces_overlap(whole, face(1, {3, 3, 4, 6, 1, 4})));  // only the line j = 4
+  EXPECT_FALSE(faces_overlap(whole, face(2, {3, 3, 1, 4, 1, 4})));  // another block
+  EXPECT_FALSE(faces_overlap(whole, face(1, {1, 1, 1, 4, 1, 4})));  // another plane
+  EXPECT_FALSE(faces_overlap(whole, face(1, {1, 3, 1, 1, 1, 4})));  // a face across: a line in common
+}
+
+TEST(MergedContacts, UnjoinedMergedNodesAreThoseNoJoinedFacesJoin) {
+  using pairs = std::vector<std::pair<int32_t, int32_t>>;
+  using joins = std::vector<std::pair<face_of_block, face_of_block>>;
+  // The interface pairs as the writer hands them to the shared scan.
+  const auto unjoined = [](const numbered_blocks& m, std::span<const std::pair<face_of_block, face_of_block>> joined) {
+    std::vector<joined_faces> faces;
+    for (const auto& [a, b] : joined) faces.push_back({a, b});
+    const merged_vertex_map map = m.map();
+    return find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, faces);
+  };
+  const auto plain = [](int32_t x0) {
+    return [x0](int32_t i, int32_t j, int32_t k) { return lattice(x0 + i - 1, j - 1, k - 1); };
+  };
+  {
+    SCOPED_TRACE("two blocks sharing a face");
+    numbered_blocks m;
+    m.add({3, 2, 2}, plain(0));
+    m.add({2, 2, 2}, plain(2));
+    const joins joined{{face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2})}};
+    EXPECT_EQ(unjoined(m, joined), pairs{});
+    EXPECT_EQ(unjoined(m, {}), (pairs{{1, 2}}));
+  }
+  {
+    // Block 2's first three planes lie on block 1's face: its own flat cells
+    // join them to its first face, which the interface joins.
+    SCOPED_TRACE("a block whose planes are flattened onto the joined face");
+    numbered_blocks m;
+    m.add({3, 2, 2}, plain(0));
+    m.add({4, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i <= 3 ? 2 : 3, j - 1, k - 1); });
+    const joins joined{{face(1, {3, 3, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2})}};
+    EXPECT_EQ(unjoined(m, joined), pairs{});
+  }
+  {
+    // Blocks 1 and 3 share only block 2's edge nodes: joined through block 2.
+    SCOPED_TRACE("an edge joined through a third block");
+    numbered_blocks m;
+    m.add({2, 2, 2}, plain(0));
+    m.add({2, 2, 2}, plain(1));
+    m.add({2, 2, 2}, [](int32_t i, int32_t j, int32_t k) { return lattice(i, j, k - 1); });
+    const joins joined{{face(1, {2, 2, 1, 2, 1, 2}), face(2, {1, 1, 1, 2, 1, 2})},
+                       {face(2, {1, 2, 2, 2, 1, 2}), face(3, {1, 2, 1, 1, 1, 2})}};
+    EXPECT_EQ(unjoined(m, joined), pairs{});
+    EXPECT_EQ(unjoined(m, std::span(joined).first(1)), (pairs{{1, 3}, {2, 3}}));
+  }
+  {
+    SCOPED_TRACE("numbers outside the merged range share nothing");
+    numbered_blocks m;
+    m.add({2, 2, 2}, [](int32_t, int32_t, int32_t) { return 0; });
+    m.add({2, 2, 2}, [](int32_t, int32_t, int32_t) { return 0; });
+    EXPECT_EQ(unjoined(m, {}), pairs{});
+  }
+}
+
+}  // namespace
+}  // namespace hf::io

@@ -1,0 +1,139 @@
+// Faces of a join as a grid file holds them: points that are one, collapsed
+// cells, the pieces of distinct points and their places on the partner.
+#include "io/cfd/joining/face_splitting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hf::io {
+namespace {
+
+using point = std::array<float, 3>;
+
+TEST(FacePieces, PointsAreOneWithinTheDigitsOfTheFileOrTheReachGiven) {
+  struct row {
+    std::string what;
+    std::vector<point> points;
+    double near;
+    bool one;  // the first two points
+  };
+  const std::vector<row> rows = {
+      {"4e-7 apart at x = 2, under the seven digits' 1e-6", {{2.0f, 1, 1}, {2.0000004f, 1, 1}, {5, 5, 5}}, 0, true},
+      {"a layer 5e-4 thick in a face of size 1", {{0, 0, 0}, {0, 0, 0.0005f}, {0, 1, 1}}, 0, false},
+      {"1.3e-7 off a zero coordinate: the file prints both", {{0.75f, 0, 0}, {0.75f, -1.3e-7f, 0}}, 0, false},
+      {"the same within the reach a reader has", {{0.75f, 0, 0}, {0.75f, -1.3e-7f, 0}}, 0.1, true},
+      {"apart on one axis only", {{2, 3, 4}, {2, 3, 4.01f}}, 0, false},
+      // The points spread most along z: the sweep runs along it, and the
+      // pair one at x is still found across the chain.
+      {"one pair among points spread along z", {{1, 0, 0}, {1.0000001f, 0, 0}, {1, 0, 5}, {1, 0, 9}}, 0, true},
+      {"not finite: nothing is one", {{NAN, 0, 0}, {NAN, 0, 0}}, 1, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::vector<int32_t> ids = coinciding_point_ids(r.points, 7, r.near);
+    ASSERT_EQ(ids.size(), r.points.size());
+    EXPECT_EQ(ids[0] == ids[1], r.one);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), r.points.size() - (r.one ? 1 : 0));
+  }
+}
+
+// The points of a full turn of 8 cells round (q), 2 across (p): the last
+// column round is the first again, so its ids repeat.
+face_point_grid full_turn(int32_t na, int32_t nb) {
+  face_point_grid g{na, nb, {}};
+  for (int32_t q = 0; q < nb; ++q) {
+    for (int32_t p = 0; p < na; ++p) g.ids.push_back(p + na * (q == nb - 1 ? 0 : q));
+  }
+  return g;
+}
+
+// Every cell of the face is in one piece, and the points of each piece are
+// distinct.
+void expect_distinct_cover(const face_point_grid& g, const std::vector<face_piece>& pieces) {
+  std::vector<int> covered(static_cast<std::size_t>((g.na - 1) * (g.nb - 1)), 0);
+  for (const face_piece& piece : pieces) {
+    std::set<int32_t> ids;
+    for (int32_t q = piece.q0; q <= piece.q1; ++q) {
+      for (int32_t p = piece.p0; p <= piece.p1; ++p) {
+        EXPECT_TRUE(ids.insert(g.id(p, q)).second) << "point " << p << " " << q;
+        if (p < piece.p1 && q < piece.q1) ++covered[static_cast<std::size_t>(p + (g.na - 1) * q)];
+      }
+    }
+  }
+  for (const int c : covered) EXPECT_EQ(c, 1);
+}
+
+TEST(FacePieces, AFaceRoundAnAxisIsCutBetweenThePointsItHoldsTwice) {
+  const face_point_grid plain{3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  EXPECT_EQ(split_into_distinct_pieces(plain), (std::vector<face_piece>{{0, 2, 0, 2}}));
+
+  const face_point_grid turn = full_turn(3, 9);
+  EXPECT_FALSE(has_collapsed_cell(turn));
+  const std::vector<face_piece> halves = split_into_distinct_pieces(turn);
+  EXPECT_EQ(halves, (std::vector<face_piece>{{0, 2, 0, 4}, {0, 2, 4, 8}}));
+  expect_distinct_cover(turn, halves);
+
+  // The turn along the first direction: cut across it.
+  face_point_grid along{7, 2, {}};
+  for (int32_t q = 0; q < 2; ++q) {
+    for (int32_t p = 0; p < 7; ++p) along.ids.push_back((p == 6 ? 0 : p) + 10 * q);
+  }
+  const std::vector<face_piece> across = split_into_distinct_pieces(along);
+  EXPECT_EQ(across, (std::vector<face_piece>{{0, 3, 0, 1}, {3, 6, 0, 1}}));
+
+  // Closed round both directions (a torus): four pieces, or more, each of
+  // distinct points.
+  face_point_grid torus{5, 5, {}};
+  for (int32_t q = 0; q < 5; ++q) {
+    for (int32_t p = 0; p < 5; ++p) torus.ids.push_back((p == 4 ? 0 : p) + 10 * (q == 4 ? 0 : q));
+  }
+  expect_distinct_cover(torus, split_into_distinct_pieces(torus));
+}
+
+TEST(FacePieces, FacesWithACollapsedCellHaveNoPieces) {
+  struct row {
+    std::string what;
+    face_point_grid grid;
+  };
+  const std::vector<row> rows = {
+      {"an edge on an axis", {3, 3, {1, 1, 1, 4, 5, 6, 7, 8, 9}}},
+      {"onto a line", {2, 3, {1, 1, 2, 2, 3, 3}}},
+      {"onto a point", {2, 2, {4, 4, 4, 4}}},
+      {"two corners of a cell across its diagonal", {2, 2, {1, 2, 3, 1}}},
+      {"a turn of one cell round", {2, 2, {1, 2, 1, 2}}},
+      {"one vertex wide", {1, 3, {1, 2, 3}}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_TRUE(has_collapsed_cell(r.grid));
+    EXPECT_TRUE(split_into_distinct_pieces(r.grid).empty());
+  }
+}
+
+// Face i = 3, j 1..9, k 1..3 of one block on face i = 1, j 1..9 reversed, of
+// the next: a half turn j 1..5 lies on j 5..9 of the partner, and a piece of
+// the partner's face lies where its axes put it with j and k swapped.
+TEST(FacePieces, APieceLiesWhereTheAxesTakeIt) {
+  const face_range first{3, 3, 1, 9, 1, 3}, second{1, 1, 1, 9, 1, 3};
+  EXPECT_EQ(piece_range(first, {0, 4, 0, 2}).j2, 5);
+  const face_range half = map_piece_to_partner(first, second, {1, 5, 3}, piece_range(first, {0, 4, 0, 2}));
+  EXPECT_EQ((std::array{half.i1, half.i2, half.j1, half.j2, half.k1, half.k2}), (std::array{1, 1, 5, 9, 1, 3}));
+  const face_range turned{1, 1, 1, 3, 1, 9};
+  const face_range swapped = map_piece_to_partner(first, turned, {1, 3, 5}, {3, 3, 2, 4, 1, 2});
+  EXPECT_EQ((std::array{swapped.i1, swapped.i2, swapped.j1, swapped.j2, swapped.k1, swapped.k2}),
+            (std::array{1, 1, 2, 3, 2, 4}));
+}
+
+TEST(FacePieces, ShortestEdgeOfAFace) {
+  const std::vector<point> grid{{0, 0, 0}, {1, 0, 0}, {0, 0, 0.0005f}, {1, 0, 0.0005f}};
+  EXPECT_NEAR(shortest_face_edge(grid, 2, 2), 0.0005, 1e-9);
+  EXPECT_EQ(shortest_face_edge(grid, 1, 1), 0.0);
+}
+
+}  // namespace
+}  // namespace hf::io
