@@ -90,6 +90,34 @@ bool node_index(float value, int32_t& index) {
     return true;
 }
 
+// True when an operation on these operands is never 0 in exact arithmetic,
+// so that a 0 from it is a result too small for a real (an underflow), told
+// as out of range of a real as one too large is. A sum is exact near 0 and
+// never underflows; mod, int and nint give genuine zeros.
+bool is_never_zero(program_word word, float a, float b) {
+    switch (word) {
+    case program_word::multiply: return a != 0.0f && b != 0.0f;
+    case program_word::divide:
+    case program_word::power_stars:
+    case program_word::power_caret:
+    case program_word::atan2: return a != 0.0f;
+    default: return false;
+    }
+}
+
+bool is_never_zero(program_word word, float v) {
+    switch (word) {
+    case program_word::exp: return true;
+    case program_word::sin:
+    case program_word::tan:
+    case program_word::asin:
+    case program_word::atan:
+    case program_word::sinh:
+    case program_word::tanh: return v != 0.0f;
+    default: return false;
+    }
+}
+
 class program_run {
   public:
     program_run(run::command_io& io, expression_state& st) : io_(io), st_(st) {}
@@ -132,6 +160,7 @@ class program_run {
             float r = 0.0f;
             const domain_error e = apply_binary(word, top(1), top(), power_rule::whole_exponent_by_steps, r);
             if (e != domain_error::none) return domain(e);
+            if (r == 0.0f && is_never_zero(word, top(1), top())) return domain(domain_error::out_of_range);
             --n_;
             top() = r;
             return evaluation_ok;
@@ -141,6 +170,7 @@ class program_run {
             float r = 0.0f;
             const domain_error e = apply_unary(word, top(), r);
             if (e != domain_error::none) return domain(e);
+            if (r == 0.0f && is_never_zero(word, top())) return domain(domain_error::out_of_range);
             top() = r;
             return evaluation_ok;
         }

@@ -21,6 +21,8 @@ inline constexpr int compile_missing_operator = 6;
 inline constexpr int compile_missing_operand = 7;
 inline constexpr int compile_too_long = 10;    // more items than the program buffer holds
 inline constexpr int compile_too_deep = 11;    // nested deeper than 80 levels
+// A number beyond the range of a real, or one that is not 0 but reads as 0.
+inline constexpr int compile_number_out_of_range = 12;
 
 // Evaluation statuses (each writes its message once and stops the run of the
 // program).
@@ -33,7 +35,7 @@ inline constexpr int evaluation_arcsin_domain = 4;
 inline constexpr int evaluation_arccos_domain = 5;
 inline constexpr int evaluation_log_domain = 6;
 inline constexpr int evaluation_sqrt_domain = 7;
-inline constexpr int evaluation_out_of_range = 8;  // a result beyond the range of a real
+inline constexpr int evaluation_out_of_range = 8;  // a result beyond the range of a real or too small for it
 inline constexpr int evaluation_malformed = 9;     // a program no compiler makes
 
 // Compiles the expression whose "[" is the first "[" at or after first_column

@@ -294,21 +294,23 @@ class formula_compiler : public arithmetic_chains<formula_compiler> {
             tokens_.advance();
             return emit_at(node_code::constant, real, column);
         }
+        // By its value; "." and "e5", numbers without a digit, are 0.
+        float value = 0.0f;
+        const run::real_reading reading = run::read_real_by_value(t.text, value);
         const int n = static_cast<int>(t.text.size());
-        if (run::classify_number_text(t.text, n) == run::number_class_none) {
+        if (reading == run::real_reading::not_a_number && run::classify_number_text(t.text, n) == run::number_class_none) {
             const node_code code = variable_code(t.text);
             if (code == node_code::constant) return true;
             taken = true;
             tokens_.advance();
             return emit_at(code, 0.0f, column);
         }
-        run::number_value value;
-        if (run::decode_number_by_kind(t.text, n, run::number_kind_real, value) != 0) {
-            return fail(compile_illegal_symbol, t);  // beyond the range of a real
+        if (reading == run::real_reading::beyond_range || reading == run::real_reading::underflows) {
+            return fail(compile_number_out_of_range, t);
         }
         taken = true;
         tokens_.advance();
-        return emit_at(node_code::constant, value.real, column);
+        return emit_at(node_code::constant, value, column);
     }
 
     bool primary() {

@@ -194,15 +194,17 @@ class program_compiler : public arithmetic_chains<program_compiler> {
             tokens_.advance();
             return emit(program_word::constant, real, column);
         }
-        if (!is_number_text(t.text)) return true;
-        run::number_value value;
-        if (run::decode_number_by_kind(t.text, static_cast<int>(t.text.size()), run::number_kind_real, value) != 0) {
-            return fail(compile_illegal_symbol, t.column);  // beyond the range of a real
+        // By its value; "." and "e5", numbers without a digit, are 0.
+        float value = 0.0f;
+        const run::real_reading reading = run::read_real_by_value(t.text, value);
+        if (reading == run::real_reading::not_a_number && !is_number_text(t.text)) return true;
+        if (reading == run::real_reading::beyond_range || reading == run::real_reading::underflows) {
+            return fail(compile_number_out_of_range, t.column);
         }
         taken = true;
         const int column = t.column;
         tokens_.advance();
-        return emit(program_word::constant, value.real, column);
+        return emit(program_word::constant, value, column);
     }
 
     bool primary() {

@@ -47,6 +47,9 @@ TEST(ArgumentExpression, ComputesValues) {
         {"[1234567890]", 1234567890.0f, 1234567936},    // every digit kept
         {"[(-1)**1000001]", -1, -1},                    // whole exponent, steps stop early
         {"[log10(1000)]", 3, 3}, {"[exp(0)+cosh(0)+tanh(0)]", 2, 2},
+        // Numbers by their value; a genuine 0 and an exact sum near 0 are no underflow.
+        {"[100e-40/1e-38]", 1, 1}, {"[0.001e39/1e36]", 1, 1}, {"[1e-45-1e-45]", 0, 0},
+        {"[0*1e-30]", 0, 0}, {"[mod(4,2)]", 0, 0}, {"[1e-20*1e-20]", 1e-40f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -89,7 +92,9 @@ TEST(ArgumentExpression, CompileStatuses) {
         {"[2*-3]", 7}, {"[2--3]", 7}, {"[3+]", 7}, {"[ ]", 7}, {"[rand()]", 7}, {"[sqrt]", 7},
         {"[sin cos 30]", 7}, {"[abs-3]", 7}, {"[2**-1]", 7}, {"[3 4]", 6}, {"[1,2]", 6}, {"[(1,2)]", 6}, {"[(3]", 5}, {"[3)]", 5},
         {"[max(1]", 5}, {"[mod(7)]", 2}, {"[max(1)]", 2}, {"[rand(1,2,3)]", 2}, {"[norm(1,2,3,4)]", 2},
-        {"[sqrt(1,2)]", 2}, {"[foo]", 3}, {"[x(1,2,3)]", 3}, {"[1e39]", 3}, {"3]", 1},
+        {"[sqrt(1,2)]", 2}, {"[foo]", 3}, {"[x(1,2,3)]", 3}, {"3]", 1},
+        // A number beyond the range of a real, or one that is not 0 but reads as 0.
+        {"[1e39]", compile_number_out_of_range}, {"[2+1e-50]", compile_number_out_of_range},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -100,6 +105,8 @@ TEST(ArgumentExpression, CompileStatuses) {
 
 TEST(ArgumentExpression, StatusMessages) {
     EXPECT_EQ(compile_status_message(7), " error - missing an operand in expression");
+    EXPECT_EQ(compile_status_message(compile_number_out_of_range),
+              " error - in expression, number out of range of a real");
     EXPECT_EQ(compile_status_message(compile_too_long), " error - expression has too many items");
     EXPECT_EQ(compile_status_message(compile_too_deep), " error - expression nested too deeply");
     EXPECT_EQ(compile_status_message(0), "");
@@ -156,6 +163,13 @@ TEST(ArgumentExpression, DomainErrorRefusesTheNumber) {
         {"[sqrt(-1)]", 7, " error - in expression, square root of negative number"},
         {"[exp(100)]", 8, " error - in expression, result out of range of a real"},
         {"[1e30*1e30]", 8, " error - in expression, result out of range of a real"},
+        // A result that is never 0 but rounds to 0 is too small for a real.
+        {"[1e-30*1e-30]", 8, " error - in expression, result out of range of a real"},
+        {"[1e-30/1e30]", 8, " error - in expression, result out of range of a real"},
+        {"[2**(-200)]", 8, " error - in expression, result out of range of a real"},
+        {"[exp(-200)]", 8, " error - in expression, result out of range of a real"},
+        {"[atan2(1e-30,1e30)]", 8, " error - in expression, result out of range of a real"},
+        {"[sin(1e-44)]", 8, " error - in expression, result out of range of a real"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -209,9 +209,11 @@ class deck_reader {
     status_ = dyna3d_card_refused;
     return false;
   }
-  // A refusal named after an earlier card: the one that holds the value.
-  bool refuse_at(int32_t card) {
+  // A refusal named after an earlier card: the one that holds the value,
+  // with the reason when the card alone does not show it.
+  bool refuse_at(int32_t card, std::string reason = {}) {
     fault_card_ = card;
+    fault_reason_ = std::move(reason);
     return refuse();
   }
   int32_t word(int n) const { return deck_.control[static_cast<std::size_t>(n - 1)]; }
@@ -257,6 +259,7 @@ class deck_reader {
   int32_t spread_count_ = 0;
   int status_ = run::io_ok;
   int32_t fault_card_ = 0;   // 0: the card read last
+  std::string fault_reason_;  // told under the refusal; empty: none
   int32_t counts_card_ = 0;  // control card 1
   bool large_ = false;
   int32_t card_set_ = 0;  // of the last material whose type chose one
@@ -369,10 +372,15 @@ bool deck_reader::groups() {
 bool deck_reader::nodes() {
   const int32_t n = count(3);
   // The nodes are staged as the part's node arrays would hold them, and
-  // their numbers must stay 32-bit in the model.
-  if (!rc_.ws.has_room_for(int64_t{words_per_staged_node} * n) ||
-      int64_t{rc_.counts.node_count} + n > std::numeric_limits<int32_t>::max()) {
-    return refuse_at(counts_card_);
+  // their numbers must stay 32-bit in the model. Nothing is claimed for a
+  // count before its cards are read.
+  const std::string counted = "           it counts " + std::to_string(n) + " nodes: ";
+  if (!rc_.ws.has_room_for(int64_t{words_per_staged_node} * n)) {
+    return refuse_at(counts_card_, counted + "more than the work space holds");
+  }
+  if (int64_t{rc_.counts.node_count} + n > std::numeric_limits<int32_t>::max()) {
+    return refuse_at(counts_card_, counted + "more than node numbers reach after the " +
+                                       std::to_string(rc_.counts.node_count) + " of the model");
   }
   const bool short_form = !large_ && (deck_.number_form.compare(0, 3, "e10") == 0 ||
                                       deck_.number_form.compare(0, 3, "E10") == 0);
@@ -495,7 +503,9 @@ int deck_reader::read() {
     return run::io_ok;
   }
   const int32_t card = fault_card_ != 0 ? fault_card_ : cards_.line();
-  run::report_input_error(rc_.io, " error - cannot read DYNA3D deck at card " + run::format_integer(card, 8));
+  run::write_message(rc_.io, " error - cannot read DYNA3D deck at card " + run::format_integer(card, 8));
+  if (!fault_reason_.empty()) run::write_message(rc_.io, fault_reason_);
+  run::report_input_error(rc_.io);
   return status_ == run::io_ok ? dyna3d_card_refused : status_;
 }
 

@@ -35,13 +35,15 @@ void report_decode_failure(command_io& io, int kind) {
     report_input_error(io);
 }
 
-// A real item that does not decode: what it is, where that is known.
-void report_real_failure(command_io& io, std::string_view item, const real_limit& limit) {
+// A real item that does not read: what it is, where that is known.
+void report_real_failure(command_io& io, std::string_view item, real_reading reading, const real_limit& limit) {
     if (names_not_finite_number(item)) {
         report_not_finite_number(io, item);
-    } else if (is_real_beyond_range(item)) {
-        write_message(io, " error - " + std::string(limit.quantity) + " " + std::string(item) + " must be below " +
-                              std::string(limit.limit) + " in magnitude");
+    } else if (reading == real_reading::beyond_range) {
+        write_message(io, beyond_range_message(limit, item));
+        report_input_error(io);
+    } else if (reading == real_reading::underflows) {
+        write_message(io, below_range_message(limit, item));
         report_input_error(io);
     } else {
         report_decode_failure(io, decode_real);
@@ -68,8 +70,17 @@ void undefined_parameter(command_io& io, std::string_view name, float& real, int
 std::string beyond_limit_message(const real_limit& limit, double value) {
     char text[24];
     std::snprintf(text, sizeof text, "%.5E", value);
-    return " error - " + std::string(limit.quantity) + " " + text + " must be below " + std::string(limit.limit) +
-           " in magnitude";
+    return beyond_range_message(limit, text);
+}
+
+std::string beyond_range_message(const real_limit& limit, std::string_view shown) {
+    return " error - " + std::string(limit.quantity) + " " + std::string(shown) + " must be below " +
+           std::string(limit.limit) + " in magnitude";
+}
+
+std::string below_range_message(const real_limit& limit, std::string_view shown) {
+    return " error - " + std::string(limit.quantity) + " " + std::string(shown) + " must be 0 or at least " +
+           std::string(smallest_real_text) + " in magnitude";
 }
 
 void report_not_finite_number(command_io& io, std::string_view item) {
@@ -134,9 +145,9 @@ int decode_number(command_io& io, std::string_view prompt, std::string& word, in
         return 0;
     }
     float value = 0.0f;
-    if (decode_text_real(text, value) != 0) {
+    if (const real_reading reading = read_real_by_value(item, value); reading != real_reading::read) {
         if (kind == decode_real) {
-            report_real_failure(io, item, limit);
+            report_real_failure(io, item, reading, limit);
         } else {
             report_decode_failure(io, kind);
         }
@@ -244,16 +255,23 @@ int read_number_or_name(command_io& io, std::string_view prompt, int32_t& intege
     text = std::string(width - item.size(), ' ') + std::string(item);
     if (letters > 0) return 0;
 
+    // A number that is not 0 but reads as 0 is refused, as every real read.
+    float value = 0.0f;
+    const real_reading reading = read_real_by_value(item, value);
+    if (reading == real_reading::underflows) {
+        write_message(io, below_range_message({}, item));
+        report_input_error(io);
+        return 1;
+    }
     kind = decode_integer;
     int32_t whole = 0;
-    float value = 0.0f;
     if (decode_text_number(text, whole) == 0) {
         // The integer decoder truncates a real: the real keeps its fraction.
         integer = whole;
-        real = decode_text_real(text, value) == 0 ? value : static_cast<float>(whole);
+        real = reading == real_reading::read ? value : static_cast<float>(whole);
         return 0;
     }
-    if (decode_text_real(text, value) == 0) {
+    if (reading == real_reading::read) {
         real = value;
         integer = truncate_real(value);
         return 0;

@@ -42,9 +42,20 @@ struct real_limit {
 // typed or transformed, may reach it.
 inline constexpr real_limit coordinate_limit{.quantity = "coordinate", .limit = "3.16E+18"};
 
+// The smallest magnitude told for a value that is not 0 but reads as 0:
+// the smallest 32-bit real, a subnormal, which the records hold as any other.
+inline constexpr std::string_view smallest_real_text = "1.40130E-45";
+
 // " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude": a
 // value beyond the limit, as the value of a real it may not be.
 [[nodiscard]] std::string beyond_limit_message(const real_limit& limit, double value);
+
+// The refusals of a literal out of the range of its real, shown as typed:
+// " error - coordinate 1e39 must be below 3.16E+18 in magnitude" beyond the
+// limit, " error - coordinate 1e-50 must be 0 or at least 1.40130E-45 in
+// magnitude" where a value that is not 0 would read as 0.
+[[nodiscard]] std::string beyond_range_message(const real_limit& limit, std::string_view shown);
+[[nodiscard]] std::string below_range_message(const real_limit& limit, std::string_view shown);
 
 // All return 0 on success, 1 when cancelled or an error was reported.
 [[nodiscard]] int read_number(command_io& io, std::string_view prompt, float& real,
@@ -58,10 +69,12 @@ inline constexpr real_limit coordinate_limit{.quantity = "coordinate", .limit = 
 // Reports item (inf, nan) as " error - ITEM is not a finite number", then
 // an input error at the current item.
 void report_not_finite_number(command_io& io, std::string_view item);
-// word: 8 characters (kind 1). A real item that does not decode is told as
-// not finite (inf, nan), as beyond the 32-bit range with the quantity and
-// limit of `limit` (" error - number 1e39 must be below 3.40282E+38 in
-// magnitude"), or else as " error - expecting a floating point number".
+// word: 8 characters (kind 1). A real item is read by its value (100e-40
+// is 1e-38, a subnormal, kept). One that does not read is told as not
+// finite (inf, nan), as beyond the 32-bit range with the quantity and limit
+// of `limit` (" error - number 1e39 must be below 3.40282E+38 in
+// magnitude"), as reading as 0 though it is not 0 (below_range_message), or
+// else as " error - expecting a floating point number".
 [[nodiscard]] int decode_number(command_io& io, std::string_view prompt, std::string& word,
                                 int32_t& integer, float& real, int& kind, const real_limit& limit = {});
 // word: 80 characters, always written in full.

@@ -110,6 +110,7 @@ std::string_view expression_status_message(int status) {
     case 5: return " error - unbalanced parenthesis in expression";
     case 6: return " error - missing an operator in expression";
     case 7: return " error - missing an operand in expression";
+    case 12: return " error - in expression, number out of range of a real";
     default: return {};
     }
 }

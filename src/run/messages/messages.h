@@ -27,7 +27,7 @@ void issue_message_buffer(command_io& io, int n);
 // to the transcript of the command window.
 void write_console_line(command_io& io, std::string_view text);
 
-// The message of a status 1..7 of the expression compiler; empty for others.
+// The message of a status 1..7 or 12 of the expression compiler; empty for others.
 std::string_view expression_status_message(int status);
 
 // Shows the input line and a caret under column (column <= 1: " ^").

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -31,19 +30,8 @@ tolerance_read_status refuse(command_io& io, std::string_view text) {
     return tolerance_read_status::refused;
 }
 
-// True for a number text (a sign, digits, a point, an exponent) with a
-// digit other than 0 before its exponent; false for anything else read as a
-// number, such as a parameter or a bracketed expression.
-bool is_nonzero_number_text(std::string_view item) {
-    if (!item.empty() && (item.front() == '+' || item.front() == '-')) item.remove_prefix(1);
-    bool nonzero = false;
-    for (const char c : item) {
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D') break;
-        if (c != '.' && (c < '0' || c > '9')) return false;
-        nonzero = nonzero || (c >= '1' && c <= '9');
-    }
-    return nonzero;
-}
+// A tolerance out of the range of a real is told as a tolerance.
+constexpr real_limit tolerance_limit{.quantity = "tolerance"};
 
 // Lengthens both part tables to hold part p; false when the work space ran
 // out (reported, the run has ended).
@@ -82,13 +70,7 @@ bool is_surface_merge(merge_tolerance_mode mode) {
 
 tolerance_read_status read_tolerance(command_io& io, std::string_view prompt, float& tolerance) {
     float value = 0.0f;
-    if (!read_real_value(io, prompt, value)) return tolerance_read_status::abandoned;
-    if (value == 0.0f) {
-        const std::string_view item = current_item(io.input);
-        if (is_nonzero_number_text(item)) {
-            return refuse(io, " error - tolerance " + std::string(item) + " reads as 0, too small for a real");
-        }
-    }
+    if (!read_real_value(io, prompt, value, tolerance_limit)) return tolerance_read_status::abandoned;
     tolerance = value;
     return tolerance_read_status::read;
 }

@@ -44,11 +44,12 @@ enum class tolerance_read_status : int {
 
 // read_tolerance(prompt, tolerance)
 //
-// Reads a tolerance of the merge: a number typed with digits that are not
-// all zero but that reads as 0 (its exponent is below -38, or it lies below
-// the smallest 32-bit real) is refused with " error - tolerance TEXT reads
-// as 0, too small for a real", reported as an input error, rather than taken
-// as 0, which joins no nodes. The tolerance is stored only when read.
+// Reads a tolerance of the merge by its value, as every real is read: one
+// that is not 0 but would read as 0, which joins no nodes, is refused as an
+// input error, typed (" error - tolerance 1e-50 must be 0 or at least
+// 1.40130E-45 in magnitude"), as a parameter's value when it is defined, or
+// as a bracketed expression's result (" error - in expression, result out
+// of range of a real"). The tolerance is stored only when read.
 [[nodiscard]] tolerance_read_status read_tolerance(command_io& io, std::string_view prompt, float& tolerance);
 
 // How a phase reads bptol.

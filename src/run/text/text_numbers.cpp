@@ -81,6 +81,35 @@ int leading_power(const number_parts& parts) {
     return 0;
 }
 
+bool has_nonzero_digit(const number_parts& parts) {
+    return parts.whole.find_first_not_of('0') != std::string::npos ||
+           parts.fraction.find_first_not_of('0') != std::string::npos;
+}
+
+// Up to its first blank, text when it has the form of a number (a sign,
+// digits, a point and digits, an exponent letter with a sign and digits of
+// any count, at least one digit before the exponent); empty otherwise.
+std::string_view real_form_item(std::string_view text) {
+    const std::string_view item = text.substr(0, std::min(text.find(' '), text.size()));
+    const int n = static_cast<int>(item.size());
+    int p = 0;
+    auto at = [&](int i) { return i < n ? item[static_cast<std::size_t>(i)] : ' '; };
+    if (at(p) == '+' || at(p) == '-') ++p;
+    int digits = 0;
+    for (; is_digit_char(at(p)); ++p) ++digits;
+    if (at(p) == '.') {
+        for (++p; is_digit_char(at(p)); ++p) ++digits;
+    }
+    if (digits == 0) return {};
+    if (is_exponent_letter(at(p))) {
+        ++p;
+        if (at(p) == '+' || at(p) == '-') ++p;
+        if (!is_digit_char(at(p))) return {};
+        while (is_digit_char(at(p))) ++p;
+    }
+    return p == n ? item : std::string_view{};
+}
+
 // Exact conversion of the parts; a value beyond the range of T gives
 // infinity, one below it zero.
 template <typename T>
@@ -265,25 +294,19 @@ int decode_text_real(std::string_view text, float& value) {
 }
 
 bool is_real_beyond_range(std::string_view text) {
-    const std::string_view item = text.substr(0, std::min(text.find(' '), text.size()));
-    const int n = static_cast<int>(item.size());
-    int p = 0;
-    auto at = [&](int i) { return i < n ? item[static_cast<std::size_t>(i)] : ' '; };
-    if (at(p) == '+' || at(p) == '-') ++p;
-    int digits = 0;
-    for (; is_digit_char(at(p)); ++p) ++digits;
-    if (at(p) == '.') {
-        for (++p; is_digit_char(at(p)); ++p) ++digits;
-    }
-    if (digits == 0) return false;
-    if (is_exponent_letter(at(p))) {
-        ++p;
-        if (at(p) == '+' || at(p) == '-') ++p;
-        if (!is_digit_char(at(p))) return false;
-        while (is_digit_char(at(p))) ++p;
-    }
-    if (p != n) return false;
-    return std::isinf(convert_parts<float>(split_number(item, n)));
+    const std::string_view item = real_form_item(text);
+    return !item.empty() && std::isinf(convert_parts<float>(split_number(item, static_cast<int>(item.size()))));
+}
+
+real_reading read_real_by_value(std::string_view text, float& value) {
+    const std::string_view item = real_form_item(text);
+    if (item.empty()) return real_reading::not_a_number;
+    const number_parts parts = split_number(item, static_cast<int>(item.size()));
+    const float real = convert_parts<float>(parts);
+    if (std::isinf(real)) return real_reading::beyond_range;
+    if (real == 0.0F && has_nonzero_digit(parts)) return real_reading::underflows;
+    value = real;
+    return real_reading::read;
 }
 
 bool names_not_finite_number(std::string_view text) {

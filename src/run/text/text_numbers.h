@@ -79,6 +79,21 @@ struct number_value {
 // 1e308, 5e38.
 [[nodiscard]] bool is_real_beyond_range(std::string_view text);
 
+// How a typed real reads by its value.
+enum class real_reading : int {
+    read,          // the nearest 32-bit real, subnormals included
+    not_a_number,  // not of number form, or no digit before the exponent
+    beyond_range,  // beyond the largest finite 32-bit real (3.40282E+38)
+    underflows,    // not 0, but nearer to 0 than to the smallest subnormal (1.40130E-45)
+};
+
+// Reads text (up to its first blank) by its value rather than by its
+// written exponent: 100e-40, 1e-38 and 0.001e-35 all read as 1e-38, and
+// 0.001e39 as 1e36. The form is that of classify_number_text with an
+// exponent of any size; inf and nan are not numbers. value is written only
+// when read.
+[[nodiscard]] real_reading read_real_by_value(std::string_view text, float& value);
+
 // Whether text (up to its first blank) names a value that is not a finite
 // number: inf, infinity or nan in any letter case, with an optional sign.
 [[nodiscard]] bool names_not_finite_number(std::string_view text);

@@ -189,11 +189,15 @@ TEST_F(Dyna3dReader, TellsADeckThatMakesNoElement) {
   one_beam.bricks = 0;
   one_beam.beams = 1;
   one_beam.element_cards = ints(5, {1, 1, 0, 1, 2, 0}) + "\n";
+  deck_text second_group = one_brick_deck();
+  second_group.bricks = 0;
+  second_group.second_bricks = 1;
   struct made_case {
     const char* name;
     std::string text;
     int nodes;
     std::string output;
+    std::size_t bricks = 0;
   };
   const made_case cases[] = {
       {"blank cards only", std::string(20, '\n') + std::string(80, ' ') + "\n", 0,
@@ -203,6 +207,8 @@ TEST_F(Dyna3dReader, TellsADeckThatMakesNoElement) {
        " warning - no element made from the DYNA3D deck: the part holds its nodes only\n"
        "           control card 1, at line 3, counts no elements\n"},
       {"a beam alone", one_beam.text(), 8, ""},
+      // Every element group counts: the second brick group alone makes its brick.
+      {"a second brick group alone", second_group.text(), 8, "", 1},
   };
   for (const made_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +217,7 @@ TEST_F(Dyna3dReader, TellsADeckThatMakesNoElement) {
     ASSERT_EQ(read_in(r, c.text), dyna3d_read) << output;
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(r.rc().counts.node_count, c.nodes);
+    EXPECT_EQ(r.bricks().size(), c.bricks);
   }
 }
 
@@ -459,6 +466,26 @@ const deck_refusal_case deck_refusal_cases[] = {
      },
      3},
 };
+
+// A node count on control card 1 that the work space cannot hold is told
+// with the count, and nothing is claimed for it before its cards are read.
+TEST_F(Dyna3dReader, TellsANodeCountTheWorkSpaceCannotHold) {
+  for (const int count : {999'999'999, 2'147'483'647}) {
+    SCOPED_TRACE(count);
+    mesh_reader_run fresh;
+    open_beam_file(fresh);
+    deck_text d = one_brick_deck();
+    d.nodes = count;
+    const int64_t claimed = fresh.rc().ws.ws_claimed_total();
+    EXPECT_EQ(read_in(fresh, d.text()), dyna3d_card_refused);
+    EXPECT_TRUE(output.starts_with(" error - cannot read DYNA3D deck at card        3\n"
+                                   "           it counts " + std::to_string(count) +
+                                   " nodes: more than the work space holds\n"))
+        << output;
+    EXPECT_EQ(fresh.rc().ws.ws_claimed_total(), claimed);
+    EXPECT_EQ(fresh.rc().counts.node_count, 0);
+  }
+}
 
 TEST_F(Dyna3dReader, DropsADeckThatCannotBeReadWithNothingWritten) {
   for (const deck_refusal_case& c : deck_refusal_cases) {

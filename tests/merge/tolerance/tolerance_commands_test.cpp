@@ -115,13 +115,14 @@ TEST(ToleranceCommands, SecondMergeStartsFromThePartsCoordinates) {
 // A tolerance that reads as 0 is refused before the last merge is undone:
 // that merge and its tolerance stay.
 TEST(ToleranceCommands, ToleranceThatReadsAsZeroKeepsTheLastMerge) {
-  tolerance_model m("0.001\n7.52316385e-40\n", text_input::typed);
+  tolerance_model m("0.001\n5e-46\n", text_input::typed);
   add_two_touching_blocks(m);
   m.build();
   (void)run_command(m, "tp");
   const std::vector<int32_t> merged = m.merged_numbers();
   const std::string out = run_command(m, "tp", merge_command_result::taken);
-  EXPECT_NE(out.find(" error - tolerance 7.52316385e-40 reads as 0, too small for a real\n"), std::string::npos)
+  EXPECT_NE(out.find(" error - tolerance 5e-46 must be 0 or at least 1.40130E-45 in magnitude\n"),
+            std::string::npos)
       << out;
   EXPECT_EQ(out.find("nodes were deleted"), std::string::npos) << out;
   EXPECT_EQ(m.merged_numbers(), merged);

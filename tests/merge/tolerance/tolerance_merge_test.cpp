@@ -122,6 +122,33 @@ TEST(ToleranceMerge, ToleranceFinerThanTheCoordinatesHoldIsSaid) {
   }
 }
 
+// The largest coordinate is taken over x, y and z: the same two skewed
+// cubes 0.02 apart, turned so that they lie far off along each axis in
+// turn, are joined and told alike.
+TEST(ToleranceMerge, FinerThanTheCoordinatesHoldOnEveryAxis) {
+  const auto cube = [](int axis, float offset) {
+    std::vector<point3> p = block_points(1, 1.0f, {0, 0, 0});
+    for (point3& q : p) {
+      const point3 skewed{offset + q[0] + 0.25f * q[1], q[1] + 0.125f * q[2], q[2] - 0.5f * q[1]};
+      // A cyclic turn of the axes: x goes to the axis, y and z follow it.
+      for (int k = 0; k < 3; ++k) q[static_cast<std::size_t>((axis + k) % 3)] = skewed[static_cast<std::size_t>(k)];
+    }
+    return p;
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(testing::Message() << "axis " << axis);
+    tolerance_model m;
+    m.add_part(cube(axis, 1e6f));
+    m.add_part(cube(axis, 1e6f + 1.02f));
+    m.build();
+    const std::vector<std::string> lines = output_lines(m.merge("tp", 0.01f));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], " warning - tolerance  1.00000E-02 is finer than the coordinates hold");
+    EXPECT_EQ(lines[1], "           (32-bit reals at  1.00000E+06 lie  6.25000E-02 apart): move");
+    EXPECT_EQ(lines.back(), "    4 nodes were deleted by tolerancing");
+  }
+}
+
 TEST(ToleranceMerge, OnlyTpAndStpPrintThePartLines) {
   for (const char* keyword : {"t", "tole", "toleranc", "st", "stol", "stoleran", "tp", "stp"}) {
     SCOPED_TRACE(keyword);

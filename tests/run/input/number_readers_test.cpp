@@ -110,6 +110,10 @@ TEST(DecodeNumber, RefusesWhatDoesNotDecode) {
         {"-1.0D308", decode_real, " error - number -1.0d308 must be below 3.40282E+38 in magnitude\n"},
         {"3.5e38", decode_real, " error - number 3.5e38 must be below 3.40282E+38 in magnitude\n"},
         {"1e9999", decode_real, " error - number 1e9999 must be below 3.40282E+38 in magnitude\n"},
+        // Not 0, but nearer to 0 than the smallest 32-bit real: it would read as 0.
+        {"1e-50", decode_real, " error - number 1e-50 must be 0 or at least 1.40130E-45 in magnitude\n"},
+        {"-100e-48", decode_real, " error - number -100e-48 must be 0 or at least 1.40130E-45 in magnitude\n"},
+        {"7e-46", decode_real, " error - number 7e-46 must be 0 or at least 1.40130E-45 in magnitude\n"},
         {"inf", decode_real, " error - inf is not a finite number\n"},
         {"-Infinity", decode_real, " error - -infinity is not a finite number\n"},
         {"NaN", decode_real, " error - nan is not a finite number\n"},
@@ -129,6 +133,55 @@ TEST(DecodeNumber, RefusesWhatDoesNotDecode) {
         EXPECT_TRUE(out.text().starts_with(c.message)) << out.text();
         EXPECT_TRUE(run.io.run_ended);  // an input error in a command file
     }
+}
+
+// A real is read by its value, whatever exponent it is written with, and
+// one out of range is told with the quantity it stands for.
+TEST(ReadNumber, ReadsARealByItsValueAndTellsItsQuantity) {
+    const number_case read_cases[] = {
+        {"100e-40", 1e-38f, 0}, {"0.001e-35", 1e-38f, 0}, {"1e-45", 1.4e-45f, 0},
+        {"0e-60", 0.0f, 0}, {"0.001e39", 1e36f, 0},
+    };
+    for (const auto& c : read_cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(std::string(c.text) + " ;");
+        captured_output out;
+        float real = -1;
+        int32_t integer = -1;
+        ASSERT_EQ(read_number(run.io, " value:", real, integer), 0) << out.text();
+        EXPECT_EQ(real, c.real);
+        EXPECT_EQ(integer, c.integer);
+    }
+    struct quantity_case {
+        std::string_view text;
+        std::string_view message;
+    };
+    const quantity_case refused[] = {
+        {"1e-50", " error - coordinate 1e-50 must be 0 or at least 1.40130E-45 in magnitude\n"},
+        {"1e39", " error - coordinate 1e39 must be below 3.16E+18 in magnitude\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        command_run run(std::string(c.text) + " ;");
+        captured_output out;
+        float real = -1;
+        int32_t integer = -1;
+        EXPECT_EQ(read_number(run.io, " value:", real, integer, coordinate_limit), 1);
+        EXPECT_TRUE(out.text().starts_with(c.message)) << out.text();
+        EXPECT_EQ(real, -1);
+    }
+    // A number or a name: the same rule for the number.
+    command_run look("1e-50 ;");
+    captured_output out;
+    std::string text;
+    float real = -1;
+    int32_t integer = -1;
+    int kind = 0;
+    EXPECT_EQ(read_number_or_name(look.io, "", integer, real, text, kind), 1);
+    EXPECT_TRUE(out.text().starts_with(" error - number 1e-50 must be 0 or at least 1.40130E-45 in magnitude\n"));
+    command_run held("100e-40 ;");
+    EXPECT_EQ(read_number_or_name(held.io, "", integer, real, text, kind), 0);
+    EXPECT_EQ(real, 1e-38f);
 }
 
 TEST(DecodeNumber, LooksAheadAndReadsShortWords) {

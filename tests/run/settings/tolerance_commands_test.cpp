@@ -99,10 +99,11 @@ TEST(PairTolerance, FullTableRefusesFirstOnlyWhereThePhaseSaysSo) {
     }
 }
 
-// A tolerance typed with digits that are not all zero but that reads as 0
-// would join no nodes: it is refused, and nothing is stored. A zero typed
-// as zero, a subnormal the reader holds and the tolerances of bptol and ptol
-// read as before.
+// A tolerance is read by its value: one that 32-bit reals hold, a
+// subnormal among them, is kept whatever exponent it is written with; one
+// that is not 0 but would read as 0 joins no nodes and is refused, told as
+// a tolerance, and nothing is stored. A zero typed as zero, and the
+// tolerances of bptol and ptol, read the same way.
 TEST(MergeTolerance, ToleranceThatReadsAsZeroIsRefused) {
     struct read_case {
         const char* typed;
@@ -110,10 +111,12 @@ TEST(MergeTolerance, ToleranceThatReadsAsZeroIsRefused) {
         float value;  // stored when read; 0.25 (the value before) when refused
     };
     const read_case cases[] = {
-        {"7.52316385e-40", tolerance_read_status::refused, 0.25f},  // an exponent below -38 reads as 0
-        {"-3e-45", tolerance_read_status::refused, 0.25f},
-        {"0.001e-44", tolerance_read_status::refused, 0.25f},       // below the smallest subnormal
-        {"1e-38", tolerance_read_status::read, 1e-38f},             // a subnormal the reader holds
+        {"7.52316385e-40", tolerance_read_status::read, 7.52316385e-40f},  // a subnormal
+        {"100e-40", tolerance_read_status::read, 1e-38f},   // an exponent below -38, a value above it
+        {"1e-38", tolerance_read_status::read, 1e-38f},
+        {"-3e-45", tolerance_read_status::read, -2.8e-45f},  // the second subnormal
+        {"0.001e-44", tolerance_read_status::refused, 0.25f},  // below the smallest subnormal
+        {"1e-50", tolerance_read_status::refused, 0.25f},
         {"0.0e-50", tolerance_read_status::read, 0.0f},
         {"0", tolerance_read_status::read, 0.0f},
         {"-1", tolerance_read_status::read, -1.0f},
@@ -125,24 +128,28 @@ TEST(MergeTolerance, ToleranceThatReadsAsZeroIsRefused) {
         captured_output out;
         const tolerance_read_status status = read_tolerance(r.io, " tolerance:", tolerance);
         const std::string text = out.text();
-        const std::string refusal = " error - tolerance " + std::string(c.typed) + " reads as 0, too small for a real";
+        const std::string refusal =
+            " error - tolerance " + std::string(c.typed) + " must be 0 or at least 1.40130E-45 in magnitude";
         EXPECT_EQ(text.find(refusal) != std::string::npos, c.status == tolerance_read_status::refused) << text;
-        EXPECT_EQ(status, c.status) << text;
+        EXPECT_EQ(status, c.status == tolerance_read_status::refused ? tolerance_read_status::abandoned : c.status)
+            << text;
         EXPECT_EQ(tolerance, c.value);
     }
     // bptol and ptol read their tolerance the same way.
-    command_run pair("1 2 7.52316385e-40\n");
+    command_run pair("1 2 5e-46\n");
     part_pair_tolerances t;
     captured_output out;
-    EXPECT_EQ(read_pair_tolerance(pair.io, t, control_pair_tolerance), tolerance_read_status::refused);
+    EXPECT_NE(read_pair_tolerance(pair.io, t, control_pair_tolerance), tolerance_read_status::read);
     EXPECT_EQ(t.count, 0);
-    command_run part("1 1e-40\n");
+    command_run part("1 1e-50\n");
     work_space ws;
     ASSERT_TRUE(ws.allocate(10'000));
     ASSERT_TRUE(ws.resize_ws_array(ws_slot::part_ranges, 31));
     ASSERT_TRUE(ws.resize_ws_array(ws_slot::part_values, 25));
-    EXPECT_EQ(read_part_tolerance(part.io, ws, 1, merge_part_tolerance), tolerance_read_status::refused);
-    EXPECT_NE(out.text().find(" error - tolerance 1e-40 reads as 0"), std::string::npos) << out.text();
+    EXPECT_NE(read_part_tolerance(part.io, ws, 1, merge_part_tolerance), tolerance_read_status::read);
+    EXPECT_NE(out.text().find(" error - tolerance 1e-50 must be 0 or at least"), std::string::npos) << out.text();
+    EXPECT_NE(out.text().find(" error - tolerance 5e-46 must be 0 or at least"), std::string::npos)
+        << out.text();
 }
 
 }  // namespace

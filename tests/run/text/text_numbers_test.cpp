@@ -194,6 +194,49 @@ TEST(TextNumbers, DecodeTextReal) {
     }
 }
 
+// A typed real is judged by its value, not by its written exponent: every
+// value a 32-bit real holds, subnormals among them, is read; only one that
+// is not 0 and rounds to 0, or one beyond the largest real, is not.
+TEST(TextNumbers, ReadsARealByItsValue) {
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    struct value_case {
+        std::string_view text;
+        real_reading reading;
+        float value;  // -1: unchanged
+    };
+    const value_case cases[] = {
+        {"100e-40", real_reading::read, 1e-38F},     // written below -38, a subnormal
+        {"0.001e-35", real_reading::read, 1e-38F},
+        {"1e-38", real_reading::read, 1e-38F},
+        {"-1e-40", real_reading::read, -1e-40F},
+        {"1e-45", real_reading::read, smallest},      // rounds up to the smallest
+        {"7.0064924e-46", real_reading::read, smallest},
+        {"7.0064923e-46", real_reading::underflows, -1.0F},  // just below half of it
+        {"1e-50", real_reading::underflows, -1.0F},
+        {"-3d-99", real_reading::underflows, -1.0F},
+        {"0.0001e-999", real_reading::underflows, -1.0F},
+        {"0e-50", real_reading::read, 0.0F},          // a zero is read as 0
+        {"-0.000e-99", real_reading::read, -0.0F},
+        {"0.001e39", real_reading::read, 1e36F},      // written above 38, held
+        {"1e-0040", real_reading::read, 1e-40F},      // an exponent of four digits
+        {"3.4028235e38", real_reading::read, std::numeric_limits<float>::max()},
+        {"3.4028236e38", real_reading::beyond_range, -1.0F},
+        {"1e39", real_reading::beyond_range, -1.0F},
+        {"inf", real_reading::not_a_number, -1.0F},
+        {"e5", real_reading::not_a_number, -1.0F},
+        {"1e", real_reading::not_a_number, -1.0F},
+        {"1e-5x", real_reading::not_a_number, -1.0F},
+        {"2.5 7", real_reading::read, 2.5F},          // up to the first blank
+    };
+    for (const value_case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        float value = -1.0F;
+        EXPECT_EQ(read_real_by_value(c.text, value), c.reading);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+    }
+}
+
 TEST(TextNumbers, LeftAdjustText) {
     EXPECT_EQ(left_adjust_text("   ab"), "ab" + std::string(22, ' '));
     EXPECT_EQ(left_adjust_text(""), std::string(24, ' '));
