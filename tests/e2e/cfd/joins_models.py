@@ -420,7 +420,7 @@ def model(seed, number):
         key, one_part = "%s:%s:%d" % (seed, name, round_), False
     rng = random.Random(key)
     parts, tp = maker(rng, one_part)
-    return {"number": number, "family": name, "form": "cut" if one_part else "parts",
+    return {"seed": seed, "number": number, "family": name, "form": "cut" if one_part else "parts",
             "twin": key if twinned else None, "parts": parts, "tp": tp}
 
 

@@ -425,9 +425,11 @@ def main():
                                                  _joined(a1[check]), _joined(a2[check]))],
                                    expected, known, failed_families, twin=m1)
     for (family, check), reason in sorted(expected.items()):
-        count = known.get((family, check), 0)
-        if count:
-            print("known failure: %s under %s in %d model(s): %s" % (family, check, count, reason))
+        models = known.get((family, check), [])
+        if models:
+            print("known failure: %s under %s in %d model(s) (%s): %s" %
+                  (family, check, len(models), " ".join(str(n) for n in models[:6]) +
+                   (" ..." if len(models) > 6 else ""), reason))
         elif family in {joins_models.model(args.seed, n)["family"] for n in numbers}:
             print("note: %s now passes under %s: take it off the known failures" % (family, check))
     print("%d model(s) of %d families checked in %.1f s, %d unexpected failure(s)" %
@@ -447,10 +449,11 @@ def report(m, check, problems, expected, known, failed_families, twin=None):
     """Prints a failure; returns 1 when it is not a known one."""
     key = (m["family"], check)
     if key in expected:
-        known[key] = known.get(key, 0) + 1
+        known.setdefault(key, []).append(m["number"])
         return 0
     failed_families.add(m["family"])
-    print("FAIL: model %d (%s, %s form) under %s:" % (m["number"], m["family"], m["form"], check))
+    print("FAIL: model %d (%s, %s form) under %s (HEXFORGE_JOINS_SEED=%s HEXFORGE_JOINS_CASE=%d):" %
+          (m["number"], m["family"], m["form"], check, m["seed"], m["number"]))
     for p in problems:
         print("  " + p)
     for shown in ([twin] if twin else []) + [m]:
