@@ -15,6 +15,7 @@ supblk, or one part a piece joined by tp) of one geometry.
 """
 import math
 import random
+import zlib
 
 
 def _num(v):
@@ -134,7 +135,7 @@ def _rotation(rng):
 def _jitter(p, size):
     """A small displacement that depends on the regular point alone, so that
     every part holding the node moves it alike."""
-    h = hash(tuple(round(v, 6) for v in p)) & 0xffffff
+    h = zlib.crc32(repr(tuple(round(v, 6) for v in p)).encode()) & 0xffffff
     return tuple(size * (((h >> (8 * a)) & 0xff) / 255.0 - 0.5) for a in range(3))
 
 
@@ -214,8 +215,8 @@ def blocks_sheared(rng, one_part):
     return _blocks(rng, one_part, True, rng.random() < 0.5, rng.random() < 0.6)
 
 
-def _arc_axis(rng, start, cells_per_piece, step):
-    steps = cells_per_piece
+def _arc_axis(start, steps, step):
+    """The angles at the reduced indices of STEPS cells each."""
     coords = [start]
     for s in steps:
         coords.append(coords[-1] + s * step)
@@ -239,7 +240,7 @@ def _cylinder_box(rng, full_turn, from_axis):
     else:
         # Below a half turn: wide_arc makes the wider ones.
         t_steps = [rng.randint(1, 2) for _ in range(rng.randint(1, 2))]
-    t_steps, t = _arc_axis(rng, start, t_steps, step)
+    t_steps, t = _arc_axis(start, t_steps, step)
     z_steps = [rng.randint(1, 2) for _ in range(rng.randint(1, 2))]
     z = [rng.choice([0, -0.5])]
     for _ in z_steps:

@@ -403,7 +403,6 @@ def main():
     work = tempfile.mkdtemp(prefix="joins_property.")
     started = time.time()
     failures, known, twins = 0, {}, {}
-    failed_families = set()
     for n in numbers:
         m = joins_models.model(args.seed, n)
         foam = args.foam_lib if (n < args.foam or args.case is not None) else None
@@ -412,7 +411,7 @@ def main():
             twins.setdefault(m["twin"], []).append((m, answers))
         for check, problems in found.items():
             if problems:
-                failures += report(m, check, problems, expected, known, failed_families)
+                failures += report(m, check, problems, expected, known)
     for key, forms in twins.items():
         if len(forms) != 2:
             continue
@@ -423,7 +422,7 @@ def main():
                                                 "cells under %s:\n    %s\n    %s" %
                                                 (m1["form"], m1["number"], m2["form"], m2["number"], check,
                                                  _joined(a1[check]), _joined(a2[check]))],
-                                   expected, known, failed_families, twin=m1)
+                                   expected, known, twin=m1)
     for (family, check), reason in sorted(expected.items()):
         models = known.get((family, check), [])
         if models:
@@ -445,13 +444,12 @@ def _joined(answer):
     return ", ".join("%d cell(s)" % n for _, n in answer) or "nothing"
 
 
-def report(m, check, problems, expected, known, failed_families, twin=None):
+def report(m, check, problems, expected, known, twin=None):
     """Prints a failure; returns 1 when it is not a known one."""
     key = (m["family"], check)
     if key in expected:
         known.setdefault(key, []).append(m["number"])
         return 0
-    failed_families.add(m["family"])
     print("FAIL: model %d (%s, %s form) under %s (HEXFORGE_JOINS_SEED=%s HEXFORGE_JOINS_CASE=%d):" %
           (m["number"], m["family"], m["form"], check, m["seed"], m["number"]))
     for p in problems:
