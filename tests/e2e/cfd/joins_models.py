@@ -6,8 +6,10 @@ stacked, cut by supblk or sheared and turned by pa, cylinders and full turns
 starting at any angle, stacked, nested, side by side, shifted round the axis,
 cut in pieces, a block turned onto a cylinder's end. A model is a dictionary:
 its family, its parts (each writes its own command lines), the tolerance of
-its tp (None: no tp), and a twin key shared by the two forms (one part cut by
-supblk, or one part a piece joined by tp) of one geometry.
+its tp (None: no tp), a twin key shared by the two forms (one part cut by
+supblk, or one part a piece joined by tp) of one geometry, and the pairs of
+parts whose faces share nodes that do not meet one to one (which the writers
+must tell).
 
     model(seed, number) -> the model of that number
     command_file(model) -> the command file that writes it under cfx4, then
@@ -391,6 +393,23 @@ def wide_arc(rng, one_part):
     return [_cylinder(steps, coords)], None
 
 
+def blocks_finer(rng, one_part):
+    """Two blocks stacked, the second's face finer (every other node shared),
+    perhaps turned: no face pair meets one to one, and the writers must
+    say so. The third item is the pairs of parts that must be told."""
+    cells = [rng.randint(1, 2), rng.randint(1, 2)]
+    finer = [rng.randint(1, 2), rng.randint(1, 2)]
+    if finer == [1, 1]:
+        finer[rng.randrange(2)] = 2
+    place = _block_map(rng, False, True, False) if rng.random() < 0.5 else None
+    y, z = [0, 1], [0, rng.choice([0.5, 1])]
+    parts = [Part("block", [[1, 1 + rng.randint(1, 2)], [1, 1 + 2 * cells[0]], [1, 1 + 2 * cells[1]]],
+                  [[0, 1], y, z], place),
+             Part("block", [[1, 1 + rng.randint(1, 2)], [1, 1 + 2 * cells[0] * finer[0]],
+                            [1, 1 + 2 * cells[1] * finer[1]]], [[1, 1.5], y, z], place)]
+    return parts, 0.001, [(1, 2)]
+
+
 # name -> (maker, has a one-part twin)
 FAMILIES = {
     "wide_arc": (wide_arc, False),
@@ -404,6 +423,7 @@ FAMILIES = {
     "turns_shifted": (turns_shifted, False),
     "turn_on_cut_turn": (turn_on_cut_turn, False),
     "arc_and_block": (arc_and_block, False),
+    "blocks_finer": (blocks_finer, False),
 }
 
 
@@ -420,9 +440,10 @@ def model(seed, number):
     else:
         key, one_part = "%s:%s:%d" % (seed, name, round_), False
     rng = random.Random(key)
-    parts, tp = maker(rng, one_part)
+    made = maker(rng, one_part)
     return {"seed": seed, "number": number, "family": name, "form": "cut" if one_part else "parts",
-            "twin": key if twinned else None, "parts": parts, "tp": tp}
+            "twin": key if twinned else None, "parts": made[0], "tp": made[1],
+            "told": made[2] if len(made) > 2 else []}
 
 
 def command_file(m):

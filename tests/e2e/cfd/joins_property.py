@@ -14,8 +14,11 @@ show:
   in a join of the two blocks;
 - a face pair left unjoined is excused only where the writer says a face is
   collapsed and a face there holds a cell with two corners at one point;
-- every warning of unjoined parts names parts that share points, and one that
-  says a face is collapsed names parts where the file shows such a face;
+- every warning of unjoined parts names parts that share points; one that
+  says a face is collapsed names parts where the file shows such a face, one
+  that says they meet in no rectangle of a face names parts where no cell
+  face of one has its corners all on the other, and one that gives the cells
+  of the two faces names faces whose shared nodes span those cells;
 - the two forms of one geometry (one part cut by supblk, or pieces joined by
   tp) join the same cells under each writer;
 - on a subset, cfx4ToFoam converts the CFX4 file and checkMesh finds as many
@@ -271,6 +274,19 @@ def judge(grid, parts, told, join):
         pb = set().union(*(faces.block_points(x) for x in blocks_of[b]))
         if a != b and not pa & pb:
             problems.append("parts %d and %d are told unjoined but share no point in the file" % (a, b))
+        if a != b and "no rectangle" in reason:
+            for q in faces.quads:
+                side = parts[q["block"] - 1]
+                if side in (a, b) and not q["flat"] and set(q["ids"]) <= (pb if side == a else pa):
+                    problems.append("parts %d and %d are told \"%s\", but %s has a cell whose corners all lie "
+                                    "on the other part" % (a, b, reason, where(q["block"], q["face"], parts)))
+                    break
+        cells = re.search(r"(\d+) x (\d+) cells against (\d+) x (\d+)", reason)
+        if cells:
+            claim = [tuple(sorted(int(v) for v in cells.group(1, 2))), tuple(sorted(int(v) for v in cells.group(3, 4)))]
+            if claim not in _shared_cells(faces, blocks_of[a], blocks_of[b]):
+                problems.append("parts %d and %d are told \"%s\", but their faces share no such rectangles of nodes "
+                                "in the file" % (a, b, reason))
         if collapse_claim(reason):
             found = False
             for n, q in enumerate(faces.quads):
@@ -287,6 +303,33 @@ def judge(grid, parts, told, join):
     for j in grid.joins:
         links.add((j[0][0], j[1][0]))
     return problems, joined, links
+
+
+def _shared_cells(faces, first, second):
+    """The cells spanned by the nodes of a face of a block of FIRST that lie
+    on a block of SECOND, and the same from SECOND's side, for each pair of
+    faces that share four nodes or more: [(cells, cells)] each sorted."""
+    nodes = {}
+    for q in faces.quads:
+        held = nodes.setdefault((q["block"], q["face"]), {})
+        held.update(zip(q["corners"], q["ids"]))
+
+    def spans(block, face, points):
+        on = [c for c, i in nodes[(block, face)].items() if i in points]
+        if len(on) < 4:
+            return None
+        return tuple(sorted(max(c[d] for c in on) - min(c[d] for c in on) for d in range(3) if d != face[0]))
+    found = []
+    for x, y in itertools.product(first, second):
+        for fx in [f for b, f in nodes if b == x]:
+            sx = spans(x, fx, faces.block_points(y))
+            if sx is None:
+                continue
+            for fy in [f for b, f in nodes if b == y]:
+                sy = spans(y, fy, faces.block_points(x))
+                if sy is not None:
+                    found += [[sx, sy], [sy, sx]]
+    return found
 
 
 def pieces(block_count, links):
@@ -352,8 +395,13 @@ def check_model(hexforge, work, m, foam_lib):
         if len(grid.sizes) != len(parts):
             found[check].append("the file holds %d blocks, the model %d" % (len(grid.sizes), len(parts)))
             continue
-        problems, joined, links = judge(grid, parts, unjoined_warnings(transcript, join), join)
+        told = unjoined_warnings(transcript, join)
+        problems, joined, links = judge(grid, parts, told, join)
         found[check] += problems
+        for pair in m["told"]:
+            if pair not in told:
+                found[check].append("parts %d and %d share nodes on faces that do not meet one to one, and the "
+                                    "writer says nothing of it" % pair)
         answers[check] = sorted((tuple(sorted((signature(grid, a), signature(grid, b)))), n)
                                 for (a, b), n in joined.items())
         if check == "cfx4" and foam_lib:
