@@ -7,6 +7,7 @@ formats alone (cfx4_glues.py, grd_reader.py, tascflow_interfaces.py), and the
 joins they record are judged against what the files' own vertex coordinates
 show:
 
+- the run ends normally, with no error, the three files written;
 - every glue and interface is sound (the readers' own checks);
 - every cell face on a block's boundary whose four corners coincide, one to
   one, with the corners of another boundary cell face (within a small

@@ -39,7 +39,6 @@ args=("$1" --models "${HEXFORGE_JOINS_MODELS:-200}" --foam "${HEXFORGE_JOINS_FOA
 for k in "${known_failures[@]}"; do args+=(--expect "$k"); done
 
 # shellcheck source=foam_lib.sh
-work=/tmp
 . "$here/foam_lib.sh"
 if foam_installed; then
   args+=(--foam-lib "$here/foam_lib.sh")
