@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "../completion/part_end_fixture.h"
+#include "solver/output_format.h"
 
 namespace hf::part {
 namespace {
@@ -43,14 +44,17 @@ class plate_part_run : public testing::mesh_run {
 // tascflow and cfx4 as under no format: the grid writers refuse the model
 // and name it, and the merged model keeps the shells meanwhile.
 TEST(PlateCopy, WritesItsShellsUnderEveryFormat) {
+    using solver::output_format;
     struct format_case {
-        int32_t format;  // 0 none, 24 tascflow, 29 cfx4
+        output_format format;
         const char* name;
     };
-    for (const format_case& f : {format_case{0, "none"}, format_case{24, "tascflow"}, format_case{29, "cfx4"}}) {
+    for (const format_case& f : {format_case{output_format::none, "none"},
+                                 format_case{output_format::tascflow, "tascflow"},
+                                 format_case{output_format::cfx4, "cfx4"}}) {
         SCOPED_TRACE(f.name);
         plate_part_run run(" 1 3 ; 1 3 ; 6 7 ; 0 1 ;\nendpart\n");
-        run.rc().state.set_state_word(run::state_word::output_format, f.format);
+        run.rc().state.set_state_word(run::state_word::output_format, static_cast<int32_t>(f.format));
         ASSERT_TRUE(run.read_and_copy());
         EXPECT_EQ(run.shell_count(), 4);
         EXPECT_EQ(run.points().size(), 9u);

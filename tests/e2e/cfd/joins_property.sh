@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The joins of both CFD writers over generated models (joins_property.py):
+# blocks stacked, cut by supblk, sheared and turned by pa, cylinders and
+# full turns started at any angle, stacked, nested, shifted and cut in
+# pieces. Every pair of faces whose nodes meet one to one must be joined
+# under cfx4 and tascflow, every refusal must have a reason the files bear
+# out, and cfx4ToFoam must read the CFX4 file of a subset in as many regions
+# as the faces make pieces. Without OpenFOAM the subset is skipped (not under
+# CI=true, where it fails).
+#
+#   joins_property.sh HEXFORGE
+#
+# HEXFORGE_JOINS_MODELS  the models checked (200)
+# HEXFORGE_JOINS_FOAM    the first of them also read by cfx4ToFoam (22)
+# HEXFORGE_JOINS_SEED    the seed the models are made from (1)
+# HEXFORGE_JOINS_CASE    one model (and its twin form) of that seed alone,
+#                        as the failure report names it
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+# Known failures: FAMILY:CHECK:REASON, CHECK one of cfx4, tascflow, twin.
+# Their failures are told and not counted; take a line off once its fault
+# is mended (the run says which now pass).
+known_failures=(
+  "blocks_sheared:cfx4:a face of cells leaning far over is taken for a collapsed one, left unglued"
+  "turns_shifted:cfx4:full turns started cells apart (an index map that shifts round) are not glued"
+  "turns_shifted:tascflow:full turns started cells apart (an index map that shifts round) are not joined"
+  "turn_on_cut_turn:cfx4:pieces of a cut full turn on a whole one are told they meet in no rectangle"
+  "turn_on_cut_turn:tascflow:pieces of a cut full turn on a whole one are told they meet in no rectangle"
+  "axis_arcs_cut:tascflow:the cut form across the axis is joined with cells of three corners, the tp form is not"
+  "wide_arc:cfx4:a block of a half turn or more is read inverted by cfx4ToFoam without a warning"
+  "blocks_finer:cfx4:a face against one of finer cells (every other node shared) is told they meet in no rectangle"
+  "blocks_finer:tascflow:a face against one of finer cells (every other node shared) is told they meet in no rectangle"
+)
+
+args=("$1" --models "${HEXFORGE_JOINS_MODELS:-200}" --foam "${HEXFORGE_JOINS_FOAM:-22}"
+      --seed "${HEXFORGE_JOINS_SEED:-1}")
+[ -n "${HEXFORGE_JOINS_CASE:-}" ] && args+=(--case "$HEXFORGE_JOINS_CASE")
+for k in "${known_failures[@]}"; do args+=(--expect "$k"); done
+
+# shellcheck source=foam_lib.sh
+. "$here/foam_lib.sh"
+if foam_installed; then
+  args+=(--foam-lib "$here/foam_lib.sh")
+elif [ "${CI:-}" = true ]; then
+  echo "OpenFOAM (cfx4ToFoam, checkMesh) is not installed" >&2
+  exit 1
+else
+  echo "OpenFOAM is not installed: no file is read by cfx4ToFoam"
+fi
+exec python3 "$here/joins_property.py" "${args[@]}"
