@@ -52,13 +52,15 @@ console_pieces& held_pieces() {
   return pieces;
 }
 
-// The next piece of pieces.rest into line.
+// The next piece of pieces.rest into line. A comment that the piece opens
+// runs to the end of the typed line: nothing of it is left to run.
 void take_piece(console_pieces& pieces, std::string& line) {
-  const std::size_t n = console_piece_length(pieces.rest);
+  const typed_piece piece = first_typed_piece(pieces.rest);
+  const std::size_t n = piece.length;
   line.assign(pieces.rest, 0, n);
   pieces.rest.erase(0, n);
   pieces.cut_after = 0;
-  if (pieces.rest.find_first_not_of(' ') == std::string::npos) {
+  if (piece.rest_is_comment || pieces.rest.find_first_not_of(' ') == std::string::npos) {
     pieces.rest.clear();
     return;
   }
@@ -68,11 +70,60 @@ void take_piece(console_pieces& pieces, std::string& line) {
 
 }  // namespace
 
-std::size_t console_piece_length(std::string_view text) {
-  if (text.size() <= console_line_max_chars) return text.size();
-  const std::size_t blank = text.substr(0, console_line_max_chars).find_last_of(' ');
-  return blank == std::string_view::npos ? console_line_max_chars : blank + 1;
+command_text_end walk_command_text(std::string_view text, std::size_t columns, char escape_character) {
+  const auto at = [text](std::size_t c) { return c >= 1 && c <= text.size() ? text[c - 1] : ' '; };
+  const auto is_separator = [](char c) { return c == ';' || c == ':' || c == '[' || c == ',' || c == '='; };
+  command_text_end end;
+  std::size_t c = 1;
+  while (c <= columns) {
+    const char ch = at(c);
+    if (ch == ' ') {
+      end.last_cut_blank = c++;
+    } else if (is_separator(ch)) {
+      ++c;
+    } else if (ch == escape_character || ((ch == 'c' || ch == '$') && at(c + 1) == ' ')) {
+      end.state = line_end_state::in_comment;
+      return end;
+    } else if (ch == '{') {
+      std::size_t p = c + 1;
+      for (; p <= columns && at(p) != '}'; ++p) {
+        if (at(p) == ' ') end.last_cut_blank = p;
+      }
+      if (p > columns) {
+        end.state = line_end_state::in_brace_comment;
+        return end;
+      }
+      c = p + 1;
+    } else if (ch == '"') {
+      std::size_t p = c + 1;
+      while (p <= columns && at(p) != '"') ++p;
+      if (p > columns) {
+        end.state = line_end_state::in_quoted_item;
+        end.quote_column = c;
+        return end;
+      }
+      c = p + 1;
+    } else {
+      while (c <= columns && at(c) != ' ' && !is_separator(at(c)) && at(c) != escape_character) ++c;
+    }
+  }
+  return end;
 }
+
+typed_piece first_typed_piece(std::string_view text, char escape_character) {
+  if (text.size() <= console_line_max_chars) return {text.size(), false};
+  const command_text_end end = walk_command_text(text, console_line_max_chars, escape_character);
+  if (end.state == line_end_state::in_comment) return {console_line_max_chars, true};
+  if (end.state == line_end_state::in_quoted_item) {
+    if (end.quote_column > 1) return {end.quote_column - 1, false};
+    // A quoted item longer than a line runs on in the next piece.
+    const std::size_t blank = text.substr(0, console_line_max_chars).find_last_of(' ');
+    return {blank == std::string_view::npos ? console_line_max_chars : blank + 1, false};
+  }
+  return {end.last_cut_blank > 0 ? end.last_cut_blank : console_line_max_chars, false};
+}
+
+std::size_t console_piece_length(std::string_view text) { return first_typed_piece(text).length; }
 
 console_read read_console_line_from(std::FILE* in, std::FILE* out, std::string_view prompt, std::string& line) {
   const console_read result = read_whole_line(in, out, prompt, line);

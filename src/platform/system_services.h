@@ -137,9 +137,37 @@ enum class console_read : int { line = 0, end_of_input = 1 };
 // are kept and the rest of the line is read and dropped.
 [[nodiscard]] console_read read_console_line_from(std::FILE* in, std::FILE* out, std::string_view prompt,
                                                   std::string& line);
-// The length of the first piece of text: all of it up to 80 characters, else
-// up to and with the last blank of its first 80 characters, else 80.
+// The first piece of a typed line, by the item rules of the command reader:
+// a typed line runs as one, in as many pieces as its 80-column command lines
+// need. All of the text up to 80 characters; else up to and with the last
+// blank of its first 80 characters that stands outside a quoted item, or up
+// to a quoted item that would pass column 80 when it does not begin the
+// text, so that it begins the next piece whole; else 80. When the piece
+// holds a lone "c" or "$" comment mark or the escape character, the rest of
+// the line is comment: the piece is its first 80 characters and
+// rest_is_comment is set (the caller drops the rest and reports no cut).
+struct typed_piece {
+  std::size_t length = 0;
+  bool rest_is_comment = false;
+};
+[[nodiscard]] typed_piece first_typed_piece(std::string_view text, char escape_character = '\x1b');
+// The length of the first piece of text (first_typed_piece's).
 [[nodiscard]] std::size_t console_piece_length(std::string_view text);
+
+// How a command line of 80 columns ends by the item rules of the command
+// reader: in items, in a "c" or "$" comment (or after the escape character,
+// which drops the rest), in a "{" comment still open, or in a quoted item
+// still open (quote_column: the column of its double quote, from 1).
+enum class line_end_state : int { in_items, in_comment, in_brace_comment, in_quoted_item };
+struct command_text_end {
+  line_end_state state = line_end_state::in_items;
+  std::size_t quote_column = 0;
+  std::size_t last_cut_blank = 0;  // the last blank outside a quoted item (column; 0: none)
+};
+// The walk over the first `columns` characters of text (a missing character
+// counts as a blank).
+[[nodiscard]] command_text_end walk_command_text(std::string_view text, std::size_t columns,
+                                                 char escape_character = '\x1b');
 // The column of its line after which the piece that read_console_line gave
 // last was cut, more of the line following; 0 when that piece was not cut.
 [[nodiscard]] std::size_t console_line_cut_column();

@@ -122,27 +122,10 @@ int read_next_line(command_io& io, std::string_view prompt, line_context context
 // the escape character, which drops the rest. Text cut past column 80 is
 // then no loss.
 bool line_ends_in_comment(const command_io& io) {
-    const input_line& in = io.input;
-    int c = 1;
-    while (c <= input_line_columns) {
-        const char ch = in.col(c);
-        if (ch == ' ' || is_separator(ch)) {
-            ++c;
-        } else if (ch == io.escape_character || ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ')) {
-            return true;
-        } else if (ch == '{' || ch == '"') {
-            const char close = ch == '{' ? '}' : '"';
-            int p = c + 1;
-            while (p <= input_line_columns && in.col(p) != close) ++p;
-            if (p > input_line_columns) return ch == '{';
-            c = p + 1;
-        } else {
-            while (c <= input_line_columns && in.col(c) != ' ' && !is_separator(in.col(c)) &&
-                   in.col(c) != io.escape_character)
-                ++c;
-        }
-    }
-    return false;
+    const std::string_view line(io.input.line.data(), input_line_columns);
+    const platform::line_end_state state =
+        platform::walk_command_text(line, input_line_columns, io.escape_character).state;
+    return state == platform::line_end_state::in_comment || state == platform::line_end_state::in_brace_comment;
 }
 
 void load_line(input_line& in, std::string_view text) {

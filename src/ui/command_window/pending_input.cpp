@@ -3,6 +3,9 @@
 #include "ui/command_window/pending_input.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/system_services.h"
 
 namespace hf::ui {
 
@@ -33,40 +36,24 @@ int32_t next_pending_line(const console_text_ring& ring, command_line_state& sta
   }
   if (!state.pending_line_continues) state.pending_line_start = p;
   state.pending_line_continues = false;
-  const int32_t e = std::min(p + command_line_chars - 1, end);
-  int32_t length = 0;
-  bool line_feed = false;
-  for (int32_t q = p; q <= e; ++q) {
-    const char c = ring_char_at(ring, q);
-    if (c == '\n') {
-      line_feed = true;
-      state.pending_input_start = q + 1;
-      break;
-    }
-    line[static_cast<std::size_t>(length++)] = c;
-  }
-  if (!line_feed) {
-    state.pending_input_start = e + 1;
-    // A full stretch is broken after its last blank, unless it ends the range
-    // or its line: then it fits the line whole.
-    if (length == command_line_chars && e < end && ring_char_at(ring, e + 1) != '\n') {
-      int32_t j = command_line_chars;
-      while (j >= 1 && line[static_cast<std::size_t>(j - 1)] != ' ') --j;
-      if (j >= 1) {
-        length = j;
-        state.pending_input_start = p + j;
-      }
-      // The line goes on in the next piece unless only blanks are left of it.
-      const int32_t line_end = end_of_line_from(ring, state, state.pending_input_start);
-      int32_t q = state.pending_input_start;
-      while (q < line_end && ring_char_at(ring, q) == ' ') ++q;
-      if (q < line_end) {
-        state.pending_line_continues = true;
-        state.cut_after_column = state.pending_input_start - state.pending_line_start;
-      } else {
-        state.pending_input_start = line_end;
-      }
-    }
+  // The piece is cut by the item rules of the command reader, which need the
+  // 80 columns of a line and the character after them.
+  const int32_t line_end = end_of_line_from(ring, state, p);
+  std::string text;
+  for (int32_t q = p; q < line_end && q < p + command_line_chars + 1; ++q) text.push_back(ring_char_at(ring, q));
+  const platform::typed_piece piece = platform::first_typed_piece(text);
+  const auto length = static_cast<int32_t>(piece.length);
+  std::copy_n(text.begin(), length, line.begin());
+  state.pending_input_start = p + length;
+  // The line goes on in the next piece unless only blanks, or a comment the
+  // piece opened, are left of it.
+  int32_t q = state.pending_input_start;
+  while (q < line_end && ring_char_at(ring, q) == ' ') ++q;
+  if (q < line_end && !piece.rest_is_comment) {
+    state.pending_line_continues = true;
+    state.cut_after_column = state.pending_input_start - state.pending_line_start;
+  } else {
+    state.pending_input_start = line_end <= end ? line_end + 1 : line_end;  // past its line feed
   }
   std::fill(line.begin() + length, line.end(), ' ');
   return length;

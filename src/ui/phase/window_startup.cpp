@@ -130,6 +130,7 @@ void start_window_interface(window_interface& wi, const startup_options& options
     if (kind == 3) wi.help_mode_word = 0;
     if (kind == 10) wi.curve_editor_focus = 0;  // the keyboard leaves the closed editor
   };
+  wi.follow_main_area = [&wi] { (void)follow_main_window_area(wi); };
   wi.notifications.gui_flag = wi.gui_flag;
   init_notification_queue(wi.notifications);
   wi.program_folder = options.arguments.empty() ? std::string() : program_folder_of(options.arguments[0]);
@@ -234,7 +235,10 @@ void place_later_windows_for_area(window_interface& wi) {
 // The child picture windows after the main window shrank: each one that now
 // covers another window's caption, or a window with buttons, or has its own
 // caption covered, moves to the nearest place clear of them, shrinking (its
-// aspect kept) when it must. One that finds no place stays where it lies.
+// aspect kept) when it must. Where every such place is taken, it lies over
+// a picture window's picture instead, raised above it. One that finds no
+// place at all (an area too small for the standard windows themselves)
+// stays where it lies.
 void keep_clones_clear_of_captions(window_interface& wi) {
   const pw::window_record& main = pw::windows().table[0];
   namespace display = platform::display;
@@ -281,12 +285,17 @@ void keep_clones_clear_of_captions(window_interface& wi) {
     const pw::frame_box was = at->window.frame;
     if (is_clear_of_captions(was, at->window.caption_rows, others)) continue;
     const pw::window_record* r = pw::find_window_by_handle(at->handle);
-    const std::optional<pw::frame_box> place = place_clear_of_captions(
-        was, at->frame_x, at->frame_y, at->window.caption_rows, r != nullptr ? r->aspect_x : 0,
-        r != nullptr ? r->aspect_y : 0, others, main.width, main.height, smallest_child_side);
+    const auto place_for = [&](over_pictures over) {
+      return place_clear_of_captions(was, at->frame_x, at->frame_y, at->window.caption_rows,
+                                     r != nullptr ? r->aspect_x : 0, r != nullptr ? r->aspect_y : 0, others,
+                                     main.width, main.height, smallest_child_side, over);
+    };
+    std::optional<pw::frame_box> place = place_for(over_pictures::beside);
+    const bool raised = !place;
+    if (raised) place = place_for(over_pictures::raised);
     if (!place) continue;
     (void)display::set_window_pos(at->handle, display::hwnd_top, place->left, place->top, place->width, place->height,
-                                  display::swp::no_zorder | display::swp::no_activate);
+                                  raised ? display::swp::no_activate : display::swp::no_zorder | display::swp::no_activate);
     at->window.frame = *place;
   }
 }

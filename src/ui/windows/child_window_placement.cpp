@@ -50,12 +50,13 @@ void add_candidates(std::vector<int>& xs, std::vector<int>& ys, const frame_box&
 
 }  // namespace
 
-bool is_clear_of_captions(const frame_box& f, int caption_rows, std::span<const neighbour_window> neighbours) {
+bool is_clear_of_captions(const frame_box& f, int caption_rows, std::span<const neighbour_window> neighbours,
+                          over_pictures over) {
   const frame_box own_caption = caption_of(f, caption_rows);
   for (const neighbour_window& n : neighbours) {
     if (overlap(f, caption_of(n.frame, n.caption_rows))) return false;
     if (!n.picture && overlap(f, n.frame)) return false;
-    if (overlap(n.frame, own_caption)) return false;
+    if (overlap(n.frame, own_caption) && !(n.picture && over == over_pictures::raised)) return false;
   }
   return true;
 }
@@ -63,7 +64,7 @@ bool is_clear_of_captions(const frame_box& f, int caption_rows, std::span<const 
 std::optional<frame_box> place_clear_of_captions(const frame_box& f, int frame_x, int frame_y, int caption_rows,
                                                  int aspect_x, int aspect_y,
                                                  std::span<const neighbour_window> neighbours, int width, int height,
-                                                 int least_side) {
+                                                 int least_side, over_pictures over) {
   const int client_w = f.width - frame_x, client_h = f.height - frame_y;
   if (client_w <= 0 || client_h <= 0 || least_side <= 0) return std::nullopt;
   if (aspect_x <= 0 || aspect_y <= 0) {
@@ -83,7 +84,7 @@ std::optional<frame_box> place_clear_of_captions(const frame_box& f, int frame_x
     for (int x : xs) {
       for (int y : ys) {
         const frame_box g{x, y, w, h};
-        if (!is_clear_of_captions(g, caption_rows, neighbours)) continue;
+        if (!is_clear_of_captions(g, caption_rows, neighbours, over)) continue;
         const long long distance = std::llabs(static_cast<long long>(x) - f.left) + std::llabs(static_cast<long long>(y) - f.top);
         if (!best || distance < best_distance) {
           best = g;

@@ -20,11 +20,18 @@ struct neighbour_window {
   bool picture = false;
 };
 
+// Where the window being placed may lie against the picture windows beside
+// it: beside them, no picture under its own caption; or over their pictures
+// too (never their captions), raised above them, so that its caption stays
+// in sight.
+enum class over_pictures : int { beside, raised };
+
 // The window f (frame widths frame_x, frame_y, caption_rows its top border
 // and caption) covers no neighbour's caption nor the frame of one that is not
-// a picture, and no neighbour covers its own caption.
+// a picture, and no neighbour covers its own caption (a picture may lie
+// under it when it is raised).
 bool is_clear_of_captions(const platform::window::frame_box& f, int caption_rows,
-                          std::span<const neighbour_window> neighbours);
+                          std::span<const neighbour_window> neighbours, over_pictures over = over_pictures::beside);
 
 // The place for f inside an area of width by height that is clear of
 // captions as above: the largest client area, of f's aspect (aspect_x by
@@ -35,6 +42,7 @@ std::optional<platform::window::frame_box> place_clear_of_captions(const platfor
                                                                    int frame_y, int caption_rows, int aspect_x,
                                                                    int aspect_y,
                                                                    std::span<const neighbour_window> neighbours,
-                                                                   int width, int height, int least_side);
+                                                                   int width, int height, int least_side,
+                                                                   over_pictures over = over_pictures::beside);
 
 }  // namespace hf::ui

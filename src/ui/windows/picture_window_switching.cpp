@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display/display.h"
+#include "platform/graphics_services.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/overlay.h"
 #include "platform/window/window_table.h"
@@ -200,6 +202,8 @@ struct overlay_frame {
   int32_t bottom() const { return sy > 0 ? y0 - sy + 1 : y0; }
 };
 
+constexpr int32_t idle_wait_microseconds = 5'000;  // between polls while nothing happens
+
 }  // namespace
 
 bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum) {
@@ -221,11 +225,36 @@ bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& si
                   side + 2 * fw + fh};
   f.draw(ox0, oy0);
   bool pressed = false, moved = false, placed = false;
+  // The main window sized by another program puts nothing in the ring: the
+  // loop waits polling, as the command line does, and the windows are laid
+  // out for the new area at once, the frame taken off the screen meanwhile.
+  const pw::window_record& main = pw::windows().table[0];
+  int main_width = main.width, main_height = main.height;
+  const auto follow_main_window = [&] {
+    if ((main.width == main_width && main.height == main_height) || !wi.follow_main_area) return;
+    main_width = main.width;
+    main_height = main.height;
+    f.draw(ox0, oy0);
+    wi.follow_main_area();
+    f.draw(ox0, oy0);
+  };
+  // Without a screen nothing comes later: the wait ends with the input.
+  const bool on_screen = platform::display::current_backend() == platform::display::backend_kind::x11;
   for (;;) {
+    int32_t head = on_screen ? pw::test_event() : pw::wait_next_event();
+    for (; head == 0 || head == ev::cancelled_head; head = pw::test_event()) {
+      if (head == ev::cancelled_head) {
+        pw::skip_cancelled_events();
+        continue;
+      }
+      follow_main_window();
+      platform::sleep_microseconds(idle_wait_microseconds);
+    }
+    follow_main_window();
     // A key typed while the frame follows the pointer, before the press,
     // gives the placement up: the key stays in the ring for the command
     // line, which reads it.
-    if (!pressed && pw::is_key_event(pw::wait_next_event())) break;
+    if (!pressed && pw::is_key_event(head)) break;
     int16_t value = 0;
     int32_t px = 0, py = 0;
     const int32_t type = pw::read_event(value, px, py);

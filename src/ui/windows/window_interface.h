@@ -161,6 +161,11 @@ struct window_interface : widget_host {
   // Evens out the picture data arrays of the open picture windows after a
   // switch. Unset: nothing.
   std::function<void()> balance_window_data;
+  // Lays the windows out again for the main window's area after it was
+  // sized, as the command line does before its next event; a loop that holds
+  // the pointer (the frame of a new child window) calls it as the main window
+  // changes size. Filled at start-up; unset: nothing moves.
+  std::function<void()> follow_main_area;
   // The part highlight and the list point kept while the overlays are erased.
   picture_overlay_state overlays;
   // The line editor of 2D curves in the window of kind 10 (app/ fills

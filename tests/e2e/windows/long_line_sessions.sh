@@ -4,7 +4,8 @@
 # cut is said before the first piece runs. refused_rest: in a block, a line
 # whose first command is refused (" error - illegal index direction") is
 # dropped whole: its piece past the cut ("de 1 1 1 2 2 2 ; draw") never runs,
-# so the block keeps its element through the merge ("info"). Then in the
+# so the block keeps its element through the merge ("info"); a "$" comment
+# past the cut stays a comment to the end of its line. Then in the
 # merge phase a long line of "distance" commands runs every piece, the one
 # cut in two read across the cut. Standard output and the command window's rows
 # (read back glyph by glyph) are both checked.
@@ -43,6 +44,18 @@ case $session in
     grep -qxF ' error - illegal index direction' "$work/out" || fail "the first command was not refused"
     grep -qF 'de 1 1 1 2 2 2 ; draw' <(grep -vF 'res 1 1 1' "$work/out") &&
       fail "the piece past the cut ran after the refusal: $(grep -F 'de 1 1 1' "$work/out")"
+    # A "$" comment runs to the end of the typed line: past column 80 it is
+    # still the comment, no cut is said, and its tail never runs.
+    comment='res 1 1 1 2 2 2 i 1.2 $ a long comment typed on and on to pass the eighty columns of a line'
+    [ ${#comment} -eq 91 ] || fail "the comment line is ${#comment} characters"
+    type_line "$comment"
+    window_text "$command_window" comment
+    keep_session_shot comment "long_lines_$session"
+    grep -qF 'keyword columns' "$work/comment.rows" "$work/out" &&
+      fail "the comment's tail ran as a command: $(grep -F 'columns' "$work/out" | tr '\n' '|')"
+    grep -qxF ' block>columns of a line' "$work/out" && fail "the comment's tail was read as a line"
+    [ "$(grep -cF 'typed line longer than 80 columns' "$work/out")" -eq 1 ] ||
+      fail "a cut was said inside the comment: $(grep -F 'typed line longer' "$work/out" | tr '\n' '|')"
     # What is typed next runs as typed: nothing of the long line is left.
     type_line 'endpart'
     type_line 'merge'

@@ -21,6 +21,14 @@
 #                     "Computational" and the panel inside the screen, none
 #                     over a caption, the command window or the panel; so
 #                     do "endpart" and "merge" with the merge phase's windows
+#   pending_shrink    merge phase: "Create by Frame" chosen and the frame of
+#                     a stray middle drag waiting, and the main window sized
+#                     to 900 x 600: the windows are laid out for that area at
+#                     once, before any line is typed; so too with "Clone
+#                     Window" and its frame waiting, sized to 800 x 560;
+#                     then a clone made and the main window sized to 640 x
+#                     480: the clone moves to where it covers no caption, the
+#                     command window and its close box above all
 #   stored_clone      on a 1024 x 768 screen, merge phase: a clone and F4;
 #                     started again, the main window sized to 700 x 500 in
 #                     the control phase, then a typed block part: the clone
@@ -108,7 +116,107 @@ save_layout() {
   wait_for_lines 'Saving window configuration' $((saves + 1))
 }
 
+# window_control ROW: a right click in the middle of "Physical", its menu
+# entry "Window Control" and the submenu's item ROW (1 "Clone Window", 2
+# "Create by Frame"); waits for the menu to close.
+window_control() {
+  local pl pt pw ph ml mt mw mh row_pixels=18
+  read -r pl pt pw ph < <(geometry "$physical")
+  click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
+  wait_window menu Menu --onlyvisible
+  read -r ml mt mw mh < <(geometry "$menu")
+  click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
+  sleep 0.5
+  read -r ml mt mw mh < <(geometry "$menu")
+  click_point 1 $((ml + mw / 2)) $((mt + 1 + ($1 - 1) * row_pixels + row_pixels / 2))
+  wait_window_gone Menu || fail "the menu is still open after its item $1"
+  sleep 0.5
+}
+# size_main W H: the main window sized to W x H by another program.
+size_main() {
+  xdotool windowsize "$main" "$1" "$2"
+  poll_while_running "the main window sized to $1x$2" main_size_is "$main" "$1" "$2" ||
+    fail "the main window is $(geometry "$main"), not $1x$2"
+}
+# panel_frame_chosen: the panel's Motion "Frame" button clicked until it
+# shows chosen (a click that comes while the program still closes a menu is
+# not taken).
+panel_frame_chosen() {
+  local attempt changed
+  shoot "$panel" "$work/panel_before.xwd"
+  for attempt in 1 2 3 4 5; do
+    click_in "$panel" 261 75
+    sleep 0.5
+    shoot "$panel" "$work/panel_after.xwd"
+    changed=$(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+print(sum(1 for y in range(68, 83) for x in range(238, 286) if a[y][x] != b[y][x]))
+EOD
+    )
+    [ "$changed" -gt 20 ] && return 0
+  done
+  fail "the panel's Motion \"Frame\" does not show chosen"
+}
+
 case $session in
+  pending_shrink)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    laid_out_clear whole "the windows laid out at the start"
+    main=$(main_window)
+    # "Create by Frame", the Motion "Frame" and a stray middle drag: the new
+    # window's frame follows the pointer.
+    window_control 2
+    panel_frame_chosen
+    read -r pl pt pw ph < <(geometry "$physical")
+    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    sleep 0.3
+    xdotool mousedown 2
+    for step in 1 2 3 4; do
+      xdotool mousemove --sync $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
+      sleep 0.05
+    done
+    xdotool mouseup 2
+    sleep 0.5
+    size_main 900 600
+    laid_out_clear whole "the windows laid out at the shrink, \"Create by Frame\" waiting"
+    shoot "$main" "$work/frame_pending.xwd"
+    keep_shot frame_pending
+    type_line 'dc 5'
+    grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed while the frame waited did not run"
+    # "Clone Window": its frame follows the pointer, waiting for the press.
+    window_control 1
+    read -r pl pt pw ph < <(geometry "$physical")
+    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    size_main 800 560
+    laid_out_clear whole "the windows laid out at the shrink, \"Clone Window\" waiting"
+    shoot "$main" "$work/clone_pending.xwd"
+    keep_shot clone_pending
+    # A typed line gives the placement up and runs.
+    type_line 'dc 6'
+    grep -qxF ' =  6.000000E+00' "$work/out" || fail "the line typed while the clone's frame waited did not run"
+    xdotool search --onlyvisible --name '^Physical 2$' >/dev/null 2>&1 && fail "a window was made"
+    # A clone at the top right, under the right end of the command window's
+    # caption once the main window is 640 x 480: it moves clear of every
+    # caption, the command window and the panel.
+    read -r ml mt _ _ < <(geometry "$main")
+    clone_window $((ml + 650)) $((mt + 20)) $((ml + 790)) $((mt + 160))
+    size_main 640 480
+    laid_out_clear buttons "the clone laid out again for 640x480"
+    listed=$(check_children_inside buttons)
+    for name in 'Merge Phase' Physical 'Physical 2' Environment; do
+      grep -qF "$name" <<<"$listed" || fail "no window \"$name\" in the main window ($listed)"
+    done
+    shoot "$main" "$work/clone_640.xwd"
+    keep_shot clone_640
+    read -r _ _ cw ch < <(geometry "$clone")
+    [ $((cw - 8)) -eq $((ch - 27)) ] || fail "the clone is ${cw}x$ch: its picture is not square"
+    shows_model "$clone" clone
+    ;;
   shrink_part_* | shrink_merge_*)
     phase=${session#shrink_} size=${phase#*_} phase=${phase%%_*}
     width=${size%x*} height=${size#*x}

@@ -123,6 +123,29 @@ TEST(PendingInput, SaysWhereALineIsCutAndDropsItsRestOnRequest) {
   }
 }
 
+// A typed line runs as one in its pieces: a comment opened in a piece takes
+// the rest of the line with it (no cut is said, the next line stays), and a
+// quoted item that would pass column 80 begins the next piece whole.
+TEST(PendingInput, KeepsACommentAndAQuotedItemAcrossTheCut) {
+  const std::string res = "res 1 1 1 2 2 2 i 1.2 $ a long comment typed on and on to pass the eighty columns of a line";
+  const std::string c_line = "res 1 1 1 2 2 2 i 1.2 c " + std::string(40, 'w') + " columns of a line";
+  const std::string quoted = std::string(60, 'p') + " include \"inc/typed part.hf\"";
+  struct row {
+    const char* what;
+    std::string text;
+    std::vector<piece> expected;
+  };
+  const row rows[] = {
+      {"dollar comment", res + "\nnext", {{res.substr(0, 80), 0}, {"next", 0}}},
+      {"c comment", c_line, {{c_line.substr(0, 80), 0}}},
+      {"quoted item", quoted, {{quoted.substr(0, 69), 69}, {quoted.substr(69), 0}}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(pieces_of(r.text), r.expected);
+  }
+}
+
 TEST(ConsoleLines, OldestWholeLineStopsAtOverwrittenText) {
   console_text_ring ring;
   ring.windows_enabled = true;

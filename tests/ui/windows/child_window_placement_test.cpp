@@ -68,6 +68,27 @@ TEST(ChildWindowPlacement, TakesTheLargestSquareClearOfCaptionsNearestToItsPlace
   }
 }
 
+// A 640 x 480 area left no room beside the windows: the clone on the right
+// end of the command window's caption (its close box) finds no place
+// beside them, and raised above the pictures it lies over Physical's
+// picture, nearest to where it was, below Physical's caption.
+TEST(ChildWindowPlacement, RaisedOverAPictureWhereNoPlaceIsLeftBeside) {
+  const std::vector<neighbour_window> layout_640 = {
+      {{0, 1, 586, 170}, caption, false},     // the command window
+      {{0, 167, 294, 313}, caption, true},    // "Physical"
+      {{290, 204, 304, 276}, caption, false},  // the panel
+  };
+  const frame_box clone{489, 1, 151, 170};
+  EXPECT_EQ(text_of(place_clear_of_captions(clone, frame_x, frame_y, caption, 1, 1, layout_640, 640, 480, 50)),
+            "none");
+  const std::optional<frame_box> raised = place_clear_of_captions(clone, frame_x, frame_y, caption, 1, 1, layout_640,
+                                                                  640, 480, 50, over_pictures::raised);
+  EXPECT_EQ(text_of(raised), "151x170+139+190");
+  ASSERT_TRUE(raised);
+  EXPECT_TRUE(is_clear_of_captions(*raised, caption, layout_640, over_pictures::raised));
+  EXPECT_FALSE(is_clear_of_captions(*raised, caption, layout_640));
+}
+
 TEST(ChildWindowPlacement, ClearOfCaptionsNamesEachWayOfCovering) {
   const neighbour_window physical{{0, 100, 400, 400}, caption, true};
   const neighbour_window panel{{500, 100, 300, 300}, caption, false};
@@ -87,6 +108,11 @@ TEST(ChildWindowPlacement, ClearOfCaptionsNamesEachWayOfCovering) {
     SCOPED_TRACE(c.name);
     const neighbour_window others[] = {physical, panel};
     EXPECT_EQ(is_clear_of_captions(c.clone, caption, others), c.clear);
+    // Raised above the pictures, only a picture under its own caption no
+    // longer matters.
+    const bool over_picture_only = std::string(c.name) == "on Physical's picture, its caption too" ||
+                                   std::string(c.name) == "its caption under Physical's frame";
+    EXPECT_EQ(is_clear_of_captions(c.clone, caption, others, over_pictures::raised), c.clear || over_picture_only);
   }
 }
 

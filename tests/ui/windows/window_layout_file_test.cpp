@@ -139,19 +139,25 @@ bool overlap(const frame_rect& a, const frame_rect& b) {
 // its own caption covered by no window; on a screen with no such place
 // left (700 x 500, 640 x 480) it is not opened. A panel that was open when
 // the layout was saved left its own size, 296 x 249, in the file, which
-// leaves room for the clone on 700 x 500. Where the saved windows fit,
-// nothing moves.
+// leaves room for the clone on 700 x 500. A clone saved inside the smaller
+// screen moves as well where the standard windows are placed afresh there.
+// Where the saved windows fit, nothing moves.
 TEST(WindowLayout, SavedLayoutIsLaidOutAgainForASmallerScreen) {
   const struct {
     int32_t saved_width, saved_height, width, height;
     bool panel_was_open, laid_out_again, clone_opens;
+    // The clone saved inside the smaller screen, over the top left of the
+    // command window placed there afresh: it fits, and must move all the same.
+    bool clone_inside = false;
   } cases[] = {{1280, 1024, 800, 600, false, true, true},  {1280, 1024, 800, 600, true, true, true},
                {1024, 768, 700, 500, false, true, false},  {1024, 768, 700, 500, true, true, true},
                {1024, 768, 640, 480, true, true, false},   {1280, 1024, 1024, 768, false, true, true},
-               {800, 600, 800, 600, false, false, true},   {800, 600, 1280, 1024, false, false, true}};
+               {800, 600, 800, 600, false, false, true},   {800, 600, 1280, 1024, false, false, true},
+               {1280, 1024, 800, 600, false, true, true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.saved_width) + "x" + std::to_string(c.saved_height) + " read on " +
-                 std::to_string(c.width) + "x" + std::to_string(c.height) + (c.panel_was_open ? ", panel open" : ""));
+                 std::to_string(c.width) + "x" + std::to_string(c.height) + (c.panel_was_open ? ", panel open" : "") +
+                 (c.clone_inside ? ", clone inside the smaller screen" : ""));
     screen_metrics saved_on = screen_1024(), m = screen_1024();
     saved_on.screen_width = c.saved_width;
     saved_on.screen_height = c.saved_height;
@@ -165,7 +171,15 @@ TEST(WindowLayout, SavedLayoutIsLaidOutAgainForASmallerScreen) {
     picture_settings clone_settings{};
     clone_settings[0] = 1;
     const int32_t right = c.saved_width - 30, top = c.saved_height - 60;
-    define_picture_window(saved.pics, 2, {right - 399, right, top - 399, top}, clone_settings);
+    window_corners clone_saved{right - 399, right, top - 399, top};
+    if (c.clone_inside) {
+      layout_fixture small;
+      (void)init_default_layout(small.layout, m, 750);
+      const window_corners& command = small.reg.geometry[1];
+      clone_saved = {command.x1, command.x1 + 199, command.y2 - 199, command.y2};
+      ASSERT_TRUE(window_fits_area(clone_saved, m));
+    }
+    define_picture_window(saved.pics, 2, clone_saved, clone_settings);
     std::string text;
     for (const std::string& line : window_layout_lines(saved.layout)) text += line + "\n";
 
