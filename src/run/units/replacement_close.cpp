@@ -257,9 +257,17 @@ int unit_files::rename_pair_into_place(replacement_stream& first, replacement_st
     const int saved = errno;
     for (int k = 1; k >= 0; --k) {
         replacement_stream& r = *files[k];
-        if (kept[k].renamed_over && status != io_ok && !copied && !put_old_file_back(r, kept[k])) {
-            // The file system kept no old file to put back: the half that is new is named.
-            files[failed - 1]->notes.push_back("   " + r.replaces + " is new: it was put in place before the failure");
+        const bool undone = kept[k].renamed_over && status != io_ok && !copied;
+        if (undone && !put_old_file_back(r, kept[k])) {
+            // The half that is new is named, and where its old file waits
+            // when there is one: that one stays.
+            std::vector<std::string>& notes = files[failed - 1]->notes;
+            notes.push_back("   " + r.replaces + " is new: it was put in place before the failure");
+            const std::string& old = kept[k].by == kept_old_file::kept_by::exchange ? r.path : kept[k].hidden;
+            if (kept[k].by != kept_old_file::kept_by::nothing) notes.push_back("   its old file is kept as " + old);
+            kept[k].restore_mode();
+            kept[k].hidden.clear();
+            r.path.clear();
         }
         // What is left under a hidden name: the old file, or the new one put back.
         if (kept[k].by == kept_old_file::kept_by::exchange && !r.path.empty()) {
