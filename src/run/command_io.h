@@ -153,6 +153,11 @@ struct io_hooks {
 };
 
 struct command_io {
+    // What the unit table tells of a save is written as a message.
+    command_io();
+    command_io(const command_io&) = delete;
+    command_io& operator=(const command_io&) = delete;
+
     message_state messages;
     unit_table units_in_use;
     unit_files units;

@@ -16,13 +16,25 @@
 //
 //   HF_RAISE_SIGNAL  the signal's number
 //   HF_RAISE_CALL    the call it comes at, the first matching one:
-//                    "rename" (once the rename is done), "fallocate"
-//                    (before it) or "pwrite" (once the write is done)
+//                    "rename" (once the rename is done), "before_rename"
+//                    (a rename's start, the names not yet changed),
+//                    "fallocate" (before it) or "pwrite" (once the write
+//                    is done); SIGSTOP there holds the run at that step
+//                    until a test sends SIGCONT
 //   HF_RAISE_NAME    the text the file's name must hold, as above
 //   HF_NO_UNNAMED_FILES  when set, an open with O_TMPFILE fails with
 //                  EOPNOTSUPP, as on a file system without it: a new file
 //                  then has a name from the start, so that a flush or sync
 //                  before it is linked can be aimed at it
+//
+// File systems that lack what the saves use where they can:
+//
+//   HF_NO_RENAME_EXCHANGE  renameat2 with RENAME_EXCHANGE fails with
+//                  EINVAL, as on vfat, NFS or CIFS
+//   HF_NO_RENAME_FLAGS  renameat2 with any flag fails with EINVAL (exFAT)
+//   HF_NO_HARD_LINKS  link fails with EPERM (vfat, exFAT)
+//   HF_NO_FILE_SYSTEM_SIZE  statvfs and fstatvfs report no blocks at all,
+//                  as ramfs does
 //
 // A file made unnamed (O_TMPFILE) is known by the name it is linked to
 // (linkat through /proc/self/fd) once it has one. The C library's own calls
@@ -35,6 +47,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -118,6 +131,14 @@ int open_file(Open next, const char* path, int flags, va_list more) {
   return next(path, flags, mode);
 }
 
+// The sizes of a file system that tells none (ramfs) under HF_NO_FILE_SYSTEM_SIZE.
+int sized(int result, struct statvfs* fs) {
+  if (result == 0 && std::getenv("HF_NO_FILE_SYSTEM_SIZE") != nullptr) {
+    fs->f_blocks = fs->f_bfree = fs->f_bavail = 0;
+  }
+  return result;
+}
+
 void forget(int fd) {
   if (fd >= 0 && fd < most_descriptors) linked_names[fd][0] = '\0';
 }
@@ -195,6 +216,7 @@ int close(int fd) {
 
 int rename(const char* oldpath, const char* newpath) {
   static const auto next = next_definition<int (*)(const char*, const char*)>("rename");
+  raise_at("before_rename", name_matches(newpath, "HF_RAISE_NAME"));
   if (fails("rename") && name_matches(newpath)) {
     errno = failure_errno();
     return -1;
@@ -208,6 +230,12 @@ int rename(const char* oldpath, const char* newpath) {
 
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) {
   static const auto next = next_definition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  if ((std::getenv("HF_NO_RENAME_EXCHANGE") != nullptr && (flags & RENAME_EXCHANGE) != 0) ||
+      (std::getenv("HF_NO_RENAME_FLAGS") != nullptr && flags != 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  raise_at("before_rename", name_matches(newpath, "HF_RAISE_NAME"));
   if (fails("rename") && name_matches(newpath)) {
     errno = failure_errno();
     return -1;
@@ -217,6 +245,25 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
   raise_at("rename", result == 0 && name_matches(newpath, "HF_RAISE_NAME"));
   errno = saved;
   return result;
+}
+
+int link(const char* oldpath, const char* newpath) {
+  static const auto next = next_definition<int (*)(const char*, const char*)>("link");
+  if (std::getenv("HF_NO_HARD_LINKS") != nullptr) {
+    errno = EPERM;
+    return -1;
+  }
+  return next(oldpath, newpath);
+}
+
+int fstatvfs(int fd, struct statvfs* fs) {
+  static const auto next = next_definition<int (*)(int, struct statvfs*)>("fstatvfs");
+  return sized(next(fd, fs), fs);
+}
+
+int statvfs(const char* path, struct statvfs* fs) {
+  static const auto next = next_definition<int (*)(const char*, struct statvfs*)>("statvfs");
+  return sized(next(path, fs), fs);
 }
 
 int fallocate(int fd, int mode, off_t offset, off_t length) {

@@ -250,6 +250,10 @@ bool close_grid_pair(tasclib& t) {
     failed = name;
     status = s;
   };
+  // Whether each replaces an old file, which a failure before the renames
+  // (or one whose renames are put back) leaves whole.
+  const bool old_bcf = t.bcf_open && units.inquire(t.bcf_unit_kept).replaces_old_file;
+  const bool old_grd = t.grd.open && units.inquire(t.grd.unit).replaces_old_file;
   // Both on the disk, unnamed, before either is named.
   if (t.bcf_open) fail_with(t.bcf_name, units.close_unit_before_rename(t.bcf_unit_kept, bcf));
   if (t.grd.open) fail_with(t.grd_name, units.close_unit_before_rename(t.grd.unit, grd));
@@ -270,6 +274,7 @@ bool close_grid_pair(tasclib& t) {
   run::unit_files::discard_closed_replacement(bcf);
   if (failed.empty()) return true;
   report_tasclib_io_error(t, close_failed);
+  if (failed == t.bcf_name ? old_bcf : old_grd) status = run::with_old_file_whole(status);
   // A sync that failed after a whole copy is told on a line of its own.
   const bool not_synced = run::in_place_code(status) == run::io_content_not_synced;
   std::vector<std::string> lines{"Could not close file: " +

@@ -68,6 +68,10 @@ void issue_text(command_io& io, std::string_view shown) {
 
 }  // namespace
 
+command_io::command_io() {
+    units.set_notice([this](std::string_view text) { write_message(*this, text); });
+}
+
 void write_message(command_io& io, std::string_view text) {
     auto& buffer = io.messages.message_buffer;
     buffer.fill(' ');

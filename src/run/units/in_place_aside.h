@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hf::run {
@@ -28,6 +30,8 @@ struct in_place_aside {
     int room_failure = 0;     // ENOSPC or EDQUOT that no folder took: the content past it is only counted
     in_place_reason reason = in_place_reason::two_names;
     std::string target;       // the file written in place
+    // Where a wait for another run's save of the target is told (empty: untold).
+    std::function<void(std::string_view)> notice;
 };
 
 // Opens the stream of the file aside of target ("wb", its buffer of 64 KiB):
@@ -51,7 +55,7 @@ std::vector<std::string> in_place_room_notes(const in_place_aside& aside, bool r
 
 // An unnamed file of mode 0600 (read and write) in the folder of anchor,
 // unnamed where the system allows it, else under a hidden name removed at
-// once (replacement_files.cpp).
+// once (pending_files.cpp).
 [[nodiscard]] int create_unnamed_beside(const std::string& anchor, int& fd);
 
 }  // namespace hf::run

@@ -1,12 +1,14 @@
-// The copy into a file written in place: the reservation of its new length
-// (fallocate, the file size limit, the free space where nothing can be
-// reserved) and the copy from the file aside with the ending signals held.
+// The copy into a file written in place: the target locked against another
+// run's copy, the reservation of its new length (fallocate, the file size
+// limit, the free space where nothing can be reserved) and the copy from
+// the file aside with the ending signals held.
 #include "run/units/in_place_copy.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -50,11 +52,23 @@ int reserve_in_place(int fd, off_t length) {
         if (struct stat now {}; ::fstat(fd, &now) == 0 && now.st_blocks > st.st_blocks) (void)::ftruncate(fd, st.st_size);
         return e;
     }
+    // A file system that tells no size (ramfs: no blocks at all) is tried.
     struct statvfs fs {};
-    if (::fstatvfs(fd, &fs) != 0) return io_ok;
+    if (::fstatvfs(fd, &fs) != 0 || fs.f_blocks == 0) return io_ok;
     const auto growth = static_cast<unsigned long long>(length > st.st_size ? length - st.st_size : 0);
     const auto room = static_cast<unsigned long long>(fs.f_bavail) * static_cast<unsigned long long>(fs.f_frsize);
     return growth > room ? ENOSPC : io_ok;
+}
+
+// Locks the target for the copy (flock, held until its descriptor is
+// closed): another run's save of the same file, by any of its names, copies
+// before or after this one, never into it. A wait is told.
+void lock_for_copy(const replacement_stream& r) {
+    if (::flock(r.target_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    if (r.aside->notice) r.aside->notice(" waiting for another save of " + r.aside->target + " to end");
+    // Seen while it waits, also in a log.
+    std::fflush(stdout);
+    (void)without_interruption([&] { return ::flock(r.target_fd, LOCK_EX); });
 }
 
 }  // namespace
@@ -63,6 +77,7 @@ int prepare_in_place_copy(replacement_stream& r) {
     errno = 0;
     if (std::fflush(r.file) != 0) return io_old_file_whole + last_os_error();
     in_place_aside& aside = *r.aside;
+    lock_for_copy(r);
     // No folder had room for the whole content aside.
     if (aside.room_failure != 0) {
         r.notes = in_place_room_notes(aside, false, 0);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -107,6 +108,12 @@ constexpr int in_place_cause(int status) {
 // The in-place code of a status (io_old_file_whole, ...), else 0.
 constexpr int in_place_code(int status) {
     return in_place_cause(status) == 0 ? 0 : status - in_place_cause(status);
+}
+// The status of a save whose failure came while its old file was whole
+// (before a rename over it, or with the rename put back): a system error e
+// becomes io_old_file_whole + e; any other status stays as it is.
+constexpr int with_old_file_whole(int status) {
+    return status > 0 && status < io_in_place_codes ? io_old_file_whole + status : status;
 }
 
 // A formatted line longer than this is not text: read_line gives up on it
@@ -217,8 +224,9 @@ struct replacement_stream {
     int signal_removal = -1;  // the new file's entry among the files a signal removes
     // A regular file written where it stands (target_fd, open for writing,
     // neither cut nor created): file is then an unnamed file aside that
-    // takes the new content whole. The close reserves the target's new
-    // length (a failure leaves it whole), copies the content in with the
+    // takes the new content whole. The close locks the target (flock:
+    // another run's copy into it, by any of its names, waits and says so),
+    // reserves its new length (a failure leaves it whole), copies the content in with the
     // ending signals held and cuts it to the new length; a failure in the
     // copy cuts it where the copy stopped.
     bool in_place_file = false;
@@ -231,6 +239,14 @@ struct replacement_stream {
     // room was missing, why the file is written in place); kept when r is
     // emptied.
     std::vector<std::string> notes;
+    // The mode the new file takes just before its rename (-1: the mode it
+    // was made with): while it has a hidden name it is 0600, which tells a
+    // file that a stopped save left (see remove_left_hidden_files).
+    int mode = -1;
+    // A descriptor of the closed new file that holds its lock (flock) from
+    // its naming until the rename is done: no other save takes it for a
+    // file left behind in that moment.
+    int lock = -1;
 };
 
 class unit_files {
@@ -297,8 +313,10 @@ public:
     // not have. Its new content goes first to an unnamed file aside (in the
     // target's folder, else in the scratch folder, mode 0600, moved there
     // when the target's disk is full: see in_place_aside); the close puts
-    // it in (see replacement_stream). Hidden names beside path that an end
-    // no program can catch left (SIGKILL) are removed first. Refused with
+    // it in (see replacement_stream). Once the save goes ahead (its checks
+    // passed, its new file made or its old file open), the hidden files
+    // beside path that an end no program can catch (SIGKILL) left are
+    // removed, each told (set_notice). Refused with
     // io_file_in_use when path names a file the run reads or has read
     // (is_read_by_run) or one open on a unit (a scratch file), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
@@ -321,7 +339,8 @@ public:
     // (flushed and synced) and leaves it open, unnamed where the folder
     // allows it, still removed by a signal (incomplete or failed: deleted,
     // r empty); rename_into_place then names it beside its target, closes
-    // it and renames it over the target (a failure deletes it), and
+    // it (its lock held on to the rename) and renames it over the target,
+    // giving it its mode (a failure deletes it), and
     // discard_closed_replacement deletes it. For a file written in place
     // the first step puts the new content whole aside and reserves the
     // target's new length (io_old_file_whole + the error when it cannot,
@@ -333,10 +352,12 @@ public:
     // renamed, so that a failure there leaves both old; the copies into
     // files written in place come after the renames, and a failed rename
     // or a failed copy before any copy put new content in puts the renamed
-    // files' old files back where the file system can swap two names
-    // (renameat2; the old file waits under the new one's hidden name,
-    // locked), so that the pair is both old. failed: 0, or which of the two
-    // (1, 2) failed. Both r are empty after it but for cut_at and notes. close_unit_before_rename is the first step for a
+    // files' old files back, so that the pair is both old: each waits under
+    // a hidden name beside its target, locked and mode 0600 (the names
+    // swapped by renameat2, else a hard link of it, else renamed aside
+    // first). Where the file system keeps it in none of these ways, the
+    // failed file's notes name the one that is new. failed: 0, or which of
+    // the two (1, 2) failed. Both r are empty after it but for cut_at and notes. close_unit_before_rename is the first step for a
     // unit, the unit closed after it.
     [[nodiscard]] static int close_before_rename(replacement_stream& r, bool complete, int write_error);
     [[nodiscard]] static int rename_into_place(replacement_stream& r);
@@ -344,6 +365,11 @@ public:
                                                     int& failed);
     static void discard_closed_replacement(replacement_stream& r);
     [[nodiscard]] int close_unit_before_rename(int32_t unit, replacement_stream& r);
+
+    // Where the table tells what a save did beside its file (a file a stopped
+    // save left, removed; a wait for another run's save of the same file):
+    // one line a call. Unset, nothing is told.
+    void set_notice(std::function<void(std::string_view)> notice) { notice_ = std::move(notice); }
 
     // Keeps the file open on an input unit counted as read by the run after
     // the unit is closed (the IGES file of the model), until
@@ -472,6 +498,7 @@ private:
         bool in_place_file = false;  // replacement_stream::in_place_file
         int in_place_target = -1;    // replacement_stream::target_fd
         in_place_aside* aside = nullptr;  // replacement_stream::aside
+        int replacement_mode = -1;        // replacement_stream::mode
         bool replaces_old_file = false;  // unit_inquiry::replaces_old_file
         int write_error = 0;    // the first failed write: a replacement is then never put in place
         bool last_failure_wrote = false;  // unit_inquiry::last_failure_wrote
@@ -489,6 +516,9 @@ private:
     // Whether the file id is open on a unit other than the console (a
     // scratch file, an input, another output's new file).
     bool is_open_on_unit(const file_identity& id) const;
+    // The save of target goes ahead: the hidden files a stopped save of it
+    // left are removed (remove_left_hidden_files), each told.
+    void remove_files_left_beside(const std::string& target) const;
 
     // Declared before the units, whose stores give their memory back to it.
     scratch_memory_budget scratch_budget_{scratch_memory_bytes};
@@ -496,6 +526,7 @@ private:
     std::vector<int> held_inputs_;  // descriptors of the files held by hold_as_read
     std::vector<file_identity> files_read_;  // the table of files read, at most max_files_read
     int64_t last_cut_at_ = -1;  // last_cut_at
+    std::function<void(std::string_view)> notice_;  // set_notice
     failed_close last_failed_close_;
 };
 

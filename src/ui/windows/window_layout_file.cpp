@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 
 #include "run/messages/file_error_reports.h"
 #include "ui/windows/child_window_placement.h"
@@ -500,15 +501,17 @@ void save_window_layout(const window_layout& layout, const std::string& path, ru
   // The close puts the file in place (flushed to the disk first, which can
   // take a while on a busy disk): the line is shown once the save is done, so
   // whoever waits for it finds the new file. A file written where it stands
-  // (a hard link, a folder that takes no new file) keeps nothing of before.
-  const bool keeps_saved_file = !out.replaces.empty();
-  const int status = run::unit_files::close_replacement_stream(out, true, write_error);
+  // (a hard link, a folder that takes no new file) says itself what became
+  // of the old file; one renamed over leaves it whole, as a grid file does.
+  struct stat old {};
+  const bool replaces_old_file = !out.replaces.empty() && ::stat(out.replaces.c_str(), &old) == 0;
+  int status = run::unit_files::close_replacement_stream(out, true, write_error);
   show_line("Saving window configuration");
   if (status == run::io_ok) return;
+  if (replaces_old_file) status = run::with_old_file_whole(status);
   show_line(" Error : Write error on unit number    35");
   show_line(run::file_name_line(path));
   show_line("   " + run::status_reason(status));
-  if (keeps_saved_file) show_line("   the configuration saved before is kept");
 }
 
 }  // namespace hf::ui

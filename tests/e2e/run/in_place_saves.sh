@@ -267,17 +267,82 @@ done
 
 # The copy into the .grd of a TASCflow pair (hard-linked) failing at its
 # first write, after the plain .bcf was renamed over: the .bcf gets its old
-# file back, so that the pair is both old.
-old_linked t.grd
-rm -f t.bcf t.bcf.second
-head -c 20000 /dev/zero | tr '\0' b > t.bcf
-cp t.bcf t.bcf.copy
-preloaded HF_FAIL_CALL=pwrite HF_FAIL_NAME=t.grd -- large_pair.hf o=t
-check "a failed copy into the .grd of a pair puts the renamed .bcf back" out.txt $? 1 \
-  '^ Could not close file: t\.grd: Input/output error: the old file is whole$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
-both_names t.grd t.grd.copy "a failed copy into the .grd of a pair"
-cmp -s t.bcf t.bcf.copy || fail "a failed copy into the .grd of a pair left t.bcf new beside the old t.grd"
-nothing_beside "a failed copy into the .grd of a pair"
+# file back, so that the pair is both old. Also where the file system swaps
+# no names (NFS, CIFS: the old .bcf kept as a second name) and where it has
+# neither that nor hard links nor unnamed files (vfat: the old .bcf renamed
+# aside first). Where no rename takes a flag either (exFAT), the .bcf that
+# is new is named.
+for fs in exchange:HF_FAIL_ERRNO=5 nfs:HF_NO_RENAME_EXCHANGE=1 \
+  vfat:HF_NO_RENAME_EXCHANGE=1,HF_NO_HARD_LINKS=1,HF_NO_UNNAMED_FILES=1 \
+  exfat:HF_NO_RENAME_FLAGS=1,HF_NO_HARD_LINKS=1,HF_NO_UNNAMED_FILES=1; do
+  IFS=, read -r -a vars <<< "${fs#*:}"
+  fs=${fs%%:*}
+  old_linked t.grd
+  rm -f t.bcf t.bcf.second
+  head -c 20000 /dev/zero | tr '\0' b > t.bcf
+  cp t.bcf t.bcf.copy
+  # "/t.grd": the target, not its aside (".t.grd.hf...", named where no file is unnamed).
+  preloaded HF_FAIL_CALL=pwrite HF_FAIL_NAME=/t.grd "${vars[@]}" -- large_pair.hf o=t
+  check "a failed copy into the .grd of a pair ($fs) keeps the old .bcf or names it new" out.txt $? 1 \
+    '^ Could not close file: t\.grd: Input/output error: the old file is whole$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+  both_names t.grd t.grd.copy "a failed copy into the .grd of a pair ($fs)"
+  if [ "$fs" = exfat ]; then
+    grep -q '^ t\.bcf is new: it was put in place before the failure$' out.txt ||
+      fail "a failed copy into the .grd of a pair ($fs) does not name the new t.bcf"
+    cmp -s t.bcf pair_ref.bcf || fail "a failed copy into the .grd of a pair ($fs): t.bcf is neither old nor new"
+  else
+    cmp -s t.bcf t.bcf.copy || fail "a failed copy into the .grd of a pair ($fs) left t.bcf new beside the old t.grd"
+  fi
+  nothing_beside "a failed copy into the .grd of a pair ($fs)"
+done
+
+# Two runs copying into one file of two names at once: the first held
+# (SIGSTOP, raised by the library) after its copy's first block; the second
+# waits for it, says so, and copies after it, so that the file is the
+# second's grid whole.
+# stopped PID: waits ($run_wait s at most) until PID is stopped; false when it ended.
+stopped() {
+  local deadline=$((SECONDS + run_wait)) stat
+  while [ $SECONDS -lt $deadline ]; do
+    read -r stat 2>/dev/null < "/proc/$1/stat" || return 1
+    stat=${stat##*) }
+    case ${stat%% *} in T) return 0 ;; Z) return 1 ;; esac
+    sleep 0.02
+  done
+  return 1
+}
+grid 17 > larger.hf
+run_to out.txt larger.hf o=larger.ref
+old_linked g.geo
+HF_FAIL_CALL=none HF_RAISE_CALL=pwrite HF_RAISE_NAME=g.geo HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
+  "$hexforge" -nogui i=large.hf o=g.geo < /dev/null > first.txt 2>&1 &
+first=$!
+if stopped "$first"; then
+  timeout 60 "$hexforge" -nogui i=larger.hf o=g.geo < /dev/null > second.txt 2>&1 &
+  second=$!
+  deadline=$((SECONDS + run_wait))
+  until grep -q '^ waiting for another save of g\.geo to end$' second.txt || ! running "$second" ||
+    [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+  kill -s CONT "$first"
+  wait "$second"
+  check "the second of two copies into one file waits for the first" second.txt $? 0 \
+    '^ waiting for another save of g\.geo to end$' '^       1 OUTPUT FILE\(S\) WRITTEN$'
+else
+  fail "the first copy into g.geo never stopped"
+fi
+wait "$first"
+check "the first of two copies into one file" first.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+both_names g.geo larger.ref "two copies into one file at once"
+nothing_beside "two copies into one file at once"
+rm -f first.txt second.txt
+
+# A file system that tells no size (ramfs: statvfs reports no blocks) and
+# reserves none: a grid in place that grows the file is tried, and written.
+old_linked g.geo
+preloaded HF_FAIL_CALL=fallocate HF_FAIL_NAME=g.geo HF_FAIL_ERRNO=95 HF_NO_FILE_SYSTEM_SIZE=1 -- large.hf o=g.geo
+check "a grid in place on a file system of no size is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+both_names g.geo large.ref "a grid in place on a file system of no size"
+nothing_beside "a grid in place on a file system of no size"
 
 # SIGKILL during the copy into the .bcf (hard-linked) after the plain .grd
 # was renamed over: the old .grd waits under its hidden name, which no

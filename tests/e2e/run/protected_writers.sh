@@ -7,7 +7,8 @@
 # second name, another user's file, a group the user is not in) are written
 # where they stand and keep their owner and group; a whole new file written
 # by root keeps another user's owner and group. Nothing hidden or cut is
-# left beside the targets.
+# left beside the targets; of the hidden files beside a target, a save
+# removes only those that a stopped save of the user left.
 #
 #   protected_writers.sh HEXFORGE
 #
@@ -246,6 +247,47 @@ if [ "$other_user" = 1 ]; then
   [ "$(inode_of kept/theirs)" != "$was" ] || fail "root's grid file over another user's file is not a new file"
   [ "$(stat -c '%U:%G %a' kept/theirs)" = "nobody:users 640" ] ||
     fail "root's grid file over another user's file is $(stat -c '%U:%G %a' kept/theirs), not nobody:users 640"
+fi
+
+# Files of a save's hidden name beside its target: only one that a stopped
+# save of the user left (the user's, mode 0600, one link) is removed, once
+# the save goes ahead, and the run names it. The user's own notes of that
+# name stay, so does another user's file in a shared folder (mode 777),
+# and a save that is refused ("Permission denied") removes nothing.
+mkdir left
+printf 'old g\n' > left/g
+printf 'notes\n' > left/.g.hf0123abcd
+printf 'left\n' > left/.g.hf0123abce
+chmod 644 left/.g.hf0123abcd
+chmod 600 left/.g.hf0123abce
+cp user/c.hf left/c.hf
+[ ${#as_user[@]} -gt 0 ] && chown -R "$ordinary:$ordinary" left
+(cd left && timeout 30 "${as_user[@]}" "$hexforge" -nogui i=c.hf o=g < /dev/null) > out.txt 2>&1
+check "a save removes the file a stopped save left beside it, and says so" out.txt $? 0 \
+  '^ removed \./\.g\.hf0123abce, left by a stopped save of g$' '^       1 OUTPUT FILE\(S\) WRITTEN$'
+[ -e left/.g.hf0123abcd ] || fail "a save removed the user's notes of a hidden name"
+[ -e left/.g.hf0123abce ] && fail "a save left the file a stopped save left"
+grep -q 'removed.*0123abcd' out.txt && fail "a save says it removed the user's notes"
+printf 'left\n' > left/.g.hf0123abce
+chmod 600 left/.g.hf0123abce
+[ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" left/.g.hf0123abce
+chmod 444 left/g
+(cd left && timeout 30 "${as_user[@]}" "$hexforge" -nogui i=c.hf o=g < /dev/null) > out.txt 2>&1
+check "a refused save removes nothing beside its target" out.txt $? 1 \
+  '^ error - cannot write grid file g$' '^   Permission denied$'
+[ -e left/.g.hf0123abce ] || fail "a refused save removed a file beside its target"
+grep -q '^ removed' out.txt && fail "a refused save says it removed a file"
+if [ "$other_user" = 1 ]; then
+  mkdir shared
+  chmod 777 shared
+  printf 'root notes\n' > shared/.g.hf0123abcd
+  chmod 644 shared/.g.hf0123abcd
+  cp user/c.hf shared/c.hf
+  chmod 644 shared/c.hf
+  (cd shared && timeout 30 "${as_user[@]}" "$hexforge" -nogui i=c.hf o=g < /dev/null) > out.txt 2>&1
+  check "a save in a shared folder is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  [ -e shared/.g.hf0123abcd ] || fail "a save in a shared folder removed another user's file"
+  grep -q '^ removed' out.txt && fail "a save in a shared folder says it removed another user's file"
 fi
 
 [ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"

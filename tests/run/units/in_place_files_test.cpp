@@ -14,7 +14,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <vector>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -66,7 +69,8 @@ const std::string old_content = std::string(20000, 'o');
 std::string linked_target(const test_folder& folder, const std::string& name) {
     const std::string target = folder.file(name);
     std::ofstream(target, std::ios::binary) << old_content;
-    EXPECT_EQ(::link(target.c_str(), folder.file(name + ".second").c_str()), 0);
+    // linkat, which a test of a file system without hard links leaves working.
+    EXPECT_EQ(::linkat(AT_FDCWD, target.c_str(), AT_FDCWD, folder.file(name + ".second").c_str(), 0), 0);
     return target;
 }
 
@@ -383,6 +387,78 @@ TEST(InPlaceFiles, AFailedCopyPutsTheRenamedPartnerBack) {
     EXPECT_EQ(folder.entries(), 3u);
 }
 
+// The copy into the pair's first file failing after the plain second was
+// renamed over, where the file system swaps no names (vfat, NFS, CIFS):
+// the second's old file waits under a hidden second name (a hard link, else
+// renamed aside) and is put back with its mode. Where neither can be
+// (exFAT), the second stays new and the failure names it.
+TEST(InPlaceFiles, APairWithoutNameSwapsStaysOld) {
+    struct file_system_case {
+        const char* what;
+        bool links, rename_flags, kept;
+    };
+    static const file_system_case cases[] = {
+        {"no name swaps", true, true, true},
+        {"no name swaps, no hard links", false, true, true},
+        {"no rename flags, no hard links", false, false, false},
+    };
+    if (!failing_calls::in_child()) {
+        for (const file_system_case& c : cases) {
+            EXPECT_EQ(failing_calls::run_child("pwrite", "b.grd",
+                                               {{"HF_NO_RENAME_EXCHANGE", "1"},
+                                                {"HF_CASE", c.what},
+                                                {c.links ? "HF_KEEPS_HARD_LINKS" : "HF_NO_HARD_LINKS", "1"},
+                                                {c.rename_flags ? "HF_KEEPS_RENAME_FLAGS" : "HF_NO_RENAME_FLAGS", "1"}}),
+                      "")
+                << c.what;
+        }
+        return;
+    }
+    const file_system_case& c = *std::find_if(std::begin(cases), std::end(cases), [](const file_system_case& r) {
+        return std::strcmp(r.what, std::getenv("HF_CASE")) == 0;
+    });
+    test_folder folder;
+    const std::string grd = linked_target(folder, "b.grd"), bcf = folder.file("b.bcf");
+    std::ofstream(bcf, std::ios::binary) << "old bcf\n";
+    ASSERT_EQ(::chmod(bcf.c_str(), 0640), 0);
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, grd, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.open_replacement(34, bcf, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new grd"), io_ok);
+    ASSERT_EQ(units.write_line(34, "new bcf"), io_ok);
+    replacement_stream r_grd, r_bcf;
+    ASSERT_EQ(units.close_unit_before_rename(33, r_grd), io_ok);
+    ASSERT_EQ(units.close_unit_before_rename(34, r_bcf), io_ok);
+    int failed = -1;
+    EXPECT_EQ(unit_files::rename_pair_into_place(r_grd, r_bcf, failed), io_old_file_whole + EIO);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(contents(grd), old_content);
+    EXPECT_EQ(contents(bcf), c.kept ? "old bcf\n" : "new bcf\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(bcf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    const std::vector<std::string> notes =
+        c.kept ? std::vector<std::string>{} : std::vector<std::string>{"   " + bcf + " is new: it was put in place before the failure"};
+    EXPECT_EQ(r_grd.notes, notes);
+    EXPECT_EQ(folder.entries(), 3u);
+}
+
+// A file system that tells no size (ramfs: statvfs reports no blocks) and
+// reserves none: a save in place that grows the file is tried, not refused.
+TEST(InPlaceFiles, AFileSystemOfNoSizeIsTried) {
+    if (!failing_calls::in_child()) {
+        EXPECT_EQ(failing_calls::run_child("fallocate", "grid.geo",
+                                           {{"HF_FAIL_ERRNO", "95"}, {"HF_NO_FILE_SYSTEM_SIZE", "1"}}),
+                  "");
+        return;
+    }
+    test_folder folder;
+    const std::string target = linked_target(folder, "grid.geo");
+    unit_files units;
+    EXPECT_EQ(write_new_content(units, target), io_ok);
+    EXPECT_EQ(contents(target + ".second"), new_content());
+}
+
 // A 64 KiB tmpfs (16 pages) mounted at a folder for the life of the object
 // (root only: mounted() false otherwise).
 class small_disk {
@@ -494,7 +570,10 @@ TEST(InPlaceFiles, ASaveRemovesTheHiddenFilesLeftBesideIt) {
     test_folder folder;
     const std::string left = folder.file(".grid.geo.hf0123abcd"), held = folder.file(".grid.geo.hf0123abce");
     const std::string others[] = {folder.file(".grid.geo.hf0123abc"), folder.file(".other.geo.hf0123abcd")};
-    for (const std::string& name : {left, held, others[0], others[1]}) std::ofstream(name) << "old\n";
+    for (const std::string& name : {left, held, others[0], others[1]}) {
+        std::ofstream(name) << "old\n";
+        ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
+    }
     const int lock = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);

@@ -414,7 +414,8 @@ TEST(WindowLayout, UnwritableFileSaysWhy) {
 
 // Under a file size limit of 0 (ulimit -f 0, as a full disk) the write
 // fails: the file saved before stays whole, no new file is left beside it,
-// and the lines name the file and the reason. Run in a child process, whose
+// and the lines name the file and the reason, and say that the old file is
+// whole. Run in a child process, whose
 // limit and signal disposition then die with it.
 TEST(WindowLayout, FailedWriteKeepsTheFileSavedBefore) {
   const std::filesystem::path folder = scratch_folder("no_room");
@@ -423,7 +424,7 @@ TEST(WindowLayout, FailedWriteKeepsTheFileSavedBefore) {
   { std::ofstream(path) << saved; }
   EXPECT_EXIT(save_without_room(path), ::testing::ExitedWithCode(0),
               "^Saving window configuration\\| Error : Write error on unit number    35\\|   .*/\\.hfwindowsizes\\|"
-              "   File too large\\|   the configuration saved before is kept\\|$");
+              "   File too large: the old file is whole\\|$");
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);

@@ -1,0 +1,200 @@
+// Saves beside other saves: the hidden files a stopped save left are
+// removed only when they can be nothing else (the user's, mode 0600, one
+// link, no living save's lock) and only once the save goes ahead; a save
+// keeps its new file locked until the rename is done; two copies into one
+// file written in place take turns.
+#include "run/units/unit_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <utility>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../support/failing_calls_child.h"
+#include "run/units/pending_files.h"
+
+namespace hf::run {
+namespace {
+
+// A private folder, so that a test sees every file a save leaves.
+class test_folder {
+public:
+    test_folder() {
+        std::string name = (std::filesystem::temp_directory_path() / "hf_saves_XXXXXX").string();
+        path_ = ::mkdtemp(name.data()) != nullptr ? name : std::string();
+    }
+    ~test_folder() {
+        std::error_code e;
+        std::filesystem::remove_all(path_, e);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Saves "new grid" (and `lines` lines more) over target on unit 33: the
+// first failing status, io_ok when none.
+int save(unit_files& units, const std::string& target, int lines = 1) {
+    if (const int opened = units.open_replacement(33, target, unit_form::formatted); opened != io_ok) return opened;
+    for (int k = 0; k < lines; ++k) {
+        if (const int status = units.write_line(33, "new grid"); status != io_ok) {
+            (void)units.close(33, close_disposition::remove);
+            return status;
+        }
+    }
+    return units.close(33, close_disposition::keep);
+}
+
+mode_t mode_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A file of the hidden name beside grid.geo: removed only where a stopped
+// save of this user could have left it, and then told.
+TEST(HiddenFilesLeft, OnlyAStoppedSavesFileIsRemoved) {
+    struct left_case {
+        const char* what;
+        mode_t mode;
+        bool second_name, locked, other_user, removed;
+    };
+    const left_case cases[] = {
+        {"a stopped save's new file", 0600, false, false, false, true},
+        {"the user's notes of that name", 0644, false, false, false, false},
+        {"a second name of another file", 0600, true, false, false, false},
+        {"a living save's file (locked)", 0600, false, true, false, false},
+        {"another user's file", 0600, false, false, true, false},
+    };
+    for (const left_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.other_user && ::geteuid() != 0) continue;  // no other user to own it
+        test_folder folder;
+        const std::string target = folder.file("grid.geo"), left = folder.file(".grid.geo.hf0123abcd");
+        std::ofstream(target) << "old grid\n";
+        std::ofstream(left) << "notes\n";
+        ASSERT_EQ(::chmod(left.c_str(), c.mode), 0);
+        if (c.second_name) {
+            ASSERT_EQ(::link(left.c_str(), folder.file("notes").c_str()), 0);
+        }
+        if (c.other_user) {
+            ASSERT_EQ(::chown(left.c_str(), 65534, 65534), 0);
+        }
+        const int lock = c.locked ? ::open(left.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.locked) {
+            ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        }
+        unit_files units;
+        std::vector<std::string> told;
+        units.set_notice([&told](std::string_view line) { told.emplace_back(line); });
+        EXPECT_EQ(save(units, target), io_ok);
+        if (lock >= 0) ::close(lock);
+        EXPECT_EQ(contents(target), "new grid\n");
+        EXPECT_EQ(std::filesystem::exists(left), !c.removed);
+        const std::vector<std::string> expected =
+            c.removed ? std::vector<std::string>{" removed " + left + ", left by a stopped save of " + target}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(told, expected);
+    }
+}
+
+// While a save's new file has a hidden name it is 0600 (known as left when
+// the save is stopped); at the rename it takes the old file's mode, or for
+// a new file the mode less the umask.
+TEST(HiddenFilesLeft, TheNewFileTakesItsModeAtTheRename) {
+    test_folder folder;
+    const std::string old_file = folder.file("old.geo"), new_file = folder.file("new.geo");
+    std::ofstream(old_file) << "old grid\n";
+    ASSERT_EQ(::chmod(old_file.c_str(), 0640), 0);
+    const mode_t mask = ::umask(022);
+    unit_files units;
+    EXPECT_EQ(save(units, old_file), io_ok);
+    EXPECT_EQ(save(units, new_file), io_ok);
+    ::umask(mask);
+    EXPECT_EQ(mode_of(old_file), 0640u);
+    EXPECT_EQ(mode_of(new_file), 0644u);
+}
+
+// Another save's removal of left files at the moment of the rename (raised
+// there by the failing-calls library): the new file is still locked, so it
+// stays and the rename is done. The old file's mode is 0600, so that only
+// the lock tells the new file from one left behind.
+std::string moment_target;
+std::size_t removed_in_the_moment = 0;
+void remove_left_files_now(int) { removed_in_the_moment = remove_left_hidden_files(moment_target).size(); }
+
+TEST(HiddenFilesLeft, TheLockIsHeldUntilTheRename) {
+    if (!failing_calls::in_child()) {
+        const std::string usr1 = std::to_string(SIGUSR1);
+        // The new file unnamed until the close, and one named from the start.
+        EXPECT_EQ(failing_calls::run_child("none", "none",
+                                           {{"HF_RAISE_CALL", "before_rename"},
+                                            {"HF_RAISE_NAME", "grid.geo"},
+                                            {"HF_RAISE_SIGNAL", usr1.c_str()}}),
+                  "");
+        EXPECT_EQ(failing_calls::run_child("none", "none",
+                                           {{"HF_RAISE_CALL", "before_rename"},
+                                            {"HF_RAISE_NAME", "grid.geo"},
+                                            {"HF_RAISE_SIGNAL", usr1.c_str()},
+                                            {"HF_NO_UNNAMED_FILES", "1"}}),
+                  "");
+        return;
+    }
+    test_folder folder;
+    moment_target = folder.file("grid.geo");
+    std::ofstream(moment_target) << "old grid\n";
+    ASSERT_EQ(::chmod(moment_target.c_str(), 0600), 0);
+    ASSERT_NE(std::signal(SIGUSR1, remove_left_files_now), SIG_ERR);
+    unit_files units;
+    EXPECT_EQ(save(units, moment_target), io_ok);
+    EXPECT_EQ(removed_in_the_moment, 0u);
+    EXPECT_EQ(contents(moment_target), "new grid\n");
+    EXPECT_EQ(mode_of(moment_target), 0600u);
+}
+
+// A file of two names written in place while another save holds it locked
+// for its copy: the save says that it waits, the file is untouched until
+// the lock goes (here released as the wait is told), then it is whole new.
+TEST(InPlaceCopyLock, ASecondCopyWaitsForTheFirst) {
+    test_folder folder;
+    const std::string target = folder.file("grid.geo");
+    std::ofstream(target) << "old grid\n";
+    ASSERT_EQ(::link(target.c_str(), folder.file("grid.second").c_str()), 0);
+    int lock = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    unit_files units;
+    std::vector<std::string> told;
+    std::string content_at_wait;
+    units.set_notice([&](std::string_view line) {
+        told.emplace_back(line);
+        content_at_wait = contents(target);
+        ::close(std::exchange(lock, -1));
+    });
+    EXPECT_EQ(save(units, target, 3), io_ok);
+    if (lock >= 0) ::close(lock);
+    EXPECT_EQ(told, std::vector<std::string>{" waiting for another save of " + target + " to end"});
+    EXPECT_EQ(content_at_wait, "old grid\n");
+    EXPECT_EQ(contents(folder.file("grid.second")), "new grid\nnew grid\nnew grid\n");
+}
+
+}  // namespace
+}  // namespace hf::run
