@@ -154,7 +154,7 @@ TEST(UnjoinedContacts, JoinsOutsideTheBlocksAreLeftOut) {
 // (part 4) overlaps 1 and 2, holding a corner of each inside it; block 4
 // (part 4) stands apart; block 5, past the table, is its own part and
 // touches block 3 at a corner.
-TEST(UnjoinedContacts, WarnsOnceForEachPairOfPartsWithItsReason) {
+TEST(UnjoinedContacts, WarnsOnceForEachPairOfParts) {
   contact_lattice m;
   m.add_box({2, 2, 2}, 0, 0, 0);
   m.add_box({2, 2, 2}, 1, 1, 0);
