@@ -202,7 +202,7 @@ done
 interfaces finer_second_direction ""
 
 # The sheared blocks of cfx4_glues.sh, their shared face's cells leaning 17
-# degrees: joined, as under cfx4.
+# degrees, as two parts and as one part cut by supblk: joined, as under cfx4.
 run sheared_parts tascflow "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "pa 1 1 2 xyz 0 1 0.3" "pa 2 1 2 xyz 1 1 0.3" \
   "pa 1 2 2 xyz 0 2 0.3" "pa 2 2 2 xyz 1 2 0.3" endpart \
   "block 1 3; 1 3; 1 3; 1 2; 0 1; 0 1;" "pa 1 1 2 xyz 1 1 0.3" "pa 2 1 2 xyz 2 1 0.3" "pa 1 2 2 xyz 1 2 0.3" \
@@ -210,6 +210,11 @@ run sheared_parts tascflow "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "pa 1 1 2 xyz 0
 has_line "$work/sheared_parts/out" "       2 OUTPUT FILE(S) WRITTEN"
 ! grep -q "^ warning" "$work/sheared_parts/out" || fail "sheared_parts: warned of"
 interfaces sheared_parts "1-2"
+run sheared_cut tascflow "block 1 3 5; 1 3; 1 3; 0 1 2; 0 1; 0 1;" "pa 1 1 2 xyz 0 1 0.3" "pa 2 1 2 xyz 1 1 0.3" \
+  "pa 3 1 2 xyz 2 1 0.3" "pa 1 2 2 xyz 0 2 0.3" "pa 2 2 2 xyz 1 2 0.3" "pa 3 2 2 xyz 2 2 0.3" \
+  "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" endpart merge write
+! grep -q "^ warning" "$work/sheared_cut/out" || fail "sheared_cut: warned of"
+interfaces sheared_cut "1-2"
 
 # Contacts left unjoined are told their causes as under cfx4: faces of 2 x 2
 # cells on every other node of 2 x 4, coincident bricks, quarter cylinders

@@ -93,6 +93,11 @@ struct glue_search_state {
   }
 };
 
+// Whether r is a rectangle of cells, not a line or a point.
+bool spans_cells(const bit_rectangle_bounds& r) {
+  return r.result == bit_rectangle::found && r.c1 != r.c2 && r.r1 != r.r2;
+}
+
 // The side of a contact on face f: the rectangle of its shared nodes where
 // they form one, else the whole face.
 face_of_block contact_side(const block_face& f, int32_t block, const bit_rectangle_bounds& r) {
@@ -109,11 +114,15 @@ face_of_block contact_side(const block_face& f, int32_t block, const bit_rectang
 bool refuse_collapsed_rectangle(const glue_search_state& s, const block_face& f, int32_t block_a,
                                 const bit_rectangle_bounds& ra, const block_face& g, int32_t block_b,
                                 const bit_rectangle_bounds& rb) {
+  // Rectangles of the same cells are the one rule's to judge.
+  if (spans_cells(ra) && spans_cells(rb) &&
+      std::minmax(ra.c2 - ra.c1, ra.r2 - ra.r1) == std::minmax(rb.c2 - rb.c1, rb.r2 - rb.r1)) {
+    return false;
+  }
   const face_of_block a = contact_side(f, block_a, ra), b = contact_side(g, block_b, rb);
-  const auto collapsed = [&s](const face_of_block& side, const bit_rectangle_bounds& r) {
+  const auto collapsed = [&](const face_of_block& side, const bit_rectangle_bounds& r) {
     face_point_grid ids;
-    return r.result == bit_rectangle::found && r.c1 != r.c2 && r.r1 != r.r2 && read_merged_face(s.map, side, ids) &&
-           has_collapsed_cell(ids);
+    return spans_cells(r) && read_merged_face(s.map, side, ids) && has_collapsed_cell(ids);
   };
   if (!collapsed(a, ra) && !collapsed(b, rb)) return false;
   s.refuse(a, b, contact_refusal::collapsed);
@@ -128,9 +137,6 @@ bool refuse_collapsed_rectangle(const glue_search_state& s, const block_face& f,
 void refuse_other_cells_at_lattice(const glue_search_state& s, const block_face& f, int32_t block_a,
                                    const bit_rectangle_bounds& ra, const block_face& g, int32_t block_b,
                                    const bit_rectangle_bounds& rb) {
-  const auto spans_cells = [](const bit_rectangle_bounds& r) {
-    return r.result == bit_rectangle::found && r.c1 != r.c2 && r.r1 != r.r2;
-  };
   const bool a_coarse = spans_cells(ra) && rb.result == bit_rectangle::not_one;
   if (!a_coarse && !(spans_cells(rb) && ra.result == bit_rectangle::not_one)) return;
   const bit_lattice_bounds lattice = a_coarse ? find_bit_lattice(g.columns(), g.rows(), s.grid_b)
@@ -175,8 +181,7 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   const bit_rectangle_bounds rb = find_bit_rectangle(1, 1, g.columns(), g.rows(), g.columns(), s.grid_b);
   if (refuse_collapsed_rectangle(s, f, block_a, ra, g, block_b, rb)) return;
   refuse_other_cells_at_lattice(s, f, block_a, ra, g, block_b, rb);
-  if (ra.result != bit_rectangle::found || ra.c1 == ra.c2 || ra.r1 == ra.r2) return;
-  if (rb.result != bit_rectangle::found) return;
+  if (!spans_cells(ra) || rb.result != bit_rectangle::found) return;
   // The two sides of a glue are the same face: a line, or a rectangle of
   // other sides (nodes joined across cells the merge made flat), is none.
   const int32_t a_sides[2] = {ra.c2 - ra.c1, ra.r2 - ra.r1}, b_sides[2] = {rb.c2 - rb.c1, rb.r2 - rb.r1};
