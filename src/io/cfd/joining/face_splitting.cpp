@@ -202,12 +202,11 @@ std::vector<face_piece> split_into_distinct_pieces(const face_point_grid& g) {
 std::vector<face_piece> split_for_reader(std::span<const std::array<float, 3>> points, int32_t na, int32_t nb,
                                          int significant_digits) {
   if (na < 2 || nb < 2 || points.size() < static_cast<std::size_t>(int64_t{na} * nb)) return {};
-  const std::span<const std::array<float, 3>> face = points.first(static_cast<std::size_t>(int64_t{na} * nb));
-  // Two corners of a cell are one point only where the file prints them
-  // alike (one merged node is printed once).
-  if (has_collapsed_cell({na, nb, coinciding_point_ids(face, significant_digits)})) return {};
+  // The corners of a cell lie farther apart than the reach: two of them are
+  // one only where the file prints them alike (one merged node is printed
+  // once), which the reach takes as well.
   std::vector<face_piece> pieces;
-  if (!split_piece_for_reader(face, na, significant_digits, {0, na - 1, 0, nb - 1}, pieces)) pieces.clear();
+  if (!split_piece_for_reader(points, na, significant_digits, {0, na - 1, 0, nb - 1}, pieces)) pieces.clear();
   return pieces;
 }
 
