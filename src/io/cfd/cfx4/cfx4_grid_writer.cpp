@@ -307,7 +307,10 @@ struct grid_writer {
   // corners of a cell are printed alike; `why` then receives the reason.
   std::vector<face_range> distinct_pieces_as_written(const face_of_block& f, std::string& why) const {
     int fixed = 0, a = 0, b = 0;
-    if (!face_axes(f.range, fixed, a, b)) return {};
+    if (!face_axes(f.range, fixed, a, b)) {
+      why = collapsed_face_reason(collapse_cause::corners, true);
+      return {};
+    }
     const block_size& s = block(f.block);
     const int32_t na = f.range.high(a) - f.range.low(a) + 1, nb = f.range.high(b) - f.range.low(b) + 1;
     std::vector<std::array<float, 3>> points;
