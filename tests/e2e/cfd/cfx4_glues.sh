@@ -167,6 +167,34 @@ for name in layer_two_parts layer_cut; do
   regions $name 1
 done
 
+# Blocks sheared by moving their top corners, the cells of their shared face
+# x = 1 leaning 17 degrees (edges of 0.5, a short diagonal of 0.15): two parts
+# joined by tp, and one part cut there by supblk. A skewed cell is no
+# collapsed one: both are glued whole and read in one region.
+run sheared_parts cfx4 "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "pa 1 1 2 xyz 0 1 0.3" "pa 2 1 2 xyz 1 1 0.3" \
+  "pa 1 2 2 xyz 0 2 0.3" "pa 2 2 2 xyz 1 2 0.3" endpart \
+  "block 1 3; 1 3; 1 3; 1 2; 0 1; 0 1;" "pa 1 1 2 xyz 1 1 0.3" "pa 2 1 2 xyz 2 1 0.3" "pa 1 2 2 xyz 1 2 0.3" \
+  "pa 2 2 2 xyz 2 2 0.3" endpart merge "tp 0.001" write
+run sheared_cut cfx4 "block 1 3 5; 1 3; 1 3; 0 1 2; 0 1; 0 1;" "pa 1 1 2 xyz 0 1 0.3" "pa 2 1 2 xyz 1 1 0.3" \
+  "pa 3 1 2 xyz 2 1 0.3" "pa 1 2 2 xyz 0 2 0.3" "pa 2 2 2 xyz 1 2 0.3" "pa 3 2 2 xyz 2 2 0.3" \
+  "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" endpart merge write
+for name in sheared_parts sheared_cut; do
+  written_clean $name
+  glues $name "1-2:4"
+  regions $name 1
+done
+
+# A turn of 358 degrees cut at radius 0.75: tp 1e-4 leaves its seam 0.026
+# open, within cfx4ToFoam's reach on the cut face (the root of a tenth of
+# its shortest edge squared, 0.063): the face is glued in two half turns,
+# which the reader takes; glued whole it aborts.
+run turn_358_cut cfx4 "cylinder 1 3 5 ; 1 4 7 10 13 ; 1 3 ; 0.5 0.75 1 ; 0 90 180 270 358 ; 0 0.4 ;" \
+  "supblk 1 1 1 2 5 2" endpart merge "tp 1e-4" write
+written_clean turn_358_cut
+glues turn_358_cut "1-2:24"
+[ "$(sed -n 2p "$work/turn_358_cut/b" | awk '{print $3}')" = 2 ] || fail "turn_358_cut: not two glues"
+regions turn_358_cut 1
+
 # Two full turns stacked along the axis, and two rings one inside the
 # other: the face they share runs once round the axis, its seam held twice
 # by index; it is glued in patches whose points are distinct, which

@@ -201,5 +201,37 @@ for region in BAD_MATCH1A BAD_MATCH1B; do
 done
 interfaces finer_second_direction ""
 
+# The sheared blocks of cfx4_glues.sh, their shared face's cells leaning 17
+# degrees, as two parts and as one part cut by supblk: joined, as under cfx4.
+run sheared_parts tascflow "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "pa 1 1 2 xyz 0 1 0.3" "pa 2 1 2 xyz 1 1 0.3" \
+  "pa 1 2 2 xyz 0 2 0.3" "pa 2 2 2 xyz 1 2 0.3" endpart \
+  "block 1 3; 1 3; 1 3; 1 2; 0 1; 0 1;" "pa 1 1 2 xyz 1 1 0.3" "pa 2 1 2 xyz 2 1 0.3" "pa 1 2 2 xyz 1 2 0.3" \
+  "pa 2 2 2 xyz 2 2 0.3" endpart merge "tp 0.001" write
+has_line "$work/sheared_parts/out" "       2 OUTPUT FILE(S) WRITTEN"
+! grep -q "^ warning" "$work/sheared_parts/out" || fail "sheared_parts: warned of"
+interfaces sheared_parts "1-2"
+run sheared_cut tascflow "block 1 3 5; 1 3; 1 3; 0 1 2; 0 1; 0 1;" "pa 1 1 2 xyz 0 1 0.3" "pa 2 1 2 xyz 1 1 0.3" \
+  "pa 3 1 2 xyz 2 1 0.3" "pa 1 2 2 xyz 0 2 0.3" "pa 2 2 2 xyz 1 2 0.3" "pa 3 2 2 xyz 2 2 0.3" \
+  "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" endpart merge write
+! grep -q "^ warning" "$work/sheared_cut/out" || fail "sheared_cut: warned of"
+interfaces sheared_cut "1-2"
+
+# Contacts left unjoined are told their causes as under cfx4: faces of 2 x 2
+# cells on every other node of 2 x 4, coincident bricks, quarter cylinders
+# stacked on the axis, and a row of cells that tp collapses.
+run tp_finer tascflow "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" endpart "block 1 3; 1 3; 1 5; 1 2; 0 1; 0 1;" endpart \
+  merge "tp 0.001" write
+has_line "$work/tp_finer/out" "   2 x 2 cells against 2 x 4"
+run coincident tascflow "block 1 3;1 3;1 3;0 1;0 1;0 1;" endpart "block 1 3;1 3;1 3;0 1;0 1;0 1;" endpart \
+  merge "tp 0.001" write
+has_line "$work/coincident/out" "   they overlap: nodes inside one block are nodes of the other too"
+run quarters_stacked tascflow "cylinder 1 3 ; 1 4 ; 1 3 ; 0 1 ; 0 90 ; 0 1 ;" endpart \
+  "cylinder 1 3 ; 1 4 ; 1 3 ; 0 1 ; 0 90 ; 1 2 ;" endpart merge "tp 0.001" write
+has_line "$work/quarters_stacked/out" "   its edge on the axis is one point: mesh a core on the axis as a block part"
+has_line "$work/flat_row_beside/out" "   tp puts two corners of a cell on one point: merge with a smaller tolerance"
+for name in tp_finer coincident quarters_stacked; do has_line "$work/$name/out" "$(unjoined 1 2)"; done
+interfaces tp_finer ""
+interfaces quarters_stacked ""
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
 echo "all TASCflow interface checks passed"

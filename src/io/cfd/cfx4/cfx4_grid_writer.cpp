@@ -166,12 +166,6 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
   return order;
 }
 
-// The reason of faces whose points coincide as the file holds them, and its
-// remedy.
-constexpr std::string_view coinciding_points_reason =
-    "   points of a face coincide as the file holds them (two corners of a cell):\n"
-    "   move them apart, or mesh a core on its axis as a block part";
-
 struct grid_writer {
   run::command_io& io;
   const cfx4_grid_input& in;
@@ -272,13 +266,13 @@ struct grid_writer {
       // with a cell collapsed as the file holds it, stay unjoined.
       const face_of_block &a = halves[i].half.face, &b = halves[j].half.face;
       if (!glue_faces_fit(a.range, b.range, m.orientation)) {
-        refused.push_back(
-            {a.block, b.block, "   " + face_cells_text(a.range) + " cells against " + face_cells_text(b.range)});
+        refused.push_back({a.block, b.block, other_cells_reason(a.range, b.range)});
         continue;
       }
-      std::vector<face_range> pieces = distinct_pieces_as_written(a);
+      std::string why;
+      std::vector<face_range> pieces = distinct_pieces_as_written(a, why);
       if (pieces.empty()) {
-        refused.push_back({a.block, b.block, std::string(coinciding_points_reason)});
+        refused.push_back({a.block, b.block, why});
         continue;
       }
       glue_count += static_cast<int64_t>(pieces.size());
@@ -302,25 +296,30 @@ struct grid_writer {
     }
   }
 
+  block_origins origins() const {
+    return {in.block_parts, in.cylinder_blocks, in.held_point, cfx4_vertex_digits};
+  }
+
   // The pieces of face f that a glue can take: the whole face when its
   // points, as the file holds them and a reader tells them apart, are
   // distinct; else pieces of distinct points (a face that runs once round an
-  // axis holds its seam twice: two halves of the turn). None when a cell of
-  // it is collapsed there.
-  std::vector<face_range> distinct_pieces_as_written(const face_of_block& f) const {
+  // axis holds its seam twice: two halves of the turn). None when two
+  // corners of a cell are printed alike; `why` then receives the reason.
+  std::vector<face_range> distinct_pieces_as_written(const face_of_block& f, std::string& why) const {
     int fixed = 0, a = 0, b = 0;
-    if (!face_axes(f.range, fixed, a, b)) return {};
+    if (!face_axes(f.range, fixed, a, b)) {
+      why = collapsed_face_reason(collapse_cause::corners, true);
+      return {};
+    }
     const block_size& s = block(f.block);
-    face_point_grid grid;
-    grid.na = f.range.high(a) - f.range.low(a) + 1;
-    grid.nb = f.range.high(b) - f.range.low(b) + 1;
+    const int32_t na = f.range.high(a) - f.range.low(a) + 1, nb = f.range.high(b) - f.range.low(b) + 1;
     std::vector<std::array<float, 3>> points;
-    points.reserve(static_cast<std::size_t>(int64_t{grid.na} * grid.nb));
+    points.reserve(static_cast<std::size_t>(int64_t{na} * nb));
     std::array<int32_t, 3> ijk{};
     ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
     const int64_t start = block_start[static_cast<std::size_t>(f.block - 1)];
-    for (int32_t q = 0; q < grid.nb; ++q) {
-      for (int32_t p = 0; p < grid.na; ++p) {
+    for (int32_t q = 0; q < nb; ++q) {
+      for (int32_t p = 0; p < na; ++p) {
         ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
         ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
         const auto v = static_cast<std::size_t>(start + (ijk[0] - 1) +
@@ -329,13 +328,15 @@ struct grid_writer {
         points.push_back({in.x[shown], in.y[shown], in.z[shown]});
       }
     }
-    grid.ids = coinciding_point_ids(points, cfx4_vertex_digits,
-                                    reader_merge_share * shortest_face_edge(points, grid.na, grid.nb));
-    bool distinct = true;
-    for (std::size_t e = 0; e < grid.ids.size() && distinct; ++e) distinct = grid.ids[e] == static_cast<int32_t>(e);
-    if (distinct) return grid.na > 1 && grid.nb > 1 ? std::vector<face_range>{f.range} : std::vector<face_range>{};
     std::vector<face_range> ranges;
-    for (const face_piece& piece : split_into_distinct_pieces(grid)) ranges.push_back(piece_range(f.range, piece));
+    for (const face_piece& piece : split_for_reader(points, na, nb, cfx4_vertex_digits)) {
+      ranges.push_back(piece_range(f.range, piece));
+    }
+    if (ranges.empty()) {
+      const face_point_grid printed{na, nb, coinciding_point_ids(points, cfx4_vertex_digits)};
+      why = collapsed_face_reason(
+          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins()) : collapse_cause::corners, true);
+    }
     return ranges;
   }
 
@@ -354,9 +355,10 @@ struct grid_writer {
       if (held.holds_area_of(a) || held.holds_area_of(b)) continue;
       // Distinct merged nodes may still lie on one point as the file holds
       // them (a seam closer than the merge tolerance).
-      const std::vector<face_range> pieces = distinct_pieces_as_written(a);
+      std::string why;
+      const std::vector<face_range> pieces = distinct_pieces_as_written(a, why);
       if (pieces.empty()) {
-        refused.push_back({a.block, b.block, std::string(coinciding_points_reason)});
+        refused.push_back({a.block, b.block, why});
         continue;
       }
       held.add(a);
@@ -375,13 +377,10 @@ struct grid_writer {
       }
     }
     glue_count = static_cast<int64_t>(pairs.size());
-    const std::vector<std::pair<int32_t, int32_t>> unjoined =
-        find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins);
-    for (const refused_contact& c : refused_contacts) {
-      refused.push_back({c.first.block, c.second.block, refusal_reason(c)});
-    }
-    const std::vector<unjoined_meeting> meetings = explain_unjoined_pairs(unjoined, refused);
-    warn_once_per_part_pair(io, meetings, in.block_parts, meeting_kind::merged_nodes, "glue", "CFX4");
+    std::vector<std::size_t> starts{0};
+    for (const block_size& b : sizes) starts.push_back(starts.back() + static_cast<std::size_t>(b.vertices()));
+    const merged_vertex_map map{sizes, starts, in.merged_numbers, in.merged_count};
+    warn_of_unjoined_contacts(io, map, joins, refused_contacts, refused, origins(), "glue", "CFX4");
   }
 
   void number_merged_nodes() {

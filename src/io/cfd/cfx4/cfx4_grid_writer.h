@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "io/cfd/joining/shared_node_glue.h"
+#include "io/cfd/joining/unjoined_contacts.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "run/command_io.h"
 
@@ -33,6 +34,11 @@ struct cfx4_grid_input {
   // The user part of every block (block b at b - 1), for the warnings of
   // blocks left unjoined; a block past it is named as its own part.
   std::span<const int32_t> block_parts{};
+  // For the causes those warnings name: the blocks made by cylinder parts
+  // (ascending), and each vertex's coordinates as the model holds them
+  // before a merge gives it its node's (empty: those given above).
+  std::span<const int32_t> cylinder_blocks{};
+  held_point_lookup held_point{};
 };
 
 enum class cfx4_write_status : int32_t {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/cfd/super_blocks/block_turns.h"
@@ -30,19 +31,20 @@ void report_grid_file_not_written(run::command_io& io, const std::string& name) 
 // merged node's coordinates: a block whose cells vote left-handed there is
 // written turned, its vertices, merged numbers and patch records alike (the
 // glues are found from them afterwards). A block without its record is the
-// writer's to refuse, and then nothing is turned.
-void turn_blocks_and_patches(run::run_context& rc, const std::vector<std::optional<block_size>>& blocks,
-                             std::vector<float>& x, std::vector<float>& y, std::vector<float>& z,
-                             std::vector<int32_t>& merged_numbers, int32_t merged_count,
-                             merged_coordinates_rule take_merged, std::vector<patch_record>& records) {
+// writer's to refuse, and then nothing is turned. Returns the blocks turned.
+std::vector<bool> turn_blocks_and_patches(run::run_context& rc, const std::vector<std::optional<block_size>>& blocks,
+                                          std::vector<float>& x, std::vector<float>& y, std::vector<float>& z,
+                                          std::vector<int32_t>& merged_numbers, int32_t merged_count,
+                                          merged_coordinates_rule take_merged, std::vector<patch_record>& records) {
   std::vector<block_size> sizes;
   for (const std::optional<block_size>& b : blocks) {
-    if (!b) return;
+    if (!b) return {};
     sizes.push_back(*b);
   }
-  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(
+  std::vector<bool> turned = turn_blocks_to_merged_coordinates(
       sizes, x, y, z, merged_numbers, merged_count, run::resolve_thread_count(rc.thread_count), take_merged);
   turn_patch_records(sizes, turned, records);
+  return turned;
 }
 
 }  // namespace
@@ -60,17 +62,23 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   const bool nodes_merged = merged_count != nodes.count();
   std::span<const int32_t> merged_numbers = nodes.merged_numbers;
   std::vector<int32_t> turned_numbers;
+  held_point_lookup held_point;
   if (nodes_merged) {
     turned_numbers.assign(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
-    turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count, nodes.take_merged_coordinates, records);
+    std::vector<bool> turned = turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count,
+                                                       nodes.take_merged_coordinates, records);
     merged_numbers = turned_numbers;
+    std::vector<block_size> sizes;
+    for (const std::optional<block_size>& b : blocks) sizes.push_back(b.value_or(block_size{}));
+    held_point = held_points_as_turned(nodes, std::move(sizes), std::move(turned));
   }
   std::vector<int32_t> block_parts;
   for (std::size_t b = 1; b <= blocks.size(); ++b) {
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
   }
-  const cfx4_grid_input input{blocks, records, x, y, z, merged_numbers, merged_count, nodes_merged, file_name,
-                              block_parts};
+  const std::vector<int32_t> cylinder_blocks = cylinder_part_blocks(rc.comments, static_cast<int32_t>(blocks.size()));
+  const cfx4_grid_input input{blocks,     records,      x,         y,      z, merged_numbers, merged_count,
+                              nodes_merged, file_name, block_parts, cylinder_blocks, held_point};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
   const int opened =

@@ -219,6 +219,14 @@ std::vector<float> coordinate_values(std::span<const int32_t> words) {
   return values;
 }
 
+std::vector<int32_t> cylinder_part_blocks(const run::saved_comments& store, int32_t block_count) {
+  std::vector<int32_t> blocks;
+  for (int32_t b = 1; b <= block_count; ++b) {
+    if (made_by_cylinder_part(store, b, store.user_part_of_record(b))) blocks.push_back(b);
+  }
+  return blocks;
+}
+
 void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader) {
   warn_of_collapsed_corner_edges(rc, super_block_sizes(rc.comments), coordinate_values(nodes.x_words),
                                  coordinate_values(nodes.y_words), coordinate_values(nodes.z_words), reader);

@@ -85,6 +85,9 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
 [[nodiscard]] std::vector<std::optional<block_size>> super_block_sizes(const run::saved_comments& store);
 [[nodiscard]] std::vector<float> coordinate_values(std::span<const int32_t> words);
 
+// The super blocks 1..block_count (ascending) that a cylinder part made.
+[[nodiscard]] std::vector<int32_t> cylinder_part_blocks(const run::saved_comments& store, int32_t block_count);
+
 // The warnings above for the merged model's nodes and its super blocks as
 // their records list them.
 void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader);

@@ -645,8 +645,10 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
   }
   const unresolved_count& folded = found.folded_cells;
   if (folded.count > 0) {
+    // A cell whose mean edges span no volume has no thickness to tell.
     run::write_message(io, " warning - " + std::to_string(folded.count) + (folded.count == 1 ? " cell" : " cells") +
-                               " folded by the file's digits: thinnest " + format_resolution(folded.shortest));
+                               " folded by the file's digits" +
+                               (folded.shortest > 0 ? ": thinnest " + format_resolution(folded.shortest) : ""));
     if (folded.moving_helps) {
       run::write_message(io, std::string("   so far from the origin the file folds ") +
                                  (folded.count == 1 ? "it" : "them") + ": move model near origin");

@@ -21,6 +21,29 @@ int32_t merged_vertex_map::at(int32_t b, int32_t i, int32_t j, int32_t k) const 
   return m >= 1 && m <= merged_count ? m : 0;
 }
 
+bool read_merged_face(const merged_vertex_map& map, const face_of_block& f, face_point_grid& g) {
+  int fixed = 0, a = 0, b = 0;
+  if (f.block < 1 || static_cast<std::size_t>(f.block) > map.blocks.size()) return false;
+  const block_size& s = map.blocks[static_cast<std::size_t>(f.block - 1)];
+  if (!f.range.is_within(s.ni, s.nj, s.nk) || !face_axes(f.range, fixed, a, b)) return false;
+  g.na = f.range.high(a) - f.range.low(a) + 1;
+  g.nb = f.range.high(b) - f.range.low(b) + 1;
+  g.ids.clear();
+  g.ids.reserve(static_cast<std::size_t>(int64_t{g.na} * g.nb));
+  std::array<int32_t, 3> ijk{};
+  ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
+  for (int32_t q = 0; q < g.nb; ++q) {
+    for (int32_t p = 0; p < g.na; ++p) {
+      ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
+      ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
+      const int32_t m = map.at(f.block, ijk[0], ijk[1], ijk[2]);
+      if (m == 0) return false;
+      g.ids.push_back(m);
+    }
+  }
+  return true;
+}
+
 namespace {
 
 // A face as a grid of merged numbers: the fixed axis, the two varying ones

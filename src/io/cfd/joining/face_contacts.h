@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/cfd/joining/face_corner_glue.h"
+#include "io/cfd/joining/face_splitting.h"
 #include "io/cfd/joining/shared_node_glue.h"
 
 namespace hf::io {
@@ -29,6 +30,11 @@ struct merged_vertex_map {
   // vertex outside the block or the map, or of no merged node.
   int32_t at(int32_t b, int32_t i, int32_t j, int32_t k) const;
 };
+
+// The merged numbers of face f as a grid of ids, its first varying
+// direction (of i, j, k) fastest; false for a range that is no face inside
+// its block, or that holds a vertex of no merged node.
+[[nodiscard]] bool read_merged_face(const merged_vertex_map& map, const face_of_block& f, face_point_grid& g);
 
 // Why two faces of a merge are joined or not, by the one rule of both grid
 // writers.

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
-#include <utility>
 
 #include "io/cfd/checks/coordinate_resolution.h"
 
@@ -38,27 +37,56 @@ bool find_repeated_point(const face_point_grid& g, const face_piece& piece, std:
   return false;
 }
 
-// Appends the pieces of `piece`, none of whose cells is collapsed: two points
-// that are one lie two vertices apart or more along some direction, so a cut
-// halfway between them along the direction that parts them most leaves two
-// smaller pieces, one with each.
+// The two halves of `piece` between two of its points that are one, as
+// (p, q) each: two points that are one lie two vertices apart or more along
+// some direction where no cell is collapsed, so a cut halfway between them
+// along the direction that parts them most leaves two smaller pieces, one
+// with each.
+std::array<face_piece, 2> halves_between(const face_piece& piece, const std::array<int32_t, 4>& pair) {
+  const int32_t dp = std::abs(pair[2] - pair[0]), dq = std::abs(pair[3] - pair[1]);
+  face_piece first = piece, second = piece;
+  if (dp >= dq) {
+    first.p1 = second.p0 = (pair[0] + pair[2]) / 2;
+  } else {
+    first.q1 = second.q0 = (pair[1] + pair[3]) / 2;
+  }
+  return {first, second};
+}
+
+// Appends the pieces of `piece`, none of whose cells is collapsed.
 void split_piece(const face_point_grid& g, const face_piece& piece, std::vector<face_piece>& out) {
   std::array<int32_t, 4> pair{};
   if (!find_repeated_point(g, piece, pair)) {
     out.push_back(piece);
     return;
   }
-  const int32_t dp = std::abs(pair[2] - pair[0]), dq = std::abs(pair[3] - pair[1]);
-  face_piece first = piece, second = piece;
-  if (dp >= dq) {
-    const int32_t cut = (pair[0] + pair[2]) / 2;
-    first.p1 = second.p0 = cut;
-  } else {
-    const int32_t cut = (pair[1] + pair[3]) / 2;
-    first.q1 = second.q0 = cut;
+  for (const face_piece& half : halves_between(piece, pair)) split_piece(g, half, out);
+}
+
+// Appends the pieces of `piece` of the face of points (na wide) that the
+// reader takes, each judged by its own reach; false when the reach joins
+// two corners of a cell (points linked through others close to both).
+bool split_piece_for_reader(std::span<const std::array<float, 3>> points, int32_t na, int significant_digits,
+                            const face_piece& piece, std::vector<face_piece>& out) {
+  const int32_t wide = piece.p1 - piece.p0 + 1, high = piece.q1 - piece.q0 + 1;
+  std::vector<std::array<float, 3>> own;
+  own.reserve(static_cast<std::size_t>(int64_t{wide} * high));
+  for (int32_t q = piece.q0; q <= piece.q1; ++q) {
+    for (int32_t p = piece.p0; p <= piece.p1; ++p) own.push_back(points[static_cast<std::size_t>(p + int64_t{na} * q)]);
   }
-  split_piece(g, first, out);
-  split_piece(g, second, out);
+  const double reach = reader_merge_share * closest_cell_corners(own, wide, high);
+  const face_point_grid g{wide, high, coinciding_point_ids(own, significant_digits, reach)};
+  if (has_collapsed_cell(g)) return false;
+  std::array<int32_t, 4> pair{};
+  if (!find_repeated_point(g, {0, wide - 1, 0, high - 1}, pair)) {
+    out.push_back(piece);
+    return true;
+  }
+  for (face_piece half : halves_between({0, wide - 1, 0, high - 1}, pair)) {
+    half = {half.p0 + piece.p0, half.p1 + piece.p0, half.q0 + piece.q0, half.q1 + piece.q0};
+    if (!split_piece_for_reader(points, na, significant_digits, half, out)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -127,29 +155,26 @@ std::vector<int32_t> coinciding_point_ids(std::span<const std::array<float, 3>> 
   return parent;
 }
 
-double shortest_face_edge(std::span<const std::array<float, 3>> points, int32_t na, int32_t nb) {
-  double shortest = 0;
-  bool any = false;
+double closest_cell_corners(std::span<const std::array<float, 3>> points, int32_t na, int32_t nb) {
+  if (na < 2 || nb < 2 || points.size() < static_cast<std::size_t>(int64_t{na} * nb)) return 0;
   const auto at = [&](int32_t p, int32_t q) -> const std::array<float, 3>& {
     return points[static_cast<std::size_t>(p + int64_t{na} * q)];
   };
-  const auto squared_length = [](const std::array<float, 3>& u, const std::array<float, 3>& v) {
+  const auto squared_distance = [](const std::array<float, 3>& u, const std::array<float, 3>& v) {
     const double dx = static_cast<double>(u[0]) - v[0], dy = static_cast<double>(u[1]) - v[1],
                  dz = static_cast<double>(u[2]) - v[2];
     return dx * dx + dy * dy + dz * dz;
   };
-  if (points.size() < static_cast<std::size_t>(int64_t{na} * nb)) return 0;
-  for (int32_t q = 0; q < nb; ++q) {
-    for (int32_t p = 0; p < na; ++p) {
-      for (const auto& [dp, dq] : {std::pair{1, 0}, std::pair{0, 1}}) {
-        if (p + dp >= na || q + dq >= nb) continue;
-        const double l = squared_length(at(p, q), at(p + dp, q + dq));
-        shortest = any ? std::min(shortest, l) : l;
-        any = true;
+  double closest = HUGE_VAL;
+  for (int32_t q = 0; q + 1 < nb; ++q) {
+    for (int32_t p = 0; p + 1 < na; ++p) {
+      const std::array<const std::array<float, 3>*, 4> c{&at(p, q), &at(p + 1, q), &at(p, q + 1), &at(p + 1, q + 1)};
+      for (std::size_t u = 0; u < 4; ++u) {
+        for (std::size_t v = u + 1; v < 4; ++v) closest = std::min(closest, squared_distance(*c[u], *c[v]));
       }
     }
   }
-  return std::isfinite(shortest) ? std::sqrt(shortest) : 0;
+  return std::isfinite(closest) ? std::sqrt(closest) : 0;
 }
 
 bool has_collapsed_cell(const face_point_grid& g) {
@@ -171,6 +196,17 @@ std::vector<face_piece> split_into_distinct_pieces(const face_point_grid& g) {
   std::vector<face_piece> pieces;
   if (has_collapsed_cell(g)) return pieces;
   split_piece(g, {0, g.na - 1, 0, g.nb - 1}, pieces);
+  return pieces;
+}
+
+std::vector<face_piece> split_for_reader(std::span<const std::array<float, 3>> points, int32_t na, int32_t nb,
+                                         int significant_digits) {
+  if (na < 2 || nb < 2 || points.size() < static_cast<std::size_t>(int64_t{na} * nb)) return {};
+  // The corners of a cell lie farther apart than the reach: two of them are
+  // one only where the file prints them alike (one merged node is printed
+  // once), which the reach takes as well.
+  std::vector<face_piece> pieces;
+  if (!split_piece_for_reader(points, na, significant_digits, {0, na - 1, 0, nb - 1}, pieces)) pieces.clear();
   return pieces;
 }
 

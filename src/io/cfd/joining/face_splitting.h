@@ -33,16 +33,20 @@ struct face_point_grid {
 [[nodiscard]] std::vector<int32_t> coinciding_point_ids(std::span<const std::array<float, 3>> points,
                                                         int significant_digits, double near = 0.0);
 
-// The share of a face's shortest edge within which a reader that joins the
-// two sides of a glue point by point takes two points of the face for one
-// (cfx4ToFoam merges within the root of a tenth of the shortest edge's
-// square, 0.32 of it: a full turn whose seam is open by 0.21 of the edge
-// stops it, one open by 0.35 converts).
+// The share of the shortest distance between two corners of one cell of a
+// face (an edge or a diagonal) within which a reader that joins the two
+// sides of a glue point by point takes two points of the face for one.
+// cfx4ToFoam merges within the root of a tenth of that distance's square,
+// 0.316 of it, measured over every cell of the glued face: a full turn
+// whose seam is open by 0.30 of the shortest edge stops it, one open by
+// 0.34 converts, and where sheared cells have a diagonal shorter than any
+// edge the diagonal sets the reach.
 inline constexpr double reader_merge_share = 0.35;
 
-// The shortest edge between neighbouring points of a face grid of points
-// (na x nb, the first direction fastest); 0 for a face without edges.
-[[nodiscard]] double shortest_face_edge(std::span<const std::array<float, 3>> points, int32_t na, int32_t nb);
+// The shortest distance between two corners of one cell of a face grid of
+// points (na x nb, the first direction fastest): its edges and both
+// diagonals. 0 for a face without cells.
+[[nodiscard]] double closest_cell_corners(std::span<const std::array<float, 3>> points, int32_t na, int32_t nb);
 
 // A cell of the face has two corners that are one point: the face is
 // collapsed along an edge, onto a line or onto a point there. A face one
@@ -62,6 +66,19 @@ struct face_piece {
 // each half likewise. Empty for a face with a collapsed cell, which no
 // pieces mend.
 [[nodiscard]] std::vector<face_piece> split_into_distinct_pieces(const face_point_grid& g);
+
+// The pieces of a face of points (na x nb, the first direction fastest) that
+// a reader joining two faces point by point takes, as a file of
+// `significant_digits` digits holds the points: none when a cell of the
+// face has two corners the file prints alike (the face is collapsed there,
+// which no pieces mend); else the whole face when no two of its points lie
+// within the reader's reach (reader_merge_share of its closest cell
+// corners), or the face halved between two points that do (a face that runs
+// once round an axis holds its seam twice), each half judged by its own
+// reach likewise. A cell that is only skewed is no collapsed cell: its
+// corners lie farther apart than the reach.
+[[nodiscard]] std::vector<face_piece> split_for_reader(std::span<const std::array<float, 3>> points, int32_t na,
+                                                       int32_t nb, int significant_digits);
 
 // The range of a piece of face r.
 [[nodiscard]] face_range piece_range(const face_range& r, const face_piece& piece);

@@ -93,6 +93,68 @@ struct glue_search_state {
   }
 };
 
+// Whether r is a rectangle of cells, not a line or a point.
+bool spans_cells(const bit_rectangle_bounds& r) {
+  return r.result == bit_rectangle::found && r.c1 != r.c2 && r.r1 != r.r2;
+}
+
+// The side of a contact on face f: the rectangle of its shared nodes where
+// they form one, else the whole face.
+face_of_block contact_side(const block_face& f, int32_t block, const bit_rectangle_bounds& r) {
+  const bit_rectangle_bounds whole{bit_rectangle::found, 1, 1, f.columns(), f.rows()};
+  std::array<int32_t, 7> words{};
+  put_side(f, r.result == bit_rectangle::found ? r : whole, words.data());
+  return {block, {words[0], words[3], words[1], words[4], words[2], words[5]}};
+}
+
+// Where the shared nodes of either face form a rectangle with a cell
+// collapsed onto one node (tp joins two of its corners, or they were one
+// point already), the contact is refused as collapsed, whatever the other
+// face holds: its cells or its rectangle differ because of the collapse.
+bool refuse_collapsed_rectangle(const glue_search_state& s, const block_face& f, int32_t block_a,
+                                const bit_rectangle_bounds& ra, const block_face& g, int32_t block_b,
+                                const bit_rectangle_bounds& rb) {
+  // Rectangles of the same cells are the one rule's to judge.
+  if (spans_cells(ra) && spans_cells(rb) &&
+      std::minmax(ra.c2 - ra.c1, ra.r2 - ra.r1) == std::minmax(rb.c2 - rb.c1, rb.r2 - rb.r1)) {
+    return false;
+  }
+  const face_of_block a = contact_side(f, block_a, ra), b = contact_side(g, block_b, rb);
+  const auto collapsed = [&](const face_of_block& side, const bit_rectangle_bounds& r) {
+    face_point_grid ids;
+    return spans_cells(r) && read_merged_face(s.map, side, ids) && has_collapsed_cell(ids);
+  };
+  if (!collapsed(a, ra) && !collapsed(b, rb)) return false;
+  s.refuse(a, b, contact_refusal::collapsed);
+  return true;
+}
+
+// Where one face meets only every other node of a finer face (tp joins a
+// face of 2 x 2 cells to one of 2 x 4), the nodes shared on the finer face
+// are no rectangle but a lattice, whose rows and columns are the coarser
+// face's: refused as faces of other cells, the finer face's bounds taken
+// round its lattice.
+void refuse_other_cells_at_lattice(const glue_search_state& s, const block_face& f, int32_t block_a,
+                                   const bit_rectangle_bounds& ra, const block_face& g, int32_t block_b,
+                                   const bit_rectangle_bounds& rb) {
+  const bool a_coarse = spans_cells(ra) && rb.result == bit_rectangle::not_one;
+  if (!a_coarse && !(spans_cells(rb) && ra.result == bit_rectangle::not_one)) return;
+  const bit_lattice_bounds lattice = a_coarse ? find_bit_lattice(g.columns(), g.rows(), s.grid_b)
+                                              : find_bit_lattice(f.columns(), f.rows(), s.grid_a);
+  const bit_rectangle_bounds& coarse = a_coarse ? ra : rb;
+  if (!lattice.found ||
+      std::minmax(lattice.columns - 1, lattice.rows - 1) != std::minmax(coarse.c2 - coarse.c1, coarse.r2 - coarse.r1)) {
+    return;
+  }
+  const bit_rectangle_bounds round{bit_rectangle::found, lattice.c1, lattice.r1, lattice.c2, lattice.r2};
+  glue_pair_record pair;
+  put_side(f, a_coarse ? ra : round, &pair.words[0]);
+  put_side(g, a_coarse ? round : rb, &pair.words[7]);
+  pair.words[6] = block_a;
+  pair.words[13] = block_b;
+  s.refuse(pair.first_face(), pair.second_face(), contact_refusal::other_cells);
+}
+
 // Steps of one face pair (f of A against g of B); appends the pair found.
 void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, const block_face& g,
                     int32_t block_b, std::vector<glue_pair_record>& pairs) {
@@ -116,9 +178,10 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   for (int32_t m : marked_b) s.set_b[static_cast<std::size_t>(m)] = false;
 
   const bit_rectangle_bounds ra = find_bit_rectangle(1, 1, f.columns(), f.rows(), f.columns(), s.grid_a);
-  if (ra.result != bit_rectangle::found || ra.c1 == ra.c2 || ra.r1 == ra.r2) return;
   const bit_rectangle_bounds rb = find_bit_rectangle(1, 1, g.columns(), g.rows(), g.columns(), s.grid_b);
-  if (rb.result != bit_rectangle::found) return;
+  if (refuse_collapsed_rectangle(s, f, block_a, ra, g, block_b, rb)) return;
+  refuse_other_cells_at_lattice(s, f, block_a, ra, g, block_b, rb);
+  if (!spans_cells(ra) || rb.result != bit_rectangle::found) return;
   // The two sides of a glue are the same face: a line, or a rectangle of
   // other sides (nodes joined across cells the merge made flat), is none.
   const int32_t a_sides[2] = {ra.c2 - ra.c1, ra.r2 - ra.r1}, b_sides[2] = {rb.c2 - rb.c1, rb.r2 - rb.r1};
@@ -205,6 +268,33 @@ bit_rectangle_bounds find_bit_rectangle(int32_t c_lo, int32_t r_lo, int32_t c_hi
     }
   }
   b.result = state == nothing ? bit_rectangle::none : bit_rectangle::found;
+  return b;
+}
+
+bit_lattice_bounds find_bit_lattice(int32_t columns, int32_t rows, const std::vector<bool>& grid) {
+  std::vector<bool> column_set(static_cast<std::size_t>(std::max(columns, 0)), false),
+      row_set(static_cast<std::size_t>(std::max(rows, 0)), false);
+  int64_t set = 0;
+  for (int32_t r = 1; r <= rows; ++r) {
+    for (int32_t c = 1; c <= columns; ++c) {
+      const auto bit = static_cast<std::size_t>(int64_t{r - 1} * columns + c - 1);
+      if (bit >= grid.size() || !grid[bit]) continue;
+      ++set;
+      column_set[static_cast<std::size_t>(c - 1)] = true;
+      row_set[static_cast<std::size_t>(r - 1)] = true;
+    }
+  }
+  bit_lattice_bounds b;
+  const auto bounds = [](const std::vector<bool>& used, int32_t& lo, int32_t& hi, int32_t& count) {
+    for (std::size_t n = 0; n < used.size(); ++n) {
+      if (!used[n]) continue;
+      if (count++ == 0) lo = static_cast<int32_t>(n + 1);
+      hi = static_cast<int32_t>(n + 1);
+    }
+  };
+  bounds(column_set, b.c1, b.c2, b.columns);
+  bounds(row_set, b.r1, b.r2, b.rows);
+  b.found = b.columns >= 2 && b.rows >= 2 && set == int64_t{b.columns} * b.rows;
   return b;
 }
 

@@ -64,9 +64,11 @@ struct glue_pair_record {
 // they fit, else those of the way the faces lie on each other.
 // The table grows to hold every pair.
 // When `refused` is given it receives the contacts of one rectangle on
-// each face that are no pair, of two distinct blocks, and why.
+// each face that are no pair, of two distinct blocks, and why, and as faces
+// of other cells those where a rectangle of one face meets a lattice of the
+// same rows and columns on the other (every other node of a finer face).
 enum class contact_refusal : int32_t {
-  other_cells,       // the rectangles differ in cells
+  other_cells,       // the rectangles differ in cells, or one meets every other node of the other
   collapsed,         // a cell of a face is collapsed along an edge, onto a line or a point
   not_node_on_node,  // the nodes do not lie node on node, one to one
 };
@@ -89,6 +91,17 @@ struct bit_rectangle_bounds {
 };
 [[nodiscard]] bit_rectangle_bounds find_bit_rectangle(int32_t c_lo, int32_t r_lo, int32_t c_hi, int32_t r_hi,
                                                       int32_t dim, const std::vector<bool>& grid);
+
+// The bounds of the set points of a face grid (columns x rows, bit
+// (r - 1) * columns + c - 1 for column c, row r) where they form a lattice:
+// every crossing of the rows and columns that hold a set point is set, and
+// there are two of each at least.
+struct bit_lattice_bounds {
+  bool found = false;
+  int32_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  int32_t columns = 0, rows = 0;  // the columns and rows that hold set points
+};
+[[nodiscard]] bit_lattice_bounds find_bit_lattice(int32_t columns, int32_t rows, const std::vector<bool>& grid);
 
 // The second face's axis codes for the first face's two in-plane axes from
 // the merged nodes at the rectangles' corners: the first face's low corner

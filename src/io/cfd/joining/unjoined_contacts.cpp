@@ -4,15 +4,15 @@
 #include "io/cfd/joining/unjoined_contacts.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "run/messages/messages.h"
 
 namespace hf::io {
-
-joined_faces joined_faces_of(const glue_pair_record& p) { return {p.first_face(), p.second_face()}; }
 
 namespace {
 
@@ -41,6 +41,51 @@ struct node_holders {
     a = root(a);
     b = root(b);
     if (a != b) parent[std::max(a, b)] = std::min(a, b);
+  }
+};
+
+// Whether two blocks overlap: a node of a vertex inside one of them (on no
+// face of its block) is a node of the other.
+struct overlap_search {
+  const merged_vertex_map& map;
+  std::vector<bool> marked;  // the nodes of the block being compared
+
+  template <typename Visit>
+  void each_vertex(int32_t b, bool inside_only, Visit visit) const {
+    const block_size& s = map.blocks[static_cast<std::size_t>(b - 1)];
+    const int32_t lo = inside_only ? 2 : 1, off = inside_only ? 1 : 0;
+    for (int32_t k = lo; k <= s.nk - off; ++k) {
+      for (int32_t j = lo; j <= s.nj - off; ++j) {
+        for (int32_t i = lo; i <= s.ni - off; ++i) {
+          if (!visit(map.at(b, i, j, k))) return;
+        }
+      }
+    }
+  }
+  // Whether a node inside block `inside` is a node of block `other`.
+  bool holds_inside(int32_t inside, int32_t other) {
+    marked.resize(static_cast<std::size_t>(std::max(map.merged_count, 0)) + 1, false);
+    const auto mark = [&](bool value) {
+      each_vertex(other, false, [&](int32_t m) {
+        marked[static_cast<std::size_t>(m)] = value;
+        return true;
+      });
+    };
+    mark(true);
+    bool found = false;
+    each_vertex(inside, true, [&](int32_t m) {
+      found = m != 0 && marked[static_cast<std::size_t>(m)];
+      return !found;
+    });
+    mark(false);
+    return found;
+  }
+  bool overlap(int32_t a, int32_t b) {
+    const auto known = [&](int32_t block) {
+      return block >= 1 && static_cast<std::size_t>(block) <= map.blocks.size() &&
+             static_cast<std::size_t>(block) < map.starts.size();
+    };
+    return known(a) && known(b) && (holds_inside(a, b) || holds_inside(b, a));
   }
 };
 
@@ -187,39 +232,99 @@ std::string face_cells_text(const face_range& r) {
   return text;
 }
 
-std::string refusal_reason(const refused_contact& c) {
+std::string other_cells_reason(const face_range& first, const face_range& second) {
+  return "   " + face_cells_text(first) + " cells against " + face_cells_text(second);
+}
+
+bool is_cylinder_block(const block_origins& origins, int32_t b) {
+  return std::binary_search(origins.cylinder_blocks.begin(), origins.cylinder_blocks.end(), b);
+}
+
+collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids, const block_origins& origins) {
+  int fixed = 0, a = 0, b = 0;
+  if (origins.held_point && face_axes(f.range, fixed, a, b) && ids.na >= 2 && ids.nb >= 2 &&
+      ids.ids.size() >= static_cast<std::size_t>(int64_t{ids.na} * ids.nb)) {
+    const auto held = [&](int32_t p, int32_t q) {
+      std::array<int32_t, 3> ijk{};
+      ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
+      ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
+      ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
+      return origins.held_point(f.block, ijk[0], ijk[1], ijk[2]);
+    };
+    for (int32_t q = 0; q + 1 < ids.nb; ++q) {
+      for (int32_t p = 0; p + 1 < ids.na; ++p) {
+        const std::array<std::array<int32_t, 2>, 4> c{{{p, q}, {p + 1, q}, {p, q + 1}, {p + 1, q + 1}}};
+        for (std::size_t u = 0; u < 4; ++u) {
+          for (std::size_t v = u + 1; v < 4; ++v) {
+            if (ids.id(c[u][0], c[u][1]) != ids.id(c[v][0], c[v][1])) continue;
+            const std::array<std::array<float, 3>, 2> pair{held(c[u][0], c[u][1]), held(c[v][0], c[v][1])};
+            const std::vector<int32_t> printed = coinciding_point_ids(pair, origins.significant_digits);
+            if (printed[0] != printed[1]) return collapse_cause::tolerance;
+          }
+        }
+      }
+    }
+  }
+  return is_cylinder_block(origins, f.block) ? collapse_cause::axis : collapse_cause::corners;
+}
+
+std::string collapsed_face_reason(collapse_cause cause, bool as_printed) {
+  std::string text = as_printed ? "   points of a face coincide as the file holds them (two corners of a cell):\n"
+                                : "   a face where they meet is collapsed along an edge, onto a line or a point:\n";
+  switch (cause) {
+    case collapse_cause::tolerance: return text + "   tp puts two corners of a cell on one point: merge with a smaller tolerance";
+    case collapse_cause::axis: return text + "   its edge on the axis is one point: mesh a core on the axis as a block part";
+    case collapse_cause::corners: break;
+  }
+  return text + "   two corners of a cell lie on one point: move them apart";
+}
+
+std::string refusal_reason(const refused_contact& c, const merged_vertex_map& map, const block_origins& origins) {
   switch (c.why) {
-    case contact_refusal::other_cells:
-      return "   they meet in faces of other cells, " + face_cells_text(c.first.range) + " against " +
-             face_cells_text(c.second.range) + ": mesh the two alike";
-    case contact_refusal::collapsed:
-      return "   a face where they meet is collapsed along an edge, onto a line or a point:\n"
-             "   mesh a core on its axis as a block part, or merge with a smaller tolerance";
+    case contact_refusal::other_cells: return other_cells_reason(c.first.range, c.second.range);
+    case contact_refusal::collapsed: {
+      // The face whose merged nodes collapse a cell, the first where both do.
+      for (const face_of_block& f : {c.first, c.second}) {
+        face_point_grid ids;
+        if (!read_merged_face(map, f, ids) || !has_collapsed_cell(ids)) continue;
+        return collapsed_face_reason(judge_collapse(f, ids, origins), false);
+      }
+      return collapsed_face_reason(collapse_cause::corners, false);
+    }
     case contact_refusal::not_node_on_node: break;
   }
   return "   their faces share nodes that do not lie node on node, one to one:\n"
          "   give the two faces the same nodes in the same rows";
 }
 
-std::vector<unjoined_meeting> explain_unjoined_pairs(std::span<const std::pair<int32_t, int32_t>> pairs,
-                                                     std::span<const unjoined_meeting> known) {
+void warn_of_unjoined_contacts(run::command_io& io, const merged_vertex_map& map, std::span<const joined_faces> joins,
+                               std::span<const refused_contact> refused, std::span<const unjoined_meeting> known,
+                               const block_origins& origins, std::string_view join, std::string_view file) {
+  const std::vector<std::pair<int32_t, int32_t>> unjoined =
+      find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joins);
+  if (unjoined.empty()) return;
+  std::vector<unjoined_meeting> reasons(known.begin(), known.end());
+  for (const refused_contact& c : refused) reasons.push_back({c.first.block, c.second.block, refusal_reason(c, map, origins)});
+  // The reason of the first meeting of each pair of parts, the one told.
   std::vector<unjoined_meeting> meetings;
-  for (const auto& [a, b] : pairs) {
-    const auto why = std::find_if(known.begin(), known.end(), [a = a, b = b](const unjoined_meeting& m) {
+  std::set<std::pair<int32_t, int32_t>> told;
+  overlap_search overlaps{map, {}};
+  for (const auto& [a, b] : unjoined) {
+    const int32_t pa = part_of_block(origins.parts, a), pb = part_of_block(origins.parts, b);
+    const std::pair parts{std::min(pa, pb), std::max(pa, pb)};
+    if (!told.insert(parts).second) continue;
+    const auto why = std::find_if(reasons.begin(), reasons.end(), [a = a, b = b](const unjoined_meeting& m) {
       return std::min(m.first_block, m.second_block) == a && std::max(m.first_block, m.second_block) == b;
     });
-    meetings.push_back({a, b, why != known.end() ? why->reason
-                                                 : std::string("   they meet along an edge, at a corner or in no "
-                                                               "rectangle of a face")});
+    if (why != reasons.end()) {
+      meetings.push_back({a, b, why->reason});
+    } else if (overlaps.overlap(a, b)) {
+      meetings.push_back({a, b, "   they overlap: nodes inside one block are nodes of the other too"});
+    } else {
+      meetings.push_back({a, b, "   they meet along an edge, at a corner or in no rectangle of a face"});
+    }
   }
-  return meetings;
-}
-
-void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,
-                               std::span<const int32_t> block_parts, std::string_view join, std::string_view file) {
-  std::vector<unjoined_meeting> meetings;
-  for (const auto& [a, b] : block_pairs) meetings.push_back({a, b, {}});
-  warn_once_per_part_pair(io, meetings, block_parts, meeting_kind::merged_nodes, join, file);
+  warn_once_per_part_pair(io, meetings, origins.parts, meeting_kind::merged_nodes, join, file);
 }
 
 }  // namespace hf::io

@@ -1,17 +1,22 @@
 // Contacts that a grid file leaves unjoined: after a tolerance merge, the
 // blocks that hold one merged node where no chain of joined faces links
 // them (a contact along an edge or at a corner, one that is no rectangle,
-// a face no glue can take), and the warning of them by the parts.
+// a face no glue can take), and the warning of them by the parts, with
+// the cause of each and its remedy.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "io/cfd/joining/face_contacts.h"
 #include "io/cfd/joining/face_corner_glue.h"
+#include "io/cfd/joining/face_splitting.h"
 #include "io/cfd/joining/shared_node_glue.h"
 #include "run/command_io.h"
 
@@ -21,9 +26,6 @@ namespace hf::io {
 struct joined_faces {
   face_of_block first, second;
 };
-
-// The sides of a glue pair as joined faces.
-[[nodiscard]] joined_faces joined_faces_of(const glue_pair_record& pair);
 
 // The pairs of blocks (a < b, from 1; sorted, each once) that hold a merged
 // node of 1..merged_count where the joins do not link them: a join links
@@ -67,19 +69,61 @@ void warn_once_per_part_pair(run::command_io& io, std::span<const unjoined_meeti
 // The cells of a face along its two varying directions, "2 x 4".
 [[nodiscard]] std::string face_cells_text(const face_range& r);
 
+// The line that says two faces meet in other cells: "   2 x 2 cells against
+// 2 x 4".
+[[nodiscard]] std::string other_cells_reason(const face_range& first, const face_range& second);
+
+// What collapses a face where two blocks meet, and so what mends it.
+enum class collapse_cause : int32_t {
+  tolerance,  // the merge joins two corners of a cell that the model holds apart: a smaller tolerance
+  axis,       // corners on one point in a block of a cylinder part, its axis: a core meshed as a block part
+  corners,    // corners put on one point: moving them apart
+};
+
+// The coordinates the model holds for vertex (i, j, k) of block b (from 1),
+// as the grid file numbers the vertices, before a merge gives it its node's.
+using held_point_lookup = std::function<std::array<float, 3>(int32_t b, int32_t i, int32_t j, int32_t k)>;
+
+// What the warning of contacts left unjoined knows of the blocks beyond
+// their merged nodes, to name the causes.
+struct block_origins {
+  std::span<const int32_t> parts;            // the user part of block b at b - 1; a block past it is its own
+  std::span<const int32_t> cylinder_blocks;  // the blocks made by cylinder parts, ascending
+  held_point_lookup held_point;              // empty: the model holds the coordinates the file writes
+  int significant_digits = 0;                // of the file's coordinates
+};
+
+// Whether block b was made by a cylinder part.
+[[nodiscard]] bool is_cylinder_block(const block_origins& origins, int32_t b);
+
+// The cause of the collapse of face f, whose points `ids` tells apart (equal
+// ids one point, the face's first varying direction fastest): the tolerance
+// where two corners of a cell that are one lie apart as the model holds
+// them, in the file's digits; else the axis in a block of a cylinder part;
+// else corners put on one point.
+[[nodiscard]] collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids,
+                                            const block_origins& origins);
+
+// The lines that say why a face collapsed by `cause` stays unjoined, with
+// the remedy: `as_printed` where its corners are one as the file prints
+// them, else where they are one merged node.
+[[nodiscard]] std::string collapsed_face_reason(collapse_cause cause, bool as_printed);
+
 // The lines that say why a contact the glue finder refused stays unjoined,
 // with the remedy.
-[[nodiscard]] std::string refusal_reason(const refused_contact& c);
+[[nodiscard]] std::string refusal_reason(const refused_contact& c, const merged_vertex_map& map,
+                                         const block_origins& origins);
 
-// One meeting for each block pair (a < b): the reason of the first of
-// `known` between the two blocks, in either order; else that of a contact
-// along an edge, at a corner or in no rectangle of a face.
-[[nodiscard]] std::vector<unjoined_meeting> explain_unjoined_pairs(std::span<const std::pair<int32_t, int32_t>> pairs,
-                                                                   std::span<const unjoined_meeting> known);
-
-// The merged-node warning of block pairs found by find_unjoined_block_contacts,
-// without a reason.
-void warn_of_unjoined_contacts(run::command_io& io, std::span<const std::pair<int32_t, int32_t>> block_pairs,
-                               std::span<const int32_t> block_parts, std::string_view join, std::string_view file);
+// After a tolerance merge: warns, once for each pair of parts, of the
+// blocks that share merged nodes where no join links them
+// (find_unjoined_block_contacts), with the reason of the pair's first
+// meeting: that of the first of `known` (the writer's own refusals) between
+// its two blocks, else of the first contact the glue finder refused; else
+// that they overlap, where nodes inside one block are nodes of the other;
+// else that they meet along an edge, at a corner or in no rectangle of a
+// face (warn_once_per_part_pair gives the lines).
+void warn_of_unjoined_contacts(run::command_io& io, const merged_vertex_map& map, std::span<const joined_faces> joins,
+                               std::span<const refused_contact> refused, std::span<const unjoined_meeting> known,
+                               const block_origins& origins, std::string_view join, std::string_view file);
 
 }  // namespace hf::io

@@ -28,6 +28,7 @@
 #include "io/cfd/joining/shared_node_glue.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "io/cfd/joining/unjoined_contacts.h"
+#include "io/tasclib/grd_records.h"
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/file_error_reports.h"
@@ -153,20 +154,22 @@ bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& b
 namespace {
 
 // After a tolerance merge: warns, once for each pair of parts, of merged
-// nodes shared by two blocks that no interface of the file joins (a contact
-// along an edge, one that is no rectangle, or faces that do not lie node on
-// node), with the reason and its remedy: the file holds those blocks
-// unjoined there.
-void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map,
-                                 std::span<const joined_faces> joined, std::span<const refused_contact> refused) {
+// nodes shared by two blocks that no interface of the file joins, with the
+// reason and its remedy: the file holds those blocks unjoined there. The
+// nodes hold each vertex's own coordinates, the blocks marked in `turned`
+// written mirrored in j.
+void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map, const cfd_model_nodes& nodes,
+                                 const std::vector<bool>& turned, std::span<const joined_faces> joined,
+                                 std::span<const refused_contact> refused) {
   std::vector<int32_t> block_parts;
   for (std::size_t b = 1; b <= map.blocks.size(); ++b)
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
-  std::vector<unjoined_meeting> known;
-  for (const refused_contact& c : refused) known.push_back({c.first.block, c.second.block, refusal_reason(c)});
-  const std::vector<unjoined_meeting> meetings =
-      explain_unjoined_pairs(find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined), known);
-  warn_once_per_part_pair(rc.io, meetings, block_parts, meeting_kind::merged_nodes, "interface", "TASCflow");
+  const std::vector<int32_t> cylinder_blocks =
+      cylinder_part_blocks(rc.comments, static_cast<int32_t>(map.blocks.size()));
+  const block_origins origins{block_parts, cylinder_blocks,
+                              held_points_as_turned(nodes, {map.blocks.begin(), map.blocks.end()}, turned),
+                              tasclib::grd_real_digits};
+  warn_of_unjoined_contacts(rc.io, map, joined, refused, {}, origins, "interface", "TASCflow");
 }
 
 // The pass between the declaration of the subgrids and the final step.
@@ -352,7 +355,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     return false;
   }
   // Told here, past the last retry for more workspace, so told once.
-  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined, refused_contacts);
+  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, nodes, turned, joined, refused_contacts);
   auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
   tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
   if (ierr != 0) return false;

@@ -256,7 +256,7 @@ TEST(Cfx4GridWriter, RecordedFacesNoGlueCanTakeStayUnjoined) {
     EXPECT_EQ(collapsed.messages, " creating CFX4 output file\n"
                                   " warning - blocks of part 7 meet in faces that no glue joins:\n"
                                   "   points of a face coincide as the file holds them (two corners of a cell):\n"
-                                  "   move them apart, or mesh a core on its axis as a block part\n"
+                                  "   two corners of a cell lie on one point: move them apart\n"
                                   "   the CFX4 file holds the blocks unjoined there\n");
   }
 }
@@ -316,7 +316,7 @@ TEST(Cfx4GridWriter, MergedNodesNoGlueJoinsAreWarnedOf) {
        {std::tuple{&edge, 54, "   they meet along an edge, at a corner or in no rectangle of a face\n"},
         std::tuple{&seam, next,
                    "   points of a face coincide as the file holds them (two corners of a cell):\n"
-                   "   move them apart, or mesh a core on its axis as a block part\n"}}) {
+                   "   two corners of a cell lie on one point: move them apart\n"}}) {
     m->parts = {3, 5};
     ASSERT_EQ(m->write(true, count), cfx4_write_status::written);
     EXPECT_EQ(m->lines[1], "    2      0      0     16     54");

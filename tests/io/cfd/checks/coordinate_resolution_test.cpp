@@ -481,6 +481,10 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
        {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
        "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"},
+      {"a folded cell whose mean edges span no volume: no thickness told",
+       {.folded_cells = {.count = 2, .resolution = 1e-6, .shortest = 0, .vertex = {3, 0, 0}}},
+       " warning - 2 cells folded by the file's digits\n"
+       "   a corner turned inside out at cell 4 1 1 of super block 1 of part 1\n"},
   };
   for (const warning_case& c : cases) {
     SCOPED_TRACE(c.what);

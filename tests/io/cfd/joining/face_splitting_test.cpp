@@ -129,10 +129,107 @@ TEST(FacePieces, APieceLiesWhereTheAxesTakeIt) {
             (std::array{1, 1, 2, 3, 2, 4}));
 }
 
-TEST(FacePieces, ShortestEdgeOfAFace) {
-  const std::vector<point> grid{{0, 0, 0}, {1, 0, 0}, {0, 0, 0.0005f}, {1, 0, 0.0005f}};
-  EXPECT_NEAR(shortest_face_edge(grid, 2, 2), 0.0005, 1e-9);
-  EXPECT_EQ(shortest_face_edge(grid, 1, 1), 0.0);
+TEST(FacePieces, ClosestCellCornersTakeTheDiagonals) {
+  const std::vector<point> layer{{0, 0, 0}, {1, 0, 0}, {0, 0, 0.0005f}, {1, 0, 0.0005f}};
+  EXPECT_NEAR(closest_cell_corners(layer, 2, 2), 0.0005, 1e-9);
+  // A cell leaning along its edges of 0.5: its short diagonal is 0.15.
+  const std::vector<point> leaning{{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0, 0.15f}, {1, 0, 0.15f}};
+  EXPECT_NEAR(closest_cell_corners(leaning, 2, 2), 0.15, 1e-7);
+  EXPECT_EQ(closest_cell_corners(layer, 1, 1), 0.0);
+}
+
+// The points of a ring face round the z axis, na across and nb round: point
+// (p, q) at radius r0 + p dr and angle q (360 - gap) / (nb - 1) + p lean
+// (degrees), so that the last column round lies `gap` degrees short of the
+// first, and a lean near the angle between columns shears the cells along
+// their diagonal.
+std::vector<point> ring_face(int32_t na, int32_t nb, double r0, double dr, double lean, double gap) {
+  std::vector<point> points;
+  const double step = (360 - gap) / (nb - 1);
+  for (int32_t q = 0; q < nb; ++q) {
+    for (int32_t p = 0; p < na; ++p) {
+      const double a = (q * step + p * lean) * std::numbers::pi / 180, r = r0 + p * dr;
+      points.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)), 0.4f});
+    }
+  }
+  return points;
+}
+
+// The points of a face round the z axis at radius r, nz up (0.2 apart)
+// and nb round, the last column `gap` degrees short of a full turn.
+std::vector<point> cylinder_face(int32_t nz, int32_t nb, double r, double gap) {
+  std::vector<point> points;
+  const double step = (360 - gap) / (nb - 1);
+  for (int32_t q = 0; q < nb; ++q) {
+    for (int32_t p = 0; p < nz; ++p) {
+      const double a = q * step * std::numbers::pi / 180;
+      points.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)), 0.2f * static_cast<float>(p)});
+    }
+  }
+  return points;
+}
+
+// A face of 3 x 3 points, p along y and q up the lean of the cells: the
+// cells of 0.5 along y lean 0.5 in y for 0.15 in z, their short diagonal
+// 0.15, as where a block is sheared by moving its top corners.
+std::vector<point> sheared_face() {
+  std::vector<point> points;
+  for (int q = 0; q < 3; ++q) {
+    for (int p = 0; p < 3; ++p) points.push_back({1, 0.5f * static_cast<float>(p + q), 0.15f * static_cast<float>(q)});
+  }
+  return points;
+}
+
+// What cfx4ToFoam takes for one point of a glued face: two points within
+// the root of a tenth of the square of the closest two corners of a cell
+// (an edge, or a diagonal where the cells lean); corners of a cell are
+// never within that reach, so a cell is collapsed only where the file
+// prints two corners alike. The seam gaps are set against that reach:
+// within it the reader merges the seam and aborts on the whole face.
+TEST(FacePieces, AReaderTakesForOnePointOnlyWhatItsReachJoins) {
+  struct row {
+    std::string what;
+    std::vector<point> points;
+    int32_t na, nb;
+    std::vector<face_piece> pieces;
+  };
+  const std::vector<face_piece> halves_round{{0, 2, 0, 4}, {0, 2, 4, 8}};
+  std::vector<point> wedge = sheared_face();
+  wedge[6] = wedge[7] = wedge[8];  // the top row pulled onto one point
+  std::vector<point> layer;
+  for (const float z : {0.0f, 0.0005f, 1.0f}) {
+    for (const float y : {0.0f, 0.5f, 1.0f}) layer.push_back({0, y, z});
+  }
+  std::vector<point> closed_by_digits = ring_face(3, 9, 0.5, 0.25, 0, 0);
+  for (int32_t p = 0; p < 3; ++p) closed_by_digits[static_cast<std::size_t>(p + 3 * 8)][1] = -1.3e-7f;
+  const std::vector<row> rows = {
+      {"a sheared face, its diagonal under the reach of its shortest edge", sheared_face(), 3, 3, {{0, 2, 0, 2}}},
+      {"a wedge: two corners of a cell printed alike", wedge, 3, 3, {}},
+      {"a layer 5e-4 thick in a face of size 1", layer, 3, 3, {{0, 2, 0, 2}}},
+      {"a full turn closed: its seam held twice", ring_face(3, 9, 1, 0.5, 0, 0), 3, 9, halves_round},
+      {"a seam 1.3e-7 off a zero coordinate, printed apart", closed_by_digits, 3, 9, halves_round},
+      // Edge 0.5: the reader's reach 0.158; cfx4ToFoam aborts on the
+      // whole face at a gap of 0.15 and converts it at 0.17.
+      {"a seam open by 0.30 of the shortest edge", ring_face(3, 9, 1, 0.5, 0, 0.15 * 180 / std::numbers::pi), 3, 9,
+       halves_round},
+      {"a seam open by 0.40 of the shortest edge", ring_face(3, 9, 1, 0.5, 0, 0.2 * 180 / std::numbers::pi), 3, 9,
+       {{0, 2, 0, 8}}},
+      // Edges of 0.73, diagonals of 0.13: the reach is the diagonal's.
+      {"sheared cells round a seam open by 0.1", ring_face(3, 9, 1, 0.1, 40, 0.1 * 180 / std::numbers::pi), 3, 9,
+       {{0, 2, 0, 8}}},
+      {"sheared cells round a seam open by 0.03", ring_face(3, 9, 1, 0.1, 40, 0.03 * 180 / std::numbers::pi), 3, 9,
+       halves_round},
+      // Edges of 0.2 along z and 0.39 round at radius 0.75, the seam 2
+      // degrees open (0.026): within the reach of the squared edge
+      // (0.063), beyond a tenth of the edge (0.02).
+      {"a turn of 358 degrees cut at radius 0.75", cylinder_face(3, 13, 0.75, 2), 3, 13,
+       {{0, 2, 0, 6}, {0, 2, 6, 12}}},
+      {"no cell", ring_face(1, 9, 1, 0, 0, 0), 1, 9, {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(split_for_reader(r.points, r.na, r.nb, 7), r.pieces);
+  }
 }
 
 }  // namespace

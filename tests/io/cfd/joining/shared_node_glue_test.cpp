@@ -246,13 +246,65 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   EXPECT_TRUE(crossed.glues().empty());
   EXPECT_EQ(crossed.refusals(), std::vector{contact_refusal::not_node_on_node});
 
-  // A face against one whose row of cells a merge made flat: other cells.
+  // A face against one whose row of cells a merge made flat: the flat row
+  // collapses the second face, whose cells then differ from the first's.
   lattice_model flat_row;
   flat_row.add_block({2, 3, 2}, [](int i, int j, int k) { return std::tuple{i, j, k}; });
   flat_row.add_block({2, 4, 2}, [](int i, int j, int k) { return std::tuple{i + 1, j < 2 ? 1 : j - 1, k}; });
   EXPECT_TRUE(flat_row.glues().empty());
-  const std::vector<contact_refusal> other = flat_row.refusals();
-  EXPECT_NE(std::find(other.begin(), other.end(), contact_refusal::other_cells), other.end());
+  const std::vector<contact_refusal> collapsed = flat_row.refusals();
+  EXPECT_NE(std::find(collapsed.begin(), collapsed.end(), contact_refusal::collapsed), collapsed.end());
+  EXPECT_EQ(std::find(collapsed.begin(), collapsed.end(), contact_refusal::other_cells), collapsed.end());
+
+  // A face of 2 x 2 cells on every other node of one of 2 x 4, either block
+  // first: faces of other cells, the finer one's taken round its lattice.
+  for (const bool finer_first : {false, true}) {
+    SCOPED_TRACE(finer_first ? "finer first" : "coarser first");
+    lattice_model lattice;
+    const auto coarse = [](int i, int j, int k) { return std::tuple{i, 2 * j, 2 * k}; };
+    const auto fine = [](int i, int j, int k) { return std::tuple{i + 2, 2 * j, k + 1}; };
+    if (finer_first) lattice.add_block({2, 3, 5}, fine);
+    lattice.add_block({3, 3, 3}, coarse);
+    if (!finer_first) lattice.add_block({2, 3, 5}, fine);
+    EXPECT_TRUE(lattice.glues().empty());
+    std::vector<refused_contact> refused;
+    (void)find_shared_node_glues(lattice.blocks, lattice.merged, static_cast<int32_t>(lattice.numbers.size()),
+                                 &refused);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].why, contact_refusal::other_cells);
+    const auto bounds = [](const face_range& r) { return std::array{r.i1, r.i2, r.j1, r.j2, r.k1, r.k2}; };
+    const std::array<int32_t, 6> coarse_face{3, 3, 1, 3, 1, 3}, fine_face{1, 1, 1, 3, 1, 5};
+    EXPECT_EQ(bounds(refused[0].first.range), finer_first ? fine_face : coarse_face);
+    EXPECT_EQ(bounds(refused[0].second.range), finer_first ? coarse_face : fine_face);
+  }
+}
+
+TEST(SharedNodeGlue, LatticeScan) {
+  struct lattice_case {
+    const char* name;
+    std::vector<const char*> rows;
+    bool found;
+    std::array<int32_t, 6> bounds;  // c1, r1, c2, r2, columns, rows when found
+  };
+  const lattice_case cases[] = {
+      {"every other row", {"###", "...", "###", "...", "###"}, true, {1, 1, 3, 5, 3, 3}},
+      {"every other row and column, inside", {".....", ".#.#.", ".....", ".#.#."}, true, {2, 2, 4, 4, 2, 2}},
+      {"a whole rectangle", {"##", "##"}, true, {1, 1, 2, 2, 2, 2}},
+      {"a crossing missing", {"#.#", "...", "#.."}, false, {}},
+      {"one row", {"#.#.#"}, false, {}},
+      {"nothing", {"...", "..."}, false, {}},
+  };
+  for (const lattice_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto columns = static_cast<int32_t>(std::string_view(c.rows[0]).size());
+    std::vector<bool> grid;
+    for (const char* row : c.rows) {
+      for (const char* p = row; *p; ++p) grid.push_back(*p == '#');
+    }
+    const bit_lattice_bounds b = find_bit_lattice(columns, static_cast<int32_t>(c.rows.size()), grid);
+    EXPECT_EQ(b.found, c.found);
+    if (c.found) EXPECT_EQ((std::array{b.c1, b.r1, b.c2, b.r2, b.columns, b.rows}), c.bounds);
+  }
 }
 
 // Two full turns stacked along their axis (i across, j round, k along it):

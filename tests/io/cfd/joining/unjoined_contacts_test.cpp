@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <string>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -41,13 +43,20 @@ struct contact_lattice {
   std::vector<joined_faces> glues() const {
     std::vector<joined_faces> joins;
     for (const glue_pair_record& p : find_shared_node_glues(blocks, merged, count())) {
-      joins.push_back(joined_faces_of(p));
+      joins.push_back({p.first_face(), p.second_face()});
     }
     return joins;
   }
   std::vector<std::pair<int32_t, int32_t>> unjoined() const {
     return find_unjoined_block_contacts(blocks, merged, count(), glues());
   }
+  // The map of the merged numbers; valid while the lattice is unchanged.
+  merged_vertex_map map() {
+    starts.assign(1, 0);
+    for (const block_size& b : blocks) starts.push_back(starts.back() + static_cast<std::size_t>(b.vertices()));
+    return {blocks, starts, merged, count()};
+  }
+  std::vector<std::size_t> starts;
 };
 
 using contact_pairs = std::vector<std::pair<int32_t, int32_t>>;
@@ -140,20 +149,83 @@ TEST(UnjoinedContacts, JoinsOutsideTheBlocksAreLeftOut) {
   EXPECT_TRUE(find_unjoined_block_contacts(m.blocks, m.merged, 0, {}).empty());
 }
 
-// Once for each pair of parts: blocks 1 and 2 are two blocks of part 1, block
-// 3 part 4; a block past the table is its own part.
+// Once for each pair of parts, with the reason of its first meeting: blocks
+// 1 and 2 (part 1) meet along an edge, where the writer knows why; block 3
+// (part 4) overlaps 1 and 2, holding a corner of each inside it; block 4
+// (part 4) stands apart; block 5, past the table, is its own part and
+// touches block 3 at a corner.
 TEST(UnjoinedContacts, WarnsOnceForEachPairOfParts) {
+  contact_lattice m;
+  m.add_box({2, 2, 2}, 0, 0, 0);
+  m.add_box({2, 2, 2}, 1, 1, 0);
+  m.add_box({3, 3, 3}, 0, 0, 0);
+  m.add_box({2, 2, 2}, 10, 10, 10);
+  m.add_box({2, 2, 2}, 2, 2, 2);
+  const std::vector<int32_t> parts{1, 1, 4, 4};
+  const block_origins origins{parts, {}, {}, 7};
+  const std::vector<unjoined_meeting> known{{2, 1, "   the writer's reason\n   its remedy"}};
   run::command_io io;
   run::testing_support::captured_output out;
-  const std::vector<int32_t> parts{1, 1, 4};
-  warn_of_unjoined_contacts(io, contact_pairs{{1, 2}, {1, 3}, {2, 3}, {3, 5}}, parts, "glue", "CFX4");
+  warn_of_unjoined_contacts(io, m.map(), m.glues(), {}, known, origins, "glue", "CFX4");
   EXPECT_EQ(out.text(),
             " warning - part 1 shares merged nodes that no glue joins:\n"
+            "   the writer's reason\n"
+            "   its remedy\n"
             "   the CFX4 file holds the blocks unjoined there\n"
             " warning - parts 1 and 4 share merged nodes that no glue joins:\n"
+            "   they overlap: nodes inside one block are nodes of the other too\n"
             "   the CFX4 file holds the blocks unjoined there\n"
             " warning - parts 4 and 5 share merged nodes that no glue joins:\n"
+            "   they meet along an edge, at a corner or in no rectangle of a face\n"
             "   the CFX4 file holds the blocks unjoined there\n");
+}
+
+// The remedy of a collapsed face names its cause: the tolerance where the
+// corners it joined lie apart as the model holds them, the axis in a block
+// of a cylinder part, else the corners put on one point. Block 1's face
+// k = 1 has its row j = 1 on one node (a cell of 2 x 2 vertices).
+TEST(UnjoinedContacts, ACollapsedFaceIsToldItsCause) {
+  contact_lattice m;
+  m.add_block({2, 2, 2}, [](int i, int j, int k) { return j == 1 ? std::tuple{0, 0, k} : std::tuple{i, j, k}; });
+  const face_of_block face{1, {1, 2, 1, 2, 1, 1}};
+  const refused_contact contact{face, {2, {1, 2, 1, 2, 1, 1}}, contact_refusal::collapsed};
+  // Held apart by 5e-4 along x, or at one point.
+  const held_point_lookup apart = [](int32_t, int32_t i, int32_t j, int32_t k) {
+    return std::array<float, 3>{0.0005f * static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)};
+  };
+  const held_point_lookup alike = [](int32_t, int32_t i, int32_t j, int32_t k) {
+    return std::array<float, 3>{j == 1 ? 0.0f : static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)};
+  };
+  const std::vector<int32_t> cylinder{1}, none{};
+  struct row {
+    const char* what;
+    block_origins origins;
+    collapse_cause cause;
+    const char* remedy;
+  };
+  const row rows[] = {
+      {"joined by tp", {{}, none, apart, 7}, collapse_cause::tolerance,
+       "   tp puts two corners of a cell on one point: merge with a smaller tolerance"},
+      {"joined by tp in a cylinder part", {{}, cylinder, apart, 7}, collapse_cause::tolerance,
+       "   tp puts two corners of a cell on one point: merge with a smaller tolerance"},
+      {"on the axis of a cylinder part", {{}, cylinder, alike, 7}, collapse_cause::axis,
+       "   its edge on the axis is one point: mesh a core on the axis as a block part"},
+      {"put on one point in a block part", {{}, none, alike, 7}, collapse_cause::corners,
+       "   two corners of a cell lie on one point: move them apart"},
+      {"no coordinates held apart from the file's", {{}, cylinder, {}, 7}, collapse_cause::axis,
+       "   its edge on the axis is one point: mesh a core on the axis as a block part"},
+  };
+  const merged_vertex_map map = m.map();
+  face_point_grid ids{2, 2, {1, 1, 2, 3}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(judge_collapse(face, ids, r.origins), r.cause);
+    EXPECT_EQ(refusal_reason(contact, map, r.origins),
+              "   a face where they meet is collapsed along an edge, onto a line or a point:\n" + std::string(r.remedy));
+  }
+  EXPECT_EQ(collapsed_face_reason(collapse_cause::corners, true),
+            "   points of a face coincide as the file holds them (two corners of a cell):\n"
+            "   two corners of a cell lie on one point: move them apart");
 }
 
 }  // namespace

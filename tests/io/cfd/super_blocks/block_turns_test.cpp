@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <map>
 #include <string>
 #include <vector>
@@ -186,6 +187,31 @@ TEST(BlockTurns, MergedNumbersCellsAndPatchesFollowTheTurn) {
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].axes(), (std::array<int32_t, 3>{1, 2, 3}));
   EXPECT_EQ((std::array{pairs[0].second_low(1), pairs[0].second_high(1)}), (std::array<int32_t, 2>{1, 3}));
+}
+
+// The coordinates each vertex holds, found by the grid file's numbering: a
+// block of 2 x 3 x 2 vertices, then one turned, whose vertex (i, j, k) is the
+// held vertex (i, 4 - j, k); past the blocks, the origin.
+TEST(BlockTurns, HeldPointsFollowTheTurn) {
+  std::vector<int32_t> x, y, z;
+  for (int b = 0; b < 2; ++b) {
+    for (int k = 1; k <= 2; ++k) {
+      for (int j = 1; j <= 3; ++j) {
+        for (int i = 1; i <= 2; ++i) {
+          x.push_back(std::bit_cast<int32_t>(static_cast<float>(i + 10 * b)));
+          y.push_back(std::bit_cast<int32_t>(static_cast<float>(j)));
+          z.push_back(std::bit_cast<int32_t>(static_cast<float>(k)));
+        }
+      }
+    }
+  }
+  const cfd_model_nodes nodes{x, y, z, {}, nullptr};
+  const held_point_lookup held = held_points_as_turned(nodes, {{2, 3, 2}, {2, 3, 2}}, {false, true});
+  EXPECT_EQ(held(1, 2, 1, 2), (std::array<float, 3>{2, 1, 2}));
+  EXPECT_EQ(held(2, 1, 1, 2), (std::array<float, 3>{11, 3, 2}));
+  EXPECT_EQ(held(2, 2, 3, 1), (std::array<float, 3>{12, 1, 1}));
+  EXPECT_EQ(held(3, 1, 1, 1), (std::array<float, 3>{}));
+  EXPECT_EQ(held(2, 1, 4, 1), (std::array<float, 3>{}));
 }
 
 }  // namespace
