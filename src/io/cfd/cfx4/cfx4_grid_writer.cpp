@@ -166,12 +166,6 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
   return order;
 }
 
-// The reason of faces whose points coincide as the file holds them, and its
-// remedy.
-constexpr std::string_view coinciding_points_reason =
-    "   points of a face coincide as the file holds them (two corners of a cell):\n"
-    "   move them apart, or mesh a core on its axis as a block part";
-
 struct grid_writer {
   run::command_io& io;
   const cfx4_grid_input& in;

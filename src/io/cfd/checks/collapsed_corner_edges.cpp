@@ -7,11 +7,14 @@
 #include <bit>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "io/cfd/cfx4/cfx4_grid_lines.h"
 #include "io/cfd/checks/coordinate_resolution.h"
+#include "io/cfd/super_blocks/block_turns.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "io/tasclib/grd_records.h"
 #include "run/comments/saved_comments.h"
@@ -41,7 +44,42 @@ bool made_by_cylinder_part(const run::saved_comments& comments, int32_t r,
   return std::find(cylinders.begin(), cylinders.end(), first) != cylinders.end();
 }
 
+// A point as the CFX4 file prints it, read back.
+point3 printed_point(float x, float y, float z) {
+  std::array<char, cfx4_vertex_line_columns + 1> line{};
+  (void)put_cfx4_vertex_line(line.data(), x, y, z);
+  const std::string_view text(line.data(), cfx4_vertex_line_columns);
+  const auto field = [&](std::size_t n) {
+    return std::strtod(std::string(text.substr(n * 15, 15)).c_str(), nullptr);
+  };
+  return {field(0), field(1), field(2)};
+}
+
 }  // namespace
+
+bool corner_edges_fold(const block_size& b, int64_t first_vertex, std::span<const float> x, std::span<const float> y,
+                       std::span<const float> z) {
+  if (first_vertex < 0 || b.ni < 2 || b.nj < 2 || b.nk < 2) return false;
+  const int64_t end = first_vertex + b.vertices();
+  if (end > static_cast<int64_t>(x.size()) || end > static_cast<int64_t>(y.size()) ||
+      end > static_cast<int64_t>(z.size())) {
+    return false;
+  }
+  const auto at = [&](int32_t i, int32_t j, int32_t k) {
+    const auto v = static_cast<std::size_t>(first_vertex + b.vertex(i, j, k));
+    return printed_point(x[v], y[v], z[v]);
+  };
+  const point3 o = at(1, 1, 1), pi = at(b.ni, 1, 1), pj = at(1, b.nj, 1), pk = at(1, 1, b.nk);
+  const point3 ei{pi.x - o.x, pi.y - o.y, pi.z - o.z}, ej{pj.x - o.x, pj.y - o.y, pj.z - o.z},
+      ek{pk.x - o.x, pk.y - o.y, pk.z - o.z};
+  const double triple = (ei.y * ej.z - ei.z * ej.y) * ek.x + (ei.z * ej.x - ei.x * ej.z) * ek.y +
+                        (ei.x * ej.y - ei.y * ej.x) * ek.z;
+  if (triple > 0) return false;
+  const auto n = static_cast<std::size_t>(b.vertices());
+  const auto first = static_cast<std::size_t>(first_vertex);
+  return block_votes_right_handed(
+      vote_block_cells(b.ni, b.nj, b.nk, x.subspan(first, n), y.subspan(first, n), z.subspan(first, n), 1));
+}
 
 model_resolution resolution_of_model(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                                      int significant_digits) {
@@ -180,8 +218,18 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
     const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z, model);
     first_vertex += b.vertices();
     const bool loop_warned = found.closed_loop && reader == grid_file_reader::cfx4;
-    if (!loop_warned && !found.collapsed_line) continue;
     const run::saved_comments::user_part_place origin = rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
+    if (!loop_warned && !found.collapsed_line) {
+      if (reader != grid_file_reader::cfx4 || !corner_edges_fold(b, first_vertex - b.vertices(), x, y, z)) continue;
+      const bool cylinder = made_by_cylinder_part(rc.comments, static_cast<int32_t>(s) + 1, origin);
+      run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
+                                    run::format_integer(origin.part, 5) +
+                                    (cylinder ? " turns through half a turn or more" : " has left-handed corner edges"));
+      run::write_message(rc.io, "   cfx4ToFoam reads every cell of it inverted: cut the part with supblk so");
+      run::write_message(rc.io, cylinder ? "   that no block turns through half a turn or more"
+                                         : "   that the edges from each block's first corner are right-handed");
+      continue;
+    }
     run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
                                   run::format_integer(origin.part, 5) + " has a corner edge of no length");
     if (loop_warned) {

@@ -63,6 +63,15 @@ struct model_resolution {
                                                                std::span<const float> z,
                                                                const model_resolution& model);
 
+// Whether cfx4ToFoam, which takes a block for left-handed where the edges
+// from its first corner (vertex 1, 1, 1 to the far ends of i, j and k, as
+// the CFX4 file prints them) are not right-handed, reads every cell of a
+// block inverted: those edges are not right-handed while its cells vote
+// right-handed (a cylinder block of half a turn or more). A block flat in a
+// direction, or whose vertices the coordinates lack, is not.
+[[nodiscard]] bool corner_edges_fold(const block_size& b, int64_t first_vertex, std::span<const float> x,
+                                     std::span<const float> y, std::span<const float> z);
+
 // The reader of the grid file: cfx4ToFoam judges a CFX4 block's handedness
 // from its corner edges, so a CFX4 block closed on itself is warned of;
 // TASCflow's subgrids are told of collapsed lines alone.

@@ -57,6 +57,27 @@ enum class contact_verdict : int32_t {
   return judge_contact(map, a, b) == contact_verdict::joined;
 }
 
+// A piece of a contact: a face of the first block, the face of the second
+// it lies on node on node, and the second block's axis codes for the first
+// block's I, J, K.
+struct contact_piece {
+  face_of_block first, second;
+  std::array<int32_t, 3> axes{};
+};
+
+// Two whole faces of blocks whose shared merged nodes lie node on node, one
+// to one, only when a face that runs once round an axis (its first and last
+// lines along one direction the same nodes) is taken round its seam: a turn
+// started some cells on against another (the index map a cyclic shift), or
+// a quarter of a cut turn against the face of a whole turn beside its seam.
+// The shared nodes of each face must be one rectangle round the seam; the
+// contact is then cut at every seam into pieces that each are faces inside
+// their blocks, and each piece must pass judge_contact. Empty when no face
+// closes on itself, or the nodes do not lie so (why: the verdict that
+// refuses, not_node_on_node when the shared nodes are no rectangle).
+[[nodiscard]] std::vector<contact_piece> join_round_seams(const merged_vertex_map& map, const face_of_block& a,
+                                                          const face_of_block& b, contact_verdict& why);
+
 // Whether two ranges of one block have an area in common (more than a line).
 [[nodiscard]] bool faces_overlap(const face_of_block& a, const face_of_block& b);
 

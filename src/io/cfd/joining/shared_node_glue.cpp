@@ -6,6 +6,7 @@
 #include "io/cfd/joining/shared_node_glue.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "io/cfd/joining/face_contacts.h"
 
@@ -35,6 +36,11 @@ struct block_face {
       case 1: return {c, v, r};
       default: return {c, r, v};
     }
+  }
+  // The whole face as a range of its block.
+  face_range whole() const {
+    const std::array<int32_t, 3> lo = point(1, 1), hi = point(columns(), rows());
+    return {lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]};
   }
   int64_t vertex(int32_t c, int32_t r) const {
     const std::array<int32_t, 3> p = point(c, r);
@@ -115,9 +121,28 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   });
   for (int32_t m : marked_b) s.set_b[static_cast<std::size_t>(m)] = false;
 
+  // Faces that run once round an axis hold their seam twice: their shared
+  // nodes may be one rectangle only taken round it, or lie node on node only
+  // cut there (a turn started some cells on against another).
+  // Refused, when they are not, as `otherwise` says (nothing: silently),
+  // or as collapsed where a piece is.
+  const face_of_block whole_f{block_a, f.whole()}, whole_g{block_b, g.whole()};
+  const auto join_round_the_seams = [&](std::optional<contact_refusal> otherwise, const face_of_block& named_a,
+                                        const face_of_block& named_b) {
+    contact_verdict why = contact_verdict::not_node_on_node;
+    const std::vector<contact_piece> pieces = join_round_seams(s.map, whole_f, whole_g, why);
+    if (pieces.empty()) {
+      if (why == contact_verdict::collapsed) otherwise = contact_refusal::collapsed;
+      if (otherwise) s.refuse(named_a, named_b, *otherwise);
+      return;
+    }
+    for (const contact_piece& piece : pieces) pairs.push_back(glue_pair_record::of(piece.first, piece.second, piece.axes));
+  };
   const bit_rectangle_bounds ra = find_bit_rectangle(1, 1, f.columns(), f.rows(), f.columns(), s.grid_a);
+  if (ra.result == bit_rectangle::not_one) return join_round_the_seams(std::nullopt, whole_f, whole_g);
   if (ra.result != bit_rectangle::found || ra.c1 == ra.c2 || ra.r1 == ra.r2) return;
   const bit_rectangle_bounds rb = find_bit_rectangle(1, 1, g.columns(), g.rows(), g.columns(), s.grid_b);
+  if (rb.result == bit_rectangle::not_one) return join_round_the_seams(std::nullopt, whole_f, whole_g);
   if (rb.result != bit_rectangle::found) return;
   // The two sides of a glue are the same face: a line, or a rectangle of
   // other sides (nodes joined across cells the merge made flat), is none.
@@ -149,9 +174,7 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   switch (judge_contact(s.map, pair.first_face(), pair.second_face(), &t)) {
     case contact_verdict::joined: break;
     case contact_verdict::collapsed: s.refuse(pair.first_face(), pair.second_face(), contact_refusal::collapsed); return;
-    case contact_verdict::not_node_on_node:
-      s.refuse(pair.first_face(), pair.second_face(), contact_refusal::not_node_on_node);
-      return;
+    case contact_verdict::not_node_on_node: return join_round_the_seams(contact_refusal::not_node_on_node, pair.first_face(), pair.second_face());
     default: return;
   }
   for (std::size_t n = 0; n < 3; ++n) pair.words[14 + n] = t[n];

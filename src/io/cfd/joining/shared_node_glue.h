@@ -17,6 +17,11 @@ namespace hf::io {
 struct block_size {
   int32_t ni = 0, nj = 0, nk = 0;
   int64_t vertices() const { return int64_t{ni} * nj * nk; }
+  // The place of vertex (i, j, k) (from 1) among the block's vertices, i
+  // fastest, then j, then k.
+  int64_t vertex(int32_t i, int32_t j, int32_t k) const {
+    return (i - 1) + int64_t{ni} * ((j - 1) + int64_t{nj} * (k - 1));
+  }
 };
 
 // glue_pair_record: 17 words a pair.
@@ -42,6 +47,21 @@ struct glue_pair_record {
   std::array<int32_t, 3> axes() const { return {words[14], words[15], words[16]}; }
   face_of_block first_face() const {
     return {first_block(), {first_low(0), first_high(0), first_low(1), first_high(1), first_low(2), first_high(2)}};
+  }
+  // The pair of two faces joined with the axes given.
+  static glue_pair_record of(const face_of_block& first, const face_of_block& second,
+                             const std::array<int32_t, 3>& axes) {
+    glue_pair_record p;
+    for (int a = 0; a < 3; ++a) {
+      p.words[static_cast<std::size_t>(a)] = first.range.low(a);
+      p.words[static_cast<std::size_t>(3 + a)] = first.range.high(a);
+      p.words[static_cast<std::size_t>(7 + a)] = second.range.low(a);
+      p.words[static_cast<std::size_t>(10 + a)] = second.range.high(a);
+      p.words[static_cast<std::size_t>(14 + a)] = axes[static_cast<std::size_t>(a)];
+    }
+    p.words[6] = first.block;
+    p.words[13] = second.block;
+    return p;
   }
   face_of_block second_face() const {
     return {second_block(),

@@ -71,6 +71,12 @@ void warn_once_per_part_pair(run::command_io& io, std::span<const unjoined_meeti
 // with the remedy.
 [[nodiscard]] std::string refusal_reason(const refused_contact& c);
 
+// The reason of recorded faces whose points coincide as the file holds
+// them, and its remedy.
+inline constexpr std::string_view coinciding_points_reason =
+    "   points of a face coincide as the file holds them (two corners of a cell):\n"
+    "   move them apart, or mesh a core on its axis as a block part";
+
 // One meeting for each block pair (a < b): the reason of the first of
 // `known` between the two blocks, in either order; else that of a contact
 // along an edge, at a corner or in no rectangle of a face.

@@ -25,9 +25,11 @@
 #include "io/cfd/checks/collapsed_corner_edges.h"
 #include "io/cfd/joining/face_corner_glue.h"
 #include "io/cfd/joining/face_contacts.h"
+#include "io/cfd/joining/face_splitting.h"
 #include "io/cfd/joining/shared_node_glue.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "io/cfd/joining/unjoined_contacts.h"
+#include "io/tasclib/grd_records.h"
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/file_error_reports.h"
@@ -111,6 +113,31 @@ struct interface_faces {
     return static_cast<int32_t>(m.partner + 1);
   }
 };
+
+// Whether a cell of face r of a block has two corners that the GRD file
+// writes as one point (an axis of a cylinder part, coordinates alike in
+// the file's digits).
+bool has_collapsed_cell_as_written(const block_coordinates& block, const face_range& r) {
+  int fixed = 0, a = 0, b = 0;
+  if (!face_axes(r, fixed, a, b)) return true;
+  face_point_grid grid;
+  grid.na = r.high(a) - r.low(a) + 1;
+  grid.nb = r.high(b) - r.low(b) + 1;
+  std::vector<std::array<float, 3>> points;
+  points.reserve(static_cast<std::size_t>(int64_t{grid.na} * grid.nb));
+  std::array<int32_t, 3> ijk{};
+  ijk[static_cast<std::size_t>(fixed)] = r.low(fixed);
+  for (int32_t q = 0; q < grid.nb; ++q) {
+    for (int32_t p = 0; p < grid.na; ++p) {
+      ijk[static_cast<std::size_t>(a)] = r.low(a) + p;
+      ijk[static_cast<std::size_t>(b)] = r.low(b) + q;
+      const std::size_t v = block.at(ijk[0], ijk[1], ijk[2]);
+      points.push_back({block.x[v], block.y[v], block.z[v]});
+    }
+  }
+  grid.ids = coinciding_point_ids(points, tl::grd_real_digits);
+  return has_collapsed_cell(grid);
+}
 
 std::string without_blanks(std::string s) {
   std::erase(s, ' ');
@@ -320,12 +347,21 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     }
   }
   // After a tolerance merge a recorded pair is joined only where it lies
-  // node on node too (tp may have collapsed its faces); one that does not is
-  // left unpaired.
+  // node on node too (tp may have collapsed its faces); without one, only
+  // where no cell of its faces has two corners that the file writes as one
+  // point (an axis). One that is not is left unpaired, and told.
   const bool check_records = nodes_merged && merged_count > 0;
+  std::vector<unjoined_meeting> refused_records;
   const auto lies_node_on_node = [&](std::size_t e, int32_t p) {
     const table_entry& q = table[static_cast<std::size_t>(p - 1)];
-    return !check_records || is_node_on_node_contact(map, {table[e][1], range_of(table[e])}, {q[1], range_of(q)});
+    const face_of_block a{table[e][1], range_of(table[e])}, b{q[1], range_of(q)};
+    if (check_records) return is_node_on_node_contact(map, a, b);
+    if (has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(a.block - 1)), a.range) ||
+        has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(b.block - 1)), b.range)) {
+      refused_records.push_back({a.block, b.block, std::string(coinciding_points_reason)});
+      return false;
+    }
+    return true;
   };
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
   std::vector<joined_faces> joined;
@@ -353,6 +389,12 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   }
   // Told here, past the last retry for more workspace, so told once.
   if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, joined, refused_contacts);
+  if (!refused_records.empty()) {
+    std::vector<int32_t> block_parts;
+    for (std::size_t b = 1; b <= blocks.size(); ++b)
+      block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
+    warn_once_per_part_pair(rc.io, refused_records, block_parts, meeting_kind::recorded_faces, "interface", "TASCflow");
+  }
   auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
   tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
   if (ierr != 0) return false;
