@@ -206,9 +206,10 @@ collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_ver
   return found.collapsed_line ? collapsed_edge_kind::collapsed_line : collapsed_edge_kind::none;
 }
 
-void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
-                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
-                                    grid_file_reader reader) {
+std::vector<bool> warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
+                                                 std::span<const float> x, std::span<const float> y,
+                                                 std::span<const float> z, grid_file_reader reader) {
+  std::vector<bool> warned(blocks.size(), false);
   const model_resolution model = resolution_of_model(
       x, y, z, reader == grid_file_reader::cfx4 ? cfx4_vertex_digits : tasclib::grd_real_digits);
   int64_t first_vertex = 0;
@@ -218,18 +219,9 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
     const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z, model);
     first_vertex += b.vertices();
     const bool loop_warned = found.closed_loop && reader == grid_file_reader::cfx4;
+    if (!loop_warned && !found.collapsed_line) continue;
+    warned[s] = true;
     const run::saved_comments::user_part_place origin = rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
-    if (!loop_warned && !found.collapsed_line) {
-      if (reader != grid_file_reader::cfx4 || !corner_edges_fold(b, first_vertex - b.vertices(), x, y, z)) continue;
-      const bool cylinder = made_by_cylinder_part(rc.comments, static_cast<int32_t>(s) + 1, origin);
-      run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
-                                    run::format_integer(origin.part, 5) +
-                                    (cylinder ? " turns through half a turn or more" : " has left-handed corner edges"));
-      run::write_message(rc.io, "   cfx4ToFoam reads every cell of it inverted: cut the part with supblk so");
-      run::write_message(rc.io, cylinder ? "   that no block turns through half a turn or more"
-                                         : "   that the edges from each block's first corner are right-handed");
-      continue;
-    }
     run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
                                   run::format_integer(origin.part, 5) + " has a corner edge of no length");
     if (loop_warned) {
@@ -251,6 +243,26 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
       run::write_message(rc.io, "   of the edge's corners off the other");
     }
   }
+  return warned;
+}
+
+void warn_of_folded_corner_edges(run::run_context& rc, std::span<const block_size> blocks, std::span<const float> x,
+                                 std::span<const float> y, std::span<const float> z, const std::vector<bool>& warned) {
+  int64_t first_vertex = 0;
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    const block_size& b = blocks[s];
+    const int64_t first = first_vertex;
+    first_vertex += b.vertices();
+    if ((s < warned.size() && warned[s]) || !corner_edges_fold(b, first, x, y, z)) continue;
+    const run::saved_comments::user_part_place origin = rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
+    const bool cylinder = made_by_cylinder_part(rc.comments, static_cast<int32_t>(s) + 1, origin);
+    run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
+                                  run::format_integer(origin.part, 5) +
+                                  (cylinder ? " turns through half a turn or more" : " has left-handed corner edges"));
+    run::write_message(rc.io, "   cfx4ToFoam reads every cell of it inverted: cut the part with supblk so");
+    run::write_message(rc.io, cylinder ? "   that no block turns through half a turn or more"
+                                       : "   that the edges from each block's first corner are right-handed");
+  }
 }
 
 std::vector<std::optional<block_size>> super_block_sizes(const run::saved_comments& store) {
@@ -268,7 +280,7 @@ std::vector<float> coordinate_values(std::span<const int32_t> words) {
 }
 
 void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader) {
-  warn_of_collapsed_corner_edges(rc, super_block_sizes(rc.comments), coordinate_values(nodes.x_words),
+  (void)warn_of_collapsed_corner_edges(rc, super_block_sizes(rc.comments), coordinate_values(nodes.x_words),
                                  coordinate_values(nodes.y_words), coordinate_values(nodes.z_words), reader);
 }
 
