@@ -74,7 +74,10 @@ bool corner_edges_fold(const block_size& b, int64_t first_vertex, std::span<cons
       ek{pk.x - o.x, pk.y - o.y, pk.z - o.z};
   const double triple = (ei.y * ej.z - ei.z * ej.y) * ek.x + (ei.z * ej.x - ei.x * ej.z) * ek.y +
                         (ei.x * ej.y - ei.y * ej.x) * ek.z;
-  if (triple > 0) return false;
+  // An edge the file prints with no length is a collapse, told with its own
+  // remedy (a full turn, an axis, digits lost far from the origin).
+  const point3 zero{};
+  if (triple > 0 || distance(ei, zero) == 0 || distance(ej, zero) == 0 || distance(ek, zero) == 0) return false;
   const auto n = static_cast<std::size_t>(b.vertices());
   const auto first = static_cast<std::size_t>(first_vertex);
   return block_votes_right_handed(

@@ -68,7 +68,8 @@ struct model_resolution {
 // the CFX4 file prints them) are not right-handed, reads every cell of a
 // block inverted: those edges are not right-handed while its cells vote
 // right-handed (a cylinder block of half a turn or more). A block flat in a
-// direction, or whose vertices the coordinates lack, is not.
+// direction, whose vertices the coordinates lack, or one of whose three
+// edges the file prints with no length (a collapse, told apart), is not.
 [[nodiscard]] bool corner_edges_fold(const block_size& b, int64_t first_vertex, std::span<const float> x,
                                      std::span<const float> y, std::span<const float> z);
 
