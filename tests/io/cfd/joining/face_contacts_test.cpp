@@ -102,6 +102,11 @@ TEST(MergedContacts, FacesLieNodeOnNodeOnlyOneToOne) {
          m.add({3, 2, 2}, [](int32_t, int32_t j, int32_t k) { return lattice(0, j - 1, k - 1); });
        },
        face(1, {1, 1, 1, 2, 1, 2}), face(1, {3, 3, 1, 2, 1, 2}), false},
+      {"the two end planes in j of a block folded flat, i and k skewed",
+       [](numbered_blocks& m) {
+         m.add({2, 3, 3}, [](int32_t i, int32_t, int32_t k) { return lattice(i + k, 0, k); });
+       },
+       face(1, {1, 2, 1, 1, 1, 3}), face(1, {1, 2, 3, 3, 1, 3}), false},
       {"the seam of a block closed on itself, its axis one node through the block",
        [](numbered_blocks& m) {
          // j runs round: j = 4 is j = 1 again; the vertices at i = 1 are the axis.
@@ -220,7 +225,9 @@ TEST(MergedContacts, FacesRoundASeamAreJoinedInPiecesCutAtTheSeams) {
                 std::tie(r.expected[n].second.block, r.expected[n].second.range.j1, r.expected[n].second.range.j2));
       EXPECT_EQ(found[n].axes, (std::array<int32_t, 3>{1, 2, 3}));
     }
-    if (r.expected.empty()) EXPECT_EQ(why, r.why);
+    if (r.expected.empty()) {
+      EXPECT_EQ(why, r.why);
+    }
   }
   // Faces neither of which closes on itself are none of this.
   numbered_blocks plain;
