@@ -22,8 +22,6 @@
 namespace hf::io {
 namespace {
 
-constexpr float glue_distance_limit = 0.001f;
-
 // The vertex lines of one buffer of the file (about 12 MB): few enough
 // buffers that starting their workers costs little.
 constexpr int64_t buffer_vertex_lines = int64_t{1} << 18;
@@ -260,7 +258,7 @@ struct grid_writer {
     for (const glue_entry& e : halves) keys.push_back(e.half);
     for (std::size_t i = 0; i < halves.size(); ++i) {
       const glue_match m = find_glue_partner(keys, i);
-      if (m.result != glue_search::found || m.distance > glue_distance_limit) continue;
+      if (!is_matching_partner(m)) continue;
       const std::size_t j = m.partner;
       // A glue pairs cells one to one: faces of other cell counts, or a face
       // with a cell collapsed as the file holds it, stay unjoined.

@@ -52,8 +52,9 @@ enum class contact_verdict : int32_t {
 // one axes holds on entry is kept when it is one of them.
 [[nodiscard]] contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block& a,
                                             const face_of_block& b, std::array<int32_t, 3>* axes = nullptr);
-[[nodiscard]] inline bool is_node_on_node_contact(const merged_vertex_map& map, const face_of_block& a,
-                                                  const face_of_block& b) {
+// Whether the rule joins two faces (judge_contact says joined).
+[[nodiscard]] inline bool faces_are_joinable(const merged_vertex_map& map, const face_of_block& a,
+                                             const face_of_block& b) {
   return judge_contact(map, a, b) == contact_verdict::joined;
 }
 

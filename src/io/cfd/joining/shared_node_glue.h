@@ -1,7 +1,8 @@
 // Glue finder by shared nodes: after a tolerance merge, finds the block faces
 // that share merged nodes over one rectangle on each side and records each
-// contact as a glue pair. Used by the CFX4 writer and callable on its own
-// (the merge-phase glue tolerance command keeps the pairs).
+// contact as a glue pair. Used by both grid writers (CFX4 glues, TASCflow
+// interfaces) and by the merge-phase glue tolerance command, which keeps
+// the pairs.
 #pragma once
 
 #include <array>

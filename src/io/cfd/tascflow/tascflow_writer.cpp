@@ -104,13 +104,11 @@ struct interface_faces {
     table[e][0] = key;
     halves[e].key = key;
   }
-  // The partner (from 1) of entry e, 0 when e is matched, -1 when it has none.
-  int32_t partner(std::size_t e, float& distance) const {
+  // The partner (from 1) of entry e within recorded_face_match_limit; 0
+  // for none.
+  int32_t matching_partner(std::size_t e) const {
     const glue_match m = find_glue_partner(halves, e);
-    if (m.result == glue_search::already_matched) return 0;
-    if (m.result == glue_search::no_partner) return -1;
-    distance = m.distance;
-    return static_cast<int32_t>(m.partner + 1);
+    return is_matching_partner(m) ? static_cast<int32_t>(m.partner + 1) : 0;
   }
 };
 
@@ -313,11 +311,12 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     table.push_back(e);
     faces.halves.push_back(h);
   }
-  // The merge's contacts become pairs of their own, keyed past the highest
-  // glue number, where their two faces lie node on node and neither shares
-  // an area with a face the table holds already (a glue or interface record,
-  // or an earlier contact): a face is in one interface at most, so that
-  // faces that tp lays on one another are joined in pairs.
+  // The merge's contacts (each of faces the rule joins: the glue finder
+  // judged them) become pairs of their own, keyed past the highest glue
+  // number, where neither face shares an area with a face the table holds
+  // already (a glue or interface record, or an earlier contact): a face is
+  // in one interface at most, so that faces that tp lays on one another are
+  // joined in pairs.
   const merged_vertex_map map{sizes, starts, numbers, merged_count};
   int32_t next_key = 0;
   for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
@@ -325,10 +324,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   for (const glue_half& h : faces.halves) held.add(h.face);
   for (const glue_pair_record& c : merged_contacts) {
     const std::array<face_of_block, 2> sides{c.first_face(), c.second_face()};
-    if (held.holds_area_of(sides[0]) || held.holds_area_of(sides[1]) ||
-        !is_node_on_node_contact(map, sides[0], sides[1])) {
-      continue;
-    }
+    if (held.holds_area_of(sides[0]) || held.holds_area_of(sides[1])) continue;
     if (next_key == INT32_MAX) break;
     ++next_key;
     for (const auto& [block, range] : sides) {
@@ -346,16 +342,17 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
       faces.halves.push_back(h);
     }
   }
-  // After a tolerance merge a recorded pair is joined only where it lies
-  // node on node too (tp may have collapsed its faces); without one, only
-  // where no cell of its faces has two corners that the file writes as one
-  // point (an axis). One that is not is left unpaired, and told.
+  // A pair of the table, matched by its corners, is joined by both passes
+  // below alike: after a tolerance merge only where the rule joins its faces
+  // too (tp may have collapsed them); without one, only where no cell of its
+  // faces has two corners that the file writes as one point (an axis). One
+  // that is not is left unpaired, and told.
   const bool check_records = nodes_merged && merged_count > 0;
   std::vector<unjoined_meeting> refused_records;
-  const auto lies_node_on_node = [&](std::size_t e, int32_t p) {
+  const auto joins_recorded_pair = [&](std::size_t e, int32_t p) {
     const table_entry& q = table[static_cast<std::size_t>(p - 1)];
     const face_of_block a{table[e][1], range_of(table[e])}, b{q[1], range_of(q)};
-    if (check_records) return is_node_on_node_contact(map, a, b);
+    if (check_records) return faces_are_joinable(map, a, b);
     if (has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(a.block - 1)), a.range) ||
         has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(b.block - 1)), b.range)) {
       refused_records.push_back({a.block, b.block, std::string(coinciding_points_reason)});
@@ -366,9 +363,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
   std::vector<joined_faces> joined;
   for (std::size_t e = 0; e < table.size(); ++e) {
-    float d = 0.0f;
-    const int32_t p = faces.partner(e, d);
-    if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
+    const int32_t p = faces.matching_partner(e);
+    if (p > 0 && joins_recorded_pair(e, p)) {
       const std::size_t q = static_cast<std::size_t>(p - 1);
       joined.push_back({{table[e][1], range_of(table[e])}, {table[q][1], range_of(table[q])}});
       ++pairs;
@@ -408,9 +404,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   };
   int32_t k = 0;
   for (std::size_t e = 0; e < table.size(); ++e) {
-    float d = 0.0f;
-    const int32_t p = faces.partner(e, d);
-    if (!(p > 0 && d <= 0.01f && lies_node_on_node(e, p))) continue;
+    const int32_t p = faces.matching_partner(e);
+    if (!(p > 0 && joins_recorded_pair(e, p))) continue;
     const std::size_t q = static_cast<std::size_t>(p - 1);
     table_entry& a = table[e];
     table_entry& b = table[q];

@@ -141,8 +141,8 @@ TEST(MergedContacts, FacesLieNodeOnNodeOnlyOneToOne) {
     SCOPED_TRACE(r.what);
     numbered_blocks m;
     r.build(m);
-    EXPECT_EQ(is_node_on_node_contact(m.map(), r.a, r.b), r.contact);
-    EXPECT_EQ(is_node_on_node_contact(m.map(), r.b, r.a), r.contact);
+    EXPECT_EQ(faces_are_joinable(m.map(), r.a, r.b), r.contact);
+    EXPECT_EQ(faces_are_joinable(m.map(), r.b, r.a), r.contact);
   }
 }
 
