@@ -57,7 +57,7 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
                      z = coordinate_values(nodes.z_words);
   const std::vector<bool> warned = warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
-  const bool nodes_merged = merged_count != nodes.count();
+  const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::span<const int32_t> merged_numbers = nodes.merged_numbers;
   std::vector<int32_t> turned_numbers;
   if (nodes_merged) {

@@ -236,7 +236,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   std::vector<glue_pair_record> merged_contacts;
   std::vector<refused_contact> refused_contacts;
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
-  const bool nodes_merged = merged_count != nodes.count();
+  const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::vector<block_size> sizes;
   for (const block_bounds& b : blocks) sizes.push_back({b.ni, b.nj, b.nk});
   std::vector<int32_t> numbers;
