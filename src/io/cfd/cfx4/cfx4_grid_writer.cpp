@@ -315,8 +315,7 @@ struct grid_writer {
       for (int32_t p = 0; p < grid.na; ++p) {
         ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
         ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
-        const auto v = static_cast<std::size_t>(start + (ijk[0] - 1) +
-                                                int64_t{s.ni} * ((ijk[1] - 1) + int64_t{s.nj} * (ijk[2] - 1)));
+        const auto v = static_cast<std::size_t>(start + s.vertex(ijk[0], ijk[1], ijk[2]));
         const std::size_t shown = shown_vertex(v);
         points.push_back({in.x[shown], in.y[shown], in.z[shown]});
       }
@@ -341,7 +340,8 @@ struct grid_writer {
     std::vector<joined_faces> joins;
     joined_face_set held;
     std::vector<refused_contact> refused_contacts;
-    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count, &refused_contacts)) {
+    const merged_vertex_map map = merged_vertex_map::of(sizes, in.merged_numbers, in.merged_count);
+    for (const glue_pair_record& p : find_shared_node_glues(map, &refused_contacts)) {
       const face_of_block a = p.first_face(), b = p.second_face();
       if (held.holds_area_of(a) || held.holds_area_of(b)) continue;
       // Distinct merged nodes may still lie on one point as the file holds
@@ -368,7 +368,7 @@ struct grid_writer {
     }
     glue_count = static_cast<int64_t>(pairs.size());
     const std::vector<std::pair<int32_t, int32_t>> unjoined =
-        find_unjoined_block_contacts(sizes, in.merged_numbers, in.merged_count, joins);
+        find_unjoined_block_contacts(map, joins);
     for (const refused_contact& c : refused_contacts) {
       refused.push_back({c.first.block, c.second.block, refusal_reason(c)});
     }

@@ -110,7 +110,9 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
     return {};
   }
   const auto at = [&](std::array<int64_t, 3> ijk) {
-    const auto v = static_cast<std::size_t>(first_vertex + ijk[0] + n[0] * (ijk[1] + n[1] * ijk[2]));
+    const auto v = static_cast<std::size_t>(first_vertex + b.vertex(static_cast<int32_t>(ijk[0]) + 1,
+                                                                    static_cast<int32_t>(ijk[1]) + 1,
+                                                                    static_cast<int32_t>(ijk[2]) + 1));
     return point3{x[v], y[v], z[v]};
   };
   // The size of the block: the diagonal of its corners' box.

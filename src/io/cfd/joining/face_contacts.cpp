@@ -9,18 +9,6 @@
 
 namespace hf::io {
 
-int32_t merged_vertex_map::at(int32_t b, int32_t i, int32_t j, int32_t k) const {
-  if (b < 1 || static_cast<std::size_t>(b) > blocks.size() || static_cast<std::size_t>(b) >= starts.size()) return 0;
-  const block_size& s = blocks[static_cast<std::size_t>(b - 1)];
-  if (i < 1 || i > s.ni || j < 1 || j > s.nj || k < 1 || k > s.nk) return 0;
-  const std::size_t v = starts[static_cast<std::size_t>(b - 1)] + static_cast<std::size_t>(i - 1) +
-                        static_cast<std::size_t>(s.ni) *
-                            (static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(s.nj) * static_cast<std::size_t>(k - 1));
-  if (v >= numbers.size()) return 0;
-  const int32_t m = numbers[v];
-  return m >= 1 && m <= merged_count ? m : 0;
-}
-
 namespace {
 
 // A face as a grid of merged numbers: the fixed axis, the two varying ones

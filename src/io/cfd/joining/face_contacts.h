@@ -15,21 +15,6 @@
 
 namespace hf::io {
 
-// The merged node number of every block vertex: the blocks in order, each
-// i fastest, then j, then k. starts holds the first vertex of each block and
-// one entry more, the vertex count. Numbers outside 1..merged_count stand
-// for no merged node.
-struct merged_vertex_map {
-  std::span<const block_size> blocks;
-  std::span<const std::size_t> starts;
-  std::span<const int32_t> numbers;
-  int32_t merged_count = 0;
-
-  // The merged number of vertex (i, j, k) of block b (from 1); 0 for a
-  // vertex outside the block or the map, or of no merged node.
-  int32_t at(int32_t b, int32_t i, int32_t j, int32_t k) const;
-};
-
 // Why two faces of a merge are joined or not, by the one rule of both grid
 // writers.
 enum class contact_verdict : int32_t {

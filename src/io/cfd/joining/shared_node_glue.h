@@ -25,6 +25,39 @@ struct block_size {
   }
 };
 
+// The merged node number of every block vertex: the blocks in order, each
+// i fastest, then j, then k (block_size::vertex). starts holds the first
+// vertex of each block and one entry more, the vertex count. Numbers outside
+// 1..merged_count stand for no merged node. Built once for a grid file by
+// `of`, and read by the glue finder, the rule of the joins and the search
+// for contacts left unjoined alike.
+struct merged_vertex_map {
+  std::vector<block_size> blocks;
+  std::vector<std::size_t> starts{0};
+  std::span<const int32_t> numbers;
+  int32_t merged_count = 0;
+
+  // The map of the blocks, in order, up to the first that is empty or whose
+  // vertices the numbers lack (those after it are left out).
+  static merged_vertex_map of(std::span<const block_size> blocks, std::span<const int32_t> numbers,
+                              int32_t merged_count);
+  // The merged number of vertex v of the map (from 0); 0 for none.
+  int32_t node(int64_t v) const {
+    if (v < 0 || static_cast<std::size_t>(v) >= numbers.size()) return 0;
+    const int32_t m = numbers[static_cast<std::size_t>(v)];
+    return m >= 1 && m <= merged_count ? m : 0;
+  }
+  // The place in the map of vertex (i, j, k) of block b (from 1), which must
+  // be a block of the map.
+  int64_t vertex(int32_t b, int32_t i, int32_t j, int32_t k) const {
+    return static_cast<int64_t>(starts[static_cast<std::size_t>(b - 1)]) +
+           blocks[static_cast<std::size_t>(b - 1)].vertex(i, j, k);
+  }
+  // The merged number of vertex (i, j, k) of block b (from 1); 0 for a
+  // vertex outside the block or the map, or of no merged node.
+  int32_t at(int32_t b, int32_t i, int32_t j, int32_t k) const;
+};
+
 // glue_pair_record: 17 words a pair.
 //   WORDS   CONTENT
 //   1-3     first side low i, j, k
@@ -95,6 +128,8 @@ struct refused_contact {
   face_of_block first, second;
   contact_refusal why = contact_refusal::not_node_on_node;
 };
+[[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(const merged_vertex_map& map,
+                                                                   std::vector<refused_contact>* refused = nullptr);
 [[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                                    std::span<const int32_t> merged_numbers,
                                                                    int32_t merged_count,

@@ -190,7 +190,7 @@ void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& 
   std::vector<unjoined_meeting> known;
   for (const refused_contact& c : refused) known.push_back({c.first.block, c.second.block, refusal_reason(c)});
   const std::vector<unjoined_meeting> meetings =
-      explain_unjoined_pairs(find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joined), known);
+      explain_unjoined_pairs(find_unjoined_block_contacts(map, joined), known);
   warn_once_per_part_pair(rc.io, meetings, block_parts, meeting_kind::merged_nodes, "interface", "TASCflow");
 }
 
@@ -248,9 +248,12 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     if (merged_count > 0) {
       turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
                                                  run::resolve_thread_count(rc.thread_count), nodes.take_merged_coordinates);
-      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count, &refused_contacts);
     }
   }
+  // The merged numbers as written, read by the glue finder, the pairs of the
+  // records and the warning of what no interface joins.
+  const merged_vertex_map map = merged_vertex_map::of(sizes, numbers, merged_count);
+  if (nodes_merged && merged_count > 0) merged_contacts = find_shared_node_glues(map, &refused_contacts);
   std::vector<std::size_t> starts(blocks.size() + 1, 0);
   for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + static_cast<std::size_t>(blocks[s].nodes());
   auto block_of = [&](std::size_t s) {
@@ -280,7 +283,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
           if (rc.scratch.bricks.read_next(r) != 0) r[8] = 0;
           // A turned block has its cell j at nj - j.
           const int32_t jc = turned[s] ? b.nj - j : j;
-          flags[static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((jc - 1) + int64_t{b.nj} * (k - 1)))] =
+          flags[static_cast<std::size_t>(sizes[s].vertex(i, jc, k))] =
               r[8] == blocked_material ? 1 : 0;
         }
     tl::TWBLOF(t, flags, static_cast<int32_t>(s + 1), ierr);
@@ -317,7 +320,6 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // already (a glue or interface record, or an earlier contact): a face is
   // in one interface at most, so that faces that tp lays on one another are
   // joined in pairs.
-  const merged_vertex_map map{sizes, starts, numbers, merged_count};
   int32_t next_key = 0;
   for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
   joined_face_set held;
