@@ -114,8 +114,12 @@ struct glue_pair_record {
 // rule (judge_contact) refuses: every pair lies node on node, one to one,
 // with no cell collapsed (a face collapsed along an edge, to a line or to a
 // point is never glued; one that runs once round an axis is), and is not one
-// block's planes folded together. The axes are those of the corners where
-// they fit, else those of the way the faces lie on each other.
+// block's planes folded together. Faces that run once round an axis hold
+// their seam twice: a contact that is one rectangle only taken round a seam,
+// or that lies node on node only cut there (a turn started cells on against
+// another), gives a pair for each piece between the seams
+// (join_round_seams). The axes are those of the corners where they fit,
+// else those of the way the faces lie on each other.
 // The table grows to hold every pair.
 // When `refused` is given it receives the contacts of one rectangle on
 // each face that are no pair, of two distinct blocks, and why.
