@@ -42,16 +42,9 @@ node_coordinate_spans node_coordinates_in_place(const run::work_space& ws, int32
   return {{words, n}, {words + n, n}, {words + 2 * n, n}, ws.get_ws_array_offset(run::ws_slot::global_nodes)};
 }
 
-bool nodes_are_joined(const run::run_context& rc, int32_t node_count) {
-  // Merged numbers run from 1 without gaps: as many as nodes, no two nodes
-  // share one; none yet, nothing is joined.
-  const int32_t merged = rc.state.get_state_word(run::state_word::merged_node_count);
-  return node_count > 0 && merged > 0 && merged != node_count;
-}
-
 node_coordinates copy_merged_node_coordinates(const run::run_context& rc, int32_t node_count) {
   node_coordinates c = copy_node_coordinates(rc.ws, node_count);
-  if (!nodes_are_joined(rc, node_count)) return c;
+  if (!run::nodes_are_joined(rc.state, node_count)) return c;
   const auto n = static_cast<std::size_t>(node_count);
   const std::span<const int32_t> table = rc.ws.array(run::ws_slot::global_nodes);
   if (table.size() < 4 * n) return c;
@@ -62,7 +55,7 @@ node_coordinates copy_merged_node_coordinates(const run::run_context& rc, int32_
 
 node_coordinate_spans merged_node_coordinates_in_place(const run::run_context& rc, int32_t node_count,
                                                        node_coordinates& spare) {
-  if (!nodes_are_joined(rc, node_count)) return node_coordinates_in_place(rc.ws, node_count, spare);
+  if (!run::nodes_are_joined(rc.state, node_count)) return node_coordinates_in_place(rc.ws, node_count, spare);
   spare = copy_merged_node_coordinates(rc, node_count);
   return {spare.x, spare.y, spare.z, 0};
 }

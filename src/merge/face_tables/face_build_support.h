@@ -52,8 +52,7 @@ node_coordinate_spans node_coordinates_in_place(const run::work_space& ws, int32
 // numbers than nodes) each node stands at the place of the first node of its
 // merged number, the merged node the grid files write; the table itself keeps
 // each node's own place, which the next merge starts from. Without joined
-// nodes they are the table's coordinates.
-[[nodiscard]] bool nodes_are_joined(const run::run_context& rc, int32_t node_count);
+// nodes (run::nodes_are_joined) they are the table's coordinates.
 node_coordinates copy_merged_node_coordinates(const run::run_context& rc, int32_t node_count);
 // As node_coordinates_in_place: the table where it lies when no nodes are
 // joined, else the coordinates as merged, copied into `spare`.

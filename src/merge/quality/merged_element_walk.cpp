@@ -391,7 +391,7 @@ bool walk_merged_items(merge_context& mc, measure_code code, change_values chang
   w.thread_count = std::max(run::resolve_thread_count(mc.rc.thread_count), 1);
   w.table = face_support::node_coordinates_in_place(mc.rc.ws, w.node_count, w.spare);
   w.xyz = face_support::merged_node_coordinates_in_place(mc.rc, w.node_count, w.merged_spare);
-  if (face_support::nodes_are_joined(mc.rc, w.node_count)) {
+  if (run::nodes_are_joined(mc.rc.state, w.node_count)) {
     w.node_of = first_node_of_merged_number(mc.rc.ws, w.node_count);
   }
   if (mc.rc.counts.brick_count > 0) {

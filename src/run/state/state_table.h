@@ -105,4 +105,13 @@ struct state_table {
   std::array<int32_t, state_word_count> words_{};
 };
 
+// Whether a tolerance merge joined nodes of the model's node_count: merged
+// numbers run from 1 without gaps, as many as the nodes where no two share
+// one; with none yet, nothing is joined. The grid writers and the merge
+// phase's measures take the merged coordinates and contacts only then.
+[[nodiscard]] inline bool nodes_are_joined(const state_table& state, int64_t node_count) {
+  const int32_t merged = state.get_state_word(state_word::merged_node_count);
+  return node_count > 0 && merged > 0 && merged != node_count;
+}
+
 }  // namespace hf::run

@@ -187,10 +187,16 @@ done
 # A turn of 358 degrees cut at radius 0.75: tp 1e-4 leaves its seam 0.026
 # open, within cfx4ToFoam's reach on the cut face (the root of a tenth of
 # its shortest edge squared, 0.063): the face is glued in two half turns,
-# which the reader takes; glued whole it aborts.
+# which the reader takes as one region; glued whole it aborts. Each block
+# turns past half a turn, so cfx4ToFoam reads its cells inverted, and the
+# writer says so of both.
 run turn_358_cut cfx4 "cylinder 1 3 5 ; 1 4 7 10 13 ; 1 3 ; 0.5 0.75 1 ; 0 90 180 270 358 ; 0 0.4 ;" \
   "supblk 1 1 1 2 5 2" endpart merge "tp 1e-4" write
-written_clean turn_358_cut
+has_line "$work/turn_358_cut/out" "       1 OUTPUT FILE(S) WRITTEN"
+for b in 1 2; do
+  has_line "$work/turn_358_cut/out" " warning - super block     $b of part     1 turns through half a turn or more"
+done
+[ "$(grep -c "^ warning" "$work/turn_358_cut/out")" = 2 ] || fail "turn_358_cut: not two warnings"
 glues turn_358_cut "1-2:24"
 [ "$(sed -n 2p "$work/turn_358_cut/b" | awk '{print $3}')" = 2 ] || fail "turn_358_cut: not two glues"
 regions turn_358_cut 1
@@ -221,6 +227,58 @@ has_line "$work/turns_cut/out" "       1 OUTPUT FILE(S) WRITTEN"
 lacks_line "$work/turns_cut/out" " warning - blocks of part 1 meet in faces that no glue joins:"
 glues turns_cut "1-2:16"
 regions turns_cut 1
+
+# Faces that lie node on node only taken round a seam: a second full turn
+# started one cell on (the index map a cyclic shift) is glued in pieces cut
+# at both seams; a full turn cut in quarters by supblk on a whole turn has
+# the two quarters beside the seam glued to it as the other two, and so it
+# is with the quarters started 45 degrees on, one of them across the seam.
+quarters="cylinder 1 3 ; 1 3 5 7 9 ; 1 3 ; 0.5 1 ;"
+cuts=("supblk 1 1 1 2 2 2" "supblk 1 2 1 2 3 2" "supblk 1 3 1 2 4 2" "supblk 1 4 1 2 5 2")
+run turns_shifted cfx4 "$turn" "0.5 1 ; 0 360 ; 0 1 ;" endpart "$turn" "0.5 1 ; 45 405 ; 1 2 ;" endpart \
+  merge "tp 0.001" write
+run quarters_on_turn cfx4 "$quarters 0 90 180 270 360 ; 0 1 ;" "${cuts[@]}" endpart "$turn" "0.5 1 ; 0 360 ; 1 2 ;" \
+  endpart merge "tp 0.001" write
+run quarters_across_seam cfx4 "$quarters 45 135 225 315 405 ; 0 1 ;" "${cuts[@]}" endpart \
+  "$turn" "0.5 1 ; 0 360 ; 1 2 ;" endpart merge "tp 0.001" write
+for name in turns_shifted quarters_on_turn quarters_across_seam; do
+  has_line "$work/$name/out" "       1 OUTPUT FILE(S) WRITTEN"
+  lacks_line "$work/$name/out" "   the CFX4 file holds the blocks unjoined there"
+  regions $name 1
+done
+glues turns_shifted "1-1:4 1-2:16 2-2:4"
+glues quarters_on_turn "1-2:4 1-4:4 1-5:4 2-3:4 2-5:4 3-4:4 3-5:4 4-5:4 5-5:4"
+glues quarters_across_seam "1-2:4 1-4:4 1-5:4 2-3:4 2-5:4 3-4:4 3-5:4 4-5:4 5-5:4"
+
+# A quarter cylinder from the axis cut across z by supblk, and the same two
+# blocks as two parts joined by tp: the face between them has cells
+# collapsed onto the axis, which no glue takes; both are told, and left in
+# two regions.
+run axis_quarter_cut cfx4 "cylinder 1 3 ; 1 3 ; 1 3 5 ; 0 1 ; 0 90 ; 0 1 2 ;" "supblk 1 1 1 2 2 2" "supblk 1 1 2 2 2 3" \
+  endpart merge write
+run axis_quarters_joined cfx4 "cylinder 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 90 ; 0 1 ;" endpart \
+  "cylinder 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 90 ; 1 2 ;" endpart merge "tp 0.001" write
+has_line "$work/axis_quarter_cut/out" " warning - blocks of part 1 meet in faces that no glue joins:"
+has_line "$work/axis_quarters_joined/out" "$(unjoined 1 2)"
+for name in axis_quarter_cut axis_quarters_joined; do
+  has_line "$work/$name/out" "   the CFX4 file holds the blocks unjoined there"
+  glues $name ""
+  regions $name 2
+done
+
+# A cylinder block of half a turn or more, which cfx4ToFoam reads inverted
+# by the edges from its first corner, is warned of; one of 170 degrees is
+# read as it is.
+run turn_190 cfx4 "$turn" "0.5 1.5 ; 0 190 ; 0 1 ;" endpart merge write
+run turn_170 cfx4 "$turn" "0.5 1.5 ; 0 170 ; 0 1 ;" endpart merge write
+has_line "$work/turn_190/out" " warning - super block     1 of part     1 turns through half a turn or more"
+has_line "$work/turn_190/out" "   that no block turns through half a turn or more"
+read_into_foam "$work/turn_190/b"
+[ -z "$foam_log" ] || grep -q "Number of negative volume cells: 32" "$foam_log" ||
+  fail "turn_190: checkMesh does not find the 32 cells inverted"
+written_clean turn_170
+read_into_foam "$work/turn_170/b"
+[ -z "$foam_log" ] || grep -qx "Mesh OK." "$foam_log" || fail "turn_170: checkMesh does not say Mesh OK."
 
 # Faces of 2 x 2 and 2 x 4 cells tied by a bb interface, the second finer
 # along its second direction: no glue (cfx4ToFoam aborts on a glue of

@@ -241,6 +241,12 @@ for name in cfx4_join_full_turns_stacked cfx4_join_rings_side_by_side; do
   has_line "$work/$name/turns.geo" "    2      8      4     64    162"
   one_region "$work/$name/turns.geo"
 done
+# A second turn started one cell on, and a turn cut in quarters on a whole
+# turn: joined round the seam, read as one region (checkMesh found two).
+for name in cfx4_join_turn_shifted cfx4_join_quarters_on_turn; do
+  run_case $name o=turns.geo
+  one_region "$work/$name/turns.geo"
+done
 run_case cfx4_join_folded_middle o=folded.geo
 grid=$work/cfx4_join_folded_middle/folded.geo
 has_line "$grid" "    3      4      2      3     24"

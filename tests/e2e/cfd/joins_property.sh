@@ -22,15 +22,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Their failures are told and not counted; take a line off once its fault
 # is mended (the run says which now pass).
 known_failures=(
-  "blocks_sheared:cfx4:a face of cells leaning far over is taken for a collapsed one, left unglued"
-  "turns_shifted:cfx4:full turns started cells apart (an index map that shifts round) are not glued"
-  "turns_shifted:tascflow:full turns started cells apart (an index map that shifts round) are not joined"
-  "turn_on_cut_turn:cfx4:pieces of a cut full turn on a whole one are told they meet in no rectangle"
-  "turn_on_cut_turn:tascflow:pieces of a cut full turn on a whole one are told they meet in no rectangle"
-  "axis_arcs_cut:tascflow:the cut form across the axis is joined with cells of three corners, the tp form is not"
-  "wide_arc:cfx4:a block of a half turn or more is read inverted by cfx4ToFoam without a warning"
-  "blocks_finer:cfx4:a face against one of finer cells (every other node shared) is told they meet in no rectangle"
-  "blocks_finer:tascflow:a face against one of finer cells (every other node shared) is told they meet in no rectangle"
 )
 
 args=("$1" --models "${HEXFORGE_JOINS_MODELS:-200}" --foam "${HEXFORGE_JOINS_FOAM:-22}"

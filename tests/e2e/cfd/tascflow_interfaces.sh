@@ -187,6 +187,42 @@ has_line "$work/turns_cut/out" "       2 OUTPUT FILE(S) WRITTEN"
 ! grep -q "^ warning" "$work/turns_cut/out" || fail "turns_cut: warned of"
 interface_nodes turns_cut "1-2:27"
 
+# Faces that lie node on node only taken round a seam: a second full turn
+# started one cell on (the index map a cyclic shift) is joined in two
+# interfaces cut at the seams; a full turn cut in quarters by supblk on a
+# whole turn has each quarter joined to it, the one across the seam of the
+# whole turn (the quarters started 45 degrees on) in two interfaces.
+quarters="cylinder 1 3 ; 1 3 5 7 9 ; 1 3 ; 0.5 1 ;"
+cuts=("supblk 1 1 1 2 2 2" "supblk 1 2 1 2 3 2" "supblk 1 3 1 2 4 2" "supblk 1 4 1 2 5 2")
+run turns_shifted tascflow "$turn" "0.5 1 ; 0 360 ; 0 1 ;" endpart "$turn" "0.5 1 ; 45 405 ; 1 2 ;" endpart \
+  merge "tp 0.001" write
+run quarters_on_turn tascflow "$quarters 0 90 180 270 360 ; 0 1 ;" "${cuts[@]}" endpart \
+  "$turn" "0.5 1 ; 0 360 ; 1 2 ;" endpart merge "tp 0.001" write
+run quarters_across_seam tascflow "$quarters 45 135 225 315 405 ; 0 1 ;" "${cuts[@]}" endpart \
+  "$turn" "0.5 1 ; 0 360 ; 1 2 ;" endpart merge "tp 0.001" write
+for name in turns_shifted quarters_on_turn quarters_across_seam; do
+  has_line "$work/$name/out" "       2 OUTPUT FILE(S) WRITTEN"
+  ! grep -q "^ warning" "$work/$name/out" || fail "$name: warned of"
+done
+interface_nodes turns_shifted "1-1:9 1-2:24 1-2:6 2-2:9"
+interface_nodes quarters_on_turn "1-2:9 1-4:9 1-5:9 2-3:9 2-5:9 3-4:9 3-5:9 4-5:9 5-5:9"
+interface_nodes quarters_across_seam "1-2:9 1-4:9 1-5:9 2-3:9 2-5:9 3-4:9 3-5:9 4-5:6 4-5:6 5-5:9"
+
+# A quarter cylinder from the axis cut across z by supblk, and the same two
+# blocks as two parts joined by tp: the face between them has cells
+# collapsed onto the axis; neither is an interface, and both are told.
+run axis_quarter_cut tascflow "cylinder 1 3 ; 1 3 ; 1 3 5 ; 0 1 ; 0 90 ; 0 1 2 ;" "supblk 1 1 1 2 2 2" \
+  "supblk 1 1 2 2 2 3" endpart merge write
+run axis_quarters_joined tascflow "cylinder 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 90 ; 0 1 ;" endpart \
+  "cylinder 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 90 ; 1 2 ;" endpart merge "tp 0.001" write
+has_line "$work/axis_quarter_cut/out" " warning - blocks of part 1 meet in faces that no interface joins:"
+has_line "$work/axis_quarter_cut/out" "   points of a face coincide as the file holds them (two corners of a cell):"
+has_line "$work/axis_quarters_joined/out" "$(unjoined 1 2)"
+for name in axis_quarter_cut axis_quarters_joined; do
+  has_line "$work/$name/out" "   the TASCflow file holds the blocks unjoined there"
+  interfaces $name ""
+done
+
 # Faces of 2 x 2 and 2 x 4 cells tied by a bb interface, the second finer
 # along its second direction: TASCLIB refuses the pair for its node counts,
 # and the two faces are written as the regions of a bad match, no interface.

@@ -120,8 +120,8 @@ class joined_planes : public ::testing::Test {
 
 TEST_F(joined_planes, CoordinatesAsMergedTakeTheFirstNodeOfEachMergedNumber) {
   const int32_t n = joined.node_count();
-  ASSERT_TRUE(face_support::nodes_are_joined(joined.rc(), n));
-  ASSERT_FALSE(face_support::nodes_are_joined(typed.rc(), n));
+  ASSERT_TRUE(run::nodes_are_joined(joined.rc().state, n));
+  ASSERT_FALSE(run::nodes_are_joined(typed.rc().state, n));
   const face_support::node_coordinates want = face_support::copy_node_coordinates(typed.rc().ws, n);
   EXPECT_EQ(face_support::copy_merged_node_coordinates(joined.rc(), n).x, want.x);
   EXPECT_EQ(face_support::copy_merged_node_coordinates(joined.rc(), n).z, want.z);

@@ -22,8 +22,6 @@
 namespace hf::io {
 namespace {
 
-constexpr float glue_distance_limit = 0.001f;
-
 // The vertex lines of one buffer of the file (about 12 MB): few enough
 // buffers that starting their workers costs little.
 constexpr int64_t buffer_vertex_lines = int64_t{1} << 18;
@@ -260,7 +258,7 @@ struct grid_writer {
     for (const glue_entry& e : halves) keys.push_back(e.half);
     for (std::size_t i = 0; i < halves.size(); ++i) {
       const glue_match m = find_glue_partner(keys, i);
-      if (m.result != glue_search::found || m.distance > glue_distance_limit) continue;
+      if (!is_matching_partner(m)) continue;
       const std::size_t j = m.partner;
       // A glue pairs cells one to one: faces of other cell counts, or a face
       // with a cell collapsed as the file holds it, stay unjoined.
@@ -322,8 +320,7 @@ struct grid_writer {
       for (int32_t p = 0; p < na; ++p) {
         ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
         ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
-        const auto v = static_cast<std::size_t>(start + (ijk[0] - 1) +
-                                                int64_t{s.ni} * ((ijk[1] - 1) + int64_t{s.nj} * (ijk[2] - 1)));
+        const auto v = static_cast<std::size_t>(start + s.vertex(ijk[0], ijk[1], ijk[2]));
         const std::size_t shown = shown_vertex(v);
         points.push_back({in.x[shown], in.y[shown], in.z[shown]});
       }
@@ -350,7 +347,8 @@ struct grid_writer {
     std::vector<joined_faces> joins;
     joined_face_set held;
     std::vector<refused_contact> refused_contacts;
-    for (const glue_pair_record& p : find_shared_node_glues(sizes, in.merged_numbers, in.merged_count, &refused_contacts)) {
+    const merged_vertex_map map = merged_vertex_map::of(sizes, in.merged_numbers, in.merged_count);
+    for (const glue_pair_record& p : find_shared_node_glues(map, &refused_contacts)) {
       const face_of_block a = p.first_face(), b = p.second_face();
       if (held.holds_area_of(a) || held.holds_area_of(b)) continue;
       // Distinct merged nodes may still lie on one point as the file holds
@@ -377,9 +375,6 @@ struct grid_writer {
       }
     }
     glue_count = static_cast<int64_t>(pairs.size());
-    std::vector<std::size_t> starts{0};
-    for (const block_size& b : sizes) starts.push_back(starts.back() + static_cast<std::size_t>(b.vertices()));
-    const merged_vertex_map map{sizes, starts, in.merged_numbers, in.merged_count};
     warn_of_unjoined_contacts(io, map, joins, refused_contacts, refused, origins(), "glue", "CFX4");
   }
 

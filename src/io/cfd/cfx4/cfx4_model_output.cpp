@@ -57,9 +57,9 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   if (read_patch_records(rc, records) != run::io_ok) return 0;
   std::vector<float> x = coordinate_values(nodes.x_words), y = coordinate_values(nodes.y_words),
                      z = coordinate_values(nodes.z_words);
-  warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4);
+  const std::vector<bool> warned = warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
-  const bool nodes_merged = merged_count != nodes.count();
+  const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::span<const int32_t> merged_numbers = nodes.merged_numbers;
   std::vector<int32_t> turned_numbers;
   held_point_lookup held_point;
@@ -72,6 +72,12 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
     for (const std::optional<block_size>& b : blocks) sizes.push_back(b.value_or(block_size{}));
     held_point = held_points_as_turned(nodes, std::move(sizes), std::move(turned));
   }
+  std::vector<block_size> sizes;
+  for (const std::optional<block_size>& b : blocks) {
+    if (!b) break;
+    sizes.push_back(*b);
+  }
+  warn_of_folded_corner_edges(rc, sizes, x, y, z, warned);
   std::vector<int32_t> block_parts;
   for (std::size_t b = 1; b <= blocks.size(); ++b) {
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);

@@ -7,11 +7,14 @@
 #include <bit>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "io/cfd/cfx4/cfx4_grid_lines.h"
 #include "io/cfd/checks/coordinate_resolution.h"
+#include "io/cfd/super_blocks/block_turns.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "io/tasclib/grd_records.h"
 #include "run/comments/saved_comments.h"
@@ -41,7 +44,45 @@ bool made_by_cylinder_part(const run::saved_comments& comments, int32_t r,
   return std::find(cylinders.begin(), cylinders.end(), first) != cylinders.end();
 }
 
+// A point as the CFX4 file prints it, read back.
+point3 printed_point(float x, float y, float z) {
+  std::array<char, cfx4_vertex_line_columns + 1> line{};
+  (void)put_cfx4_vertex_line(line.data(), x, y, z);
+  const std::string_view text(line.data(), cfx4_vertex_line_columns);
+  const auto field = [&](std::size_t n) {
+    return std::strtod(std::string(text.substr(n * 15, 15)).c_str(), nullptr);
+  };
+  return {field(0), field(1), field(2)};
+}
+
 }  // namespace
+
+bool corner_edges_fold(const block_size& b, int64_t first_vertex, std::span<const float> x, std::span<const float> y,
+                       std::span<const float> z) {
+  if (first_vertex < 0 || b.ni < 2 || b.nj < 2 || b.nk < 2) return false;
+  const int64_t end = first_vertex + b.vertices();
+  if (end > static_cast<int64_t>(x.size()) || end > static_cast<int64_t>(y.size()) ||
+      end > static_cast<int64_t>(z.size())) {
+    return false;
+  }
+  const auto at = [&](int32_t i, int32_t j, int32_t k) {
+    const auto v = static_cast<std::size_t>(first_vertex + b.vertex(i, j, k));
+    return printed_point(x[v], y[v], z[v]);
+  };
+  const point3 o = at(1, 1, 1), pi = at(b.ni, 1, 1), pj = at(1, b.nj, 1), pk = at(1, 1, b.nk);
+  const point3 ei{pi.x - o.x, pi.y - o.y, pi.z - o.z}, ej{pj.x - o.x, pj.y - o.y, pj.z - o.z},
+      ek{pk.x - o.x, pk.y - o.y, pk.z - o.z};
+  const double triple = (ei.y * ej.z - ei.z * ej.y) * ek.x + (ei.z * ej.x - ei.x * ej.z) * ek.y +
+                        (ei.x * ej.y - ei.y * ej.x) * ek.z;
+  // An edge the file prints with no length is a collapse, told with its own
+  // remedy (a full turn, an axis, digits lost far from the origin).
+  const point3 zero{};
+  if (triple > 0 || distance(ei, zero) == 0 || distance(ej, zero) == 0 || distance(ek, zero) == 0) return false;
+  const auto n = static_cast<std::size_t>(b.vertices());
+  const auto first = static_cast<std::size_t>(first_vertex);
+  return block_votes_right_handed(
+      vote_block_cells(b.ni, b.nj, b.nk, x.subspan(first, n), y.subspan(first, n), z.subspan(first, n), 1));
+}
 
 model_resolution resolution_of_model(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                                      int significant_digits) {
@@ -69,7 +110,9 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
     return {};
   }
   const auto at = [&](std::array<int64_t, 3> ijk) {
-    const auto v = static_cast<std::size_t>(first_vertex + ijk[0] + n[0] * (ijk[1] + n[1] * ijk[2]));
+    const auto v = static_cast<std::size_t>(first_vertex + b.vertex(static_cast<int32_t>(ijk[0]) + 1,
+                                                                    static_cast<int32_t>(ijk[1]) + 1,
+                                                                    static_cast<int32_t>(ijk[2]) + 1));
     return point3{x[v], y[v], z[v]};
   };
   // The size of the block: the diagonal of its corners' box.
@@ -168,9 +211,10 @@ collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_ver
   return found.collapsed_line ? collapsed_edge_kind::collapsed_line : collapsed_edge_kind::none;
 }
 
-void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
-                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
-                                    grid_file_reader reader) {
+std::vector<bool> warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
+                                                 std::span<const float> x, std::span<const float> y,
+                                                 std::span<const float> z, grid_file_reader reader) {
+  std::vector<bool> warned(blocks.size(), false);
   const model_resolution model = resolution_of_model(
       x, y, z, reader == grid_file_reader::cfx4 ? cfx4_vertex_digits : tasclib::grd_real_digits);
   int64_t first_vertex = 0;
@@ -181,6 +225,7 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
     first_vertex += b.vertices();
     const bool loop_warned = found.closed_loop && reader == grid_file_reader::cfx4;
     if (!loop_warned && !found.collapsed_line) continue;
+    warned[s] = true;
     const run::saved_comments::user_part_place origin = rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
     run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
                                   run::format_integer(origin.part, 5) + " has a corner edge of no length");
@@ -202,6 +247,26 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
       run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: move one");
       run::write_message(rc.io, "   of the edge's corners off the other");
     }
+  }
+  return warned;
+}
+
+void warn_of_folded_corner_edges(run::run_context& rc, std::span<const block_size> blocks, std::span<const float> x,
+                                 std::span<const float> y, std::span<const float> z, const std::vector<bool>& warned) {
+  int64_t first_vertex = 0;
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    const block_size& b = blocks[s];
+    const int64_t first = first_vertex;
+    first_vertex += b.vertices();
+    if ((s < warned.size() && warned[s]) || !corner_edges_fold(b, first, x, y, z)) continue;
+    const run::saved_comments::user_part_place origin = rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
+    const bool cylinder = made_by_cylinder_part(rc.comments, static_cast<int32_t>(s) + 1, origin);
+    run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
+                                  run::format_integer(origin.part, 5) +
+                                  (cylinder ? " turns through half a turn or more" : " has left-handed corner edges"));
+    run::write_message(rc.io, "   cfx4ToFoam reads every cell of it inverted: cut the part with supblk so");
+    run::write_message(rc.io, cylinder ? "   that no block turns through half a turn or more"
+                                       : "   that the edges from each block's first corner are right-handed");
   }
 }
 
@@ -228,7 +293,7 @@ std::vector<int32_t> cylinder_part_blocks(const run::saved_comments& store, int3
 }
 
 void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader) {
-  warn_of_collapsed_corner_edges(rc, super_block_sizes(rc.comments), coordinate_values(nodes.x_words),
+  (void)warn_of_collapsed_corner_edges(rc, super_block_sizes(rc.comments), coordinate_values(nodes.x_words),
                                  coordinate_values(nodes.y_words), coordinate_values(nodes.z_words), reader);
 }
 

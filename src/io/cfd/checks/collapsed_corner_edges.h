@@ -63,6 +63,16 @@ struct model_resolution {
                                                                std::span<const float> z,
                                                                const model_resolution& model);
 
+// Whether cfx4ToFoam, which takes a block for left-handed where the edges
+// from its first corner (vertex 1, 1, 1 to the far ends of i, j and k, as
+// the CFX4 file prints them) are not right-handed, reads every cell of a
+// block inverted: those edges are not right-handed while its cells vote
+// right-handed (a cylinder block of half a turn or more). A block flat in a
+// direction, whose vertices the coordinates lack, or one of whose three
+// edges the file prints with no length (a collapse, told apart), is not.
+[[nodiscard]] bool corner_edges_fold(const block_size& b, int64_t first_vertex, std::span<const float> x,
+                                     std::span<const float> y, std::span<const float> z);
+
 // The reader of the grid file: cfx4ToFoam judges a CFX4 block's handedness
 // from its corner edges, so a CFX4 block closed on itself is warned of;
 // TASCflow's subgrids are told of collapsed lines alone.
@@ -76,9 +86,19 @@ enum class grid_file_reader { cfx4, tascflow };
 // block part, one corner moved off the other; where the edge may have been
 // rounded away, the model built near the origin as well (the coordinates
 // hold an edge rounded away as they hold one meshed to no length).
-void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
-                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
-                                    grid_file_reader reader);
+// Returns the blocks warned of.
+std::vector<bool> warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
+                                                 std::span<const float> x, std::span<const float> y,
+                                                 std::span<const float> z, grid_file_reader reader);
+
+// Writes a counted warning for each block that cfx4ToFoam reads inverted
+// (corner_edges_fold) on the coordinates as the CFX4 file holds them (after
+// a merge, those of the merged nodes, the blocks turned), but those warned
+// of already, naming the part and the block's place in it, with the remedy:
+// a cut with supblk below a half turn for a cylinder part, else one that
+// makes the edges from each block's first corner right-handed.
+void warn_of_folded_corner_edges(run::run_context& rc, std::span<const block_size> blocks, std::span<const float> x,
+                                 std::span<const float> y, std::span<const float> z, const std::vector<bool>& warned);
 
 // The sizes of the super blocks as their records list them, and the values
 // of coordinate words (IEEE singles in 32-bit words).

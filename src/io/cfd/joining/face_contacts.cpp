@@ -9,18 +9,6 @@
 
 namespace hf::io {
 
-int32_t merged_vertex_map::at(int32_t b, int32_t i, int32_t j, int32_t k) const {
-  if (b < 1 || static_cast<std::size_t>(b) > blocks.size() || static_cast<std::size_t>(b) >= starts.size()) return 0;
-  const block_size& s = blocks[static_cast<std::size_t>(b - 1)];
-  if (i < 1 || i > s.ni || j < 1 || j > s.nj || k < 1 || k > s.nk) return 0;
-  const std::size_t v = starts[static_cast<std::size_t>(b - 1)] + static_cast<std::size_t>(i - 1) +
-                        static_cast<std::size_t>(s.ni) *
-                            (static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(s.nj) * static_cast<std::size_t>(k - 1));
-  if (v >= numbers.size()) return 0;
-  const int32_t m = numbers[v];
-  return m >= 1 && m <= merged_count ? m : 0;
-}
-
 bool read_merged_face(const merged_vertex_map& map, const face_of_block& f, face_point_grid& g) {
   int fixed = 0, a = 0, b = 0;
   if (f.block < 1 || static_cast<std::size_t>(f.block) > map.blocks.size()) return false;
@@ -154,6 +142,214 @@ bool are_folded_planes(const merged_vertex_map& map, const face_of_block& a, con
   return true;
 }
 
+// The direction along which a face grid closes on itself (0 along a, 1
+// along b): its first and last lines hold the same nodes, two cells apart
+// or more; -1 for neither.
+int closed_direction(const face_grid& g) {
+  const face_point_grid& f = g.points;
+  if (f.na >= 3 && f.nb >= 2) {
+    bool closed = true;
+    for (int32_t q = 0; q < f.nb && closed; ++q) closed = f.id(0, q) == f.id(f.na - 1, q);
+    if (closed) return 0;
+  }
+  if (f.nb >= 3 && f.na >= 2) {
+    bool closed = true;
+    for (int32_t p = 0; p < f.na && closed; ++p) closed = f.id(p, 0) == f.id(p, f.nb - 1);
+    if (closed) return 1;
+  }
+  return -1;
+}
+
+// The rectangle of a face's shared nodes, lo..hi along each direction of
+// its grid (0 a, 1 b). Along the closed direction, of period n - 1, the
+// positions run on past the seam (n - 1 + t is position t again); full: the
+// shared nodes run the whole way round.
+struct shared_span {
+  int closed = -1;
+  int32_t period = 0;
+  std::array<int32_t, 2> lo{}, hi{};
+  bool full = false;
+
+  int32_t length(int d) const { return hi[static_cast<std::size_t>(d)] - lo[static_cast<std::size_t>(d)] + 1; }
+  // The grid index of a position along direction d.
+  int32_t index(int d, int32_t position) const { return d == closed ? position % period : position; }
+};
+
+// The span of the set bits of a face grid (bit p + na q): one rectangle, or
+// one round the seam of the closed direction; false when they are none, or
+// only a line.
+bool find_shared_span(const face_grid& g, int closed, const std::vector<bool>& bits, shared_span& s) {
+  const int32_t n[2] = {g.points.na, g.points.nb};
+  const auto bit = [&](int32_t p, int32_t q) { return bits[static_cast<std::size_t>(p + int64_t{n[0]} * q)]; };
+  s.closed = closed;
+  for (int d = 0; d < 2; ++d) {
+    const auto du = static_cast<std::size_t>(d);
+    // The lines along d holding a set bit.
+    std::vector<bool> line(static_cast<std::size_t>(n[d]), false);
+    for (int32_t q = 0; q < n[1]; ++q) {
+      for (int32_t p = 0; p < n[0]; ++p) {
+        if (bit(p, q)) line[static_cast<std::size_t>(d == 0 ? p : q)] = true;
+      }
+    }
+    if (d != closed) {
+      const auto first = std::find(line.begin(), line.end(), true);
+      if (first == line.end()) return false;
+      const auto last = std::find(line.rbegin(), line.rend(), true);
+      s.lo[du] = static_cast<int32_t>(first - line.begin());
+      s.hi[du] = static_cast<int32_t>(line.rend() - last) - 1;
+      if (std::find(first, last.base(), false) != last.base()) return false;
+      continue;
+    }
+    // Round the seam: one arc of the positions 0 .. period - 1.
+    s.period = n[d] - 1;
+    const int32_t p = s.period;
+    const auto set = [&](int32_t x) { return static_cast<bool>(line[static_cast<std::size_t>(((x % p) + p) % p)]); };
+    const auto count = static_cast<int32_t>(std::count(line.begin(), line.end() - 1, true));
+    if (count == 0) return false;
+    if (count == p) {
+      s.full = true;
+      s.lo[du] = 0;
+      s.hi[du] = p;
+      continue;
+    }
+    int32_t starts = 0;
+    for (int32_t x = 0; x < p; ++x) {
+      if (set(x) && !set(x - 1)) {
+        ++starts;
+        s.lo[du] = x;
+      }
+    }
+    if (starts != 1) return false;
+    s.hi[du] = s.lo[du] + count - 1;
+  }
+  if (s.lo[0] == s.hi[0] || s.lo[1] == s.hi[1]) return false;
+  // Nothing set outside the rectangle, nothing unset in it.
+  const auto inside = [&](int d, int32_t at) {
+    const auto du = static_cast<std::size_t>(d);
+    if (d != closed) return at >= s.lo[du] && at <= s.hi[du];
+    if (s.full) return true;
+    const int32_t x = at % s.period;
+    return ((x - s.lo[du]) % s.period + s.period) % s.period < s.length(d);
+  };
+  for (int32_t q = 0; q < n[1]; ++q) {
+    for (int32_t p = 0; p < n[0]; ++p) {
+      if (bit(p, q) != (inside(0, p) && inside(1, q))) return false;
+    }
+  }
+  return true;
+}
+
+// The grid of a span, positions from its low corner.
+face_grid span_grid(const face_grid& g, const shared_span& s) {
+  face_grid u;
+  u.fixed = g.fixed;
+  u.a = g.a;
+  u.b = g.b;
+  u.points.na = s.length(0);
+  u.points.nb = s.length(1);
+  u.points.ids.resize(static_cast<std::size_t>(int64_t{u.points.na} * u.points.nb));
+  for (int32_t q = 0; q < u.points.nb; ++q) {
+    for (int32_t p = 0; p < u.points.na; ++p) {
+      u.points.ids[static_cast<std::size_t>(p + int64_t{u.points.na} * q)] =
+          g.number(s.index(0, s.lo[0] + p), s.index(1, s.lo[1] + q));
+    }
+  }
+  return u;
+}
+
+// The face range of positions p0..p1, q0..q1 of a span (from its low
+// corner) that crosses no seam inside.
+face_range span_piece_range(const face_of_block& f, const face_grid& g, const shared_span& s,
+                            const std::array<int32_t, 2>& from, const std::array<int32_t, 2>& to) {
+  std::array<int32_t, 6> bounds{f.range.i1, f.range.i2, f.range.j1, f.range.j2, f.range.k1, f.range.k2};
+  for (int d = 0; d < 2; ++d) {
+    const auto du = static_cast<std::size_t>(d);
+    int32_t x0 = s.lo[du] + from[du], x1 = s.lo[du] + to[du];
+    if (d == s.closed && x1 > s.period) {
+      x0 -= s.period;
+      x1 -= s.period;
+    }
+    const auto axis = static_cast<std::size_t>(d == 0 ? g.a : g.b);
+    const int32_t base = f.range.low(static_cast<int>(axis));
+    bounds[2 * axis] = base + x0;
+    bounds[2 * axis + 1] = base + x1;
+  }
+  return {bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]};
+}
+
+// The place on grid v of point (p, q) of grid u when v lies on u the way w
+// says.
+std::array<int32_t, 2> laid_point(const face_grid& v, const lay& w, int32_t p, int32_t q) {
+  int32_t pv = w.swapped ? q : p, qv = w.swapped ? p : q;
+  if (w.reverse_a) pv = v.points.na - 1 - pv;
+  if (w.reverse_b) qv = v.points.nb - 1 - qv;
+  return {pv, qv};
+}
+
+// The starts of a full turn's span that put the node at the other side's
+// low corner on one of its corners: few, as a node lies once on a seam line.
+std::vector<int32_t> roll_starts(const face_grid& g, const shared_span& s, int32_t corner_node) {
+  constexpr std::size_t most_starts = 8;
+  std::vector<int32_t> starts;
+  const int open = 1 - s.closed;
+  const auto ou = static_cast<std::size_t>(open);
+  for (int32_t x = 0; x < s.period && starts.size() < most_starts; ++x) {
+    for (const int32_t at : {s.lo[ou], s.hi[ou]}) {
+      const int32_t node = s.closed == 0 ? g.number(x, at) : g.number(at, x);
+      if (node == corner_node) {
+        starts.push_back(x);
+        break;
+      }
+    }
+  }
+  return starts;
+}
+
+// The pieces of span grids u (of face a) and v (of face b) laid the way w
+// says, cut at the seams of both, each judged by the rule.
+std::vector<contact_piece> cut_at_seams(const merged_vertex_map& map, const face_of_block& fa, const face_grid& ga,
+                                        const shared_span& sa, const face_grid& u, const face_of_block& fb,
+                                        const face_grid& gb, const shared_span& sb, const face_grid& v, const lay& w,
+                                        contact_verdict& why) {
+  std::array<std::vector<int32_t>, 2> cuts;
+  const int32_t n[2] = {u.points.na, u.points.nb};
+  for (int d = 0; d < 2; ++d) cuts[static_cast<std::size_t>(d)] = {0, n[d] - 1};
+  const auto seams_inside = [](const shared_span& s, int32_t length, auto add) {
+    if (s.closed < 0) return;
+    for (int32_t t = 1; t + 1 < length; ++t) {
+      if ((s.lo[static_cast<std::size_t>(s.closed)] + t) % s.period == 0) add(t);
+    }
+  };
+  seams_inside(sa, sa.length(sa.closed < 0 ? 0 : sa.closed),
+               [&](int32_t t) { cuts[static_cast<std::size_t>(sa.closed)].push_back(t); });
+  seams_inside(sb, sb.length(sb.closed < 0 ? 0 : sb.closed), [&](int32_t t) {
+    if (sb.closed == 0) {
+      cuts[w.swapped ? 1 : 0].push_back(w.reverse_a ? v.points.na - 1 - t : t);
+    } else {
+      cuts[w.swapped ? 0 : 1].push_back(w.reverse_b ? v.points.nb - 1 - t : t);
+    }
+  });
+  for (std::vector<int32_t>& c : cuts) {
+    std::sort(c.begin(), c.end());
+    c.erase(std::unique(c.begin(), c.end()), c.end());
+  }
+  std::vector<contact_piece> pieces;
+  for (std::size_t m = 0; m + 1 < cuts[1].size(); ++m) {
+    for (std::size_t l = 0; l + 1 < cuts[0].size(); ++l) {
+      const std::array<int32_t, 2> from{cuts[0][l], cuts[1][m]}, to{cuts[0][l + 1], cuts[1][m + 1]};
+      const std::array<int32_t, 2> v0 = laid_point(v, w, from[0], from[1]), v1 = laid_point(v, w, to[0], to[1]);
+      contact_piece piece;
+      piece.first = {fa.block, span_piece_range(fa, ga, sa, from, to)};
+      piece.second = {fb.block, span_piece_range(fb, gb, sb, {std::min(v0[0], v1[0]), std::min(v0[1], v1[1])},
+                                                 {std::max(v0[0], v1[0]), std::max(v0[1], v1[1])})};
+      why = judge_contact(map, piece.first, piece.second, &piece.axes);
+      if (why != contact_verdict::joined) return {};
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
 }  // namespace
 
 contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block& a, const face_of_block& b,
@@ -174,6 +370,56 @@ contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block&
   if (are_folded_planes(map, a, ga, b, gb)) return contact_verdict::folded_planes;
   if (axes != nullptr) *axes = axes_of_lay(a, ga, b, gb, *fits);
   return contact_verdict::joined;
+}
+
+std::vector<contact_piece> join_round_seams(const merged_vertex_map& map, const face_of_block& a,
+                                            const face_of_block& b, contact_verdict& why) {
+  why = contact_verdict::not_node_on_node;
+  face_grid ga, gb;
+  if (!read_face_grid(map, a, ga) || !read_face_grid(map, b, gb)) {
+    why = contact_verdict::not_faces;
+    return {};
+  }
+  const int closed_a = closed_direction(ga), closed_b = closed_direction(gb);
+  if (closed_a < 0 && closed_b < 0) return {};
+  // The nodes each face shares with the other.
+  const auto shared_bits = [](const face_grid& g, const face_grid& other) {
+    std::vector<int32_t> nodes = other.points.ids;
+    std::sort(nodes.begin(), nodes.end());
+    std::vector<bool> bits(g.points.ids.size());
+    for (std::size_t e = 0; e < bits.size(); ++e) bits[e] = std::binary_search(nodes.begin(), nodes.end(), g.points.ids[e]);
+    return bits;
+  };
+  shared_span sa, sb;
+  if (!find_shared_span(ga, closed_a, shared_bits(ga, gb), sa) || !find_shared_span(gb, closed_b, shared_bits(gb, ga), sb)) {
+    return {};
+  }
+  // A span the whole way round may start anywhere: it is taken from each
+  // line that puts the other side's low corner on one of its corners (b's
+  // when both run the whole way round).
+  shared_span* rolled = sb.full ? &sb : sa.full ? &sa : nullptr;
+  std::vector<int32_t> starts{rolled != nullptr ? rolled->lo[static_cast<std::size_t>(rolled->closed)] : 0};
+  if (rolled != nullptr) {
+    const face_grid other = rolled == &sb ? span_grid(ga, sa) : span_grid(gb, sb);
+    starts = roll_starts(rolled == &sb ? gb : ga, *rolled, other.number(0, 0));
+  }
+  for (const int32_t start : starts) {
+    if (rolled != nullptr) {
+      rolled->lo[static_cast<std::size_t>(rolled->closed)] = start;
+      rolled->hi[static_cast<std::size_t>(rolled->closed)] = start + rolled->period;
+    }
+    const face_grid u = span_grid(ga, sa), v = span_grid(gb, sb);
+    for (const bool swapped : {false, true}) {
+      for (const bool reverse_a : {false, true}) {
+        for (const bool reverse_b : {false, true}) {
+          const lay w{swapped, reverse_a, reverse_b};
+          if (!lays_node_on_node(u, v, w)) continue;
+          return cut_at_seams(map, a, ga, sa, u, b, gb, sb, v, w, why);
+        }
+      }
+    }
+  }
+  return {};
 }
 
 bool faces_overlap(const face_of_block& a, const face_of_block& b) {

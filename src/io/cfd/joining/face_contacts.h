@@ -16,21 +16,6 @@
 
 namespace hf::io {
 
-// The merged node number of every block vertex: the blocks in order, each
-// i fastest, then j, then k. starts holds the first vertex of each block and
-// one entry more, the vertex count. Numbers outside 1..merged_count stand
-// for no merged node.
-struct merged_vertex_map {
-  std::span<const block_size> blocks;
-  std::span<const std::size_t> starts;
-  std::span<const int32_t> numbers;
-  int32_t merged_count = 0;
-
-  // The merged number of vertex (i, j, k) of block b (from 1); 0 for a
-  // vertex outside the block or the map, or of no merged node.
-  int32_t at(int32_t b, int32_t i, int32_t j, int32_t k) const;
-};
-
 // The merged numbers of face f as a grid of ids, its first varying
 // direction (of i, j, k) fastest; false for a range that is no face inside
 // its block, or that holds a vertex of no merged node.
@@ -58,10 +43,32 @@ enum class contact_verdict : int32_t {
 // one axes holds on entry is kept when it is one of them.
 [[nodiscard]] contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block& a,
                                             const face_of_block& b, std::array<int32_t, 3>* axes = nullptr);
-[[nodiscard]] inline bool is_node_on_node_contact(const merged_vertex_map& map, const face_of_block& a,
-                                                  const face_of_block& b) {
+// Whether the rule joins two faces (judge_contact says joined).
+[[nodiscard]] inline bool faces_are_joinable(const merged_vertex_map& map, const face_of_block& a,
+                                             const face_of_block& b) {
   return judge_contact(map, a, b) == contact_verdict::joined;
 }
+
+// A piece of a contact: a face of the first block, the face of the second
+// it lies on node on node, and the second block's axis codes for the first
+// block's I, J, K.
+struct contact_piece {
+  face_of_block first, second;
+  std::array<int32_t, 3> axes{};
+};
+
+// Two whole faces of blocks whose shared merged nodes lie node on node, one
+// to one, only when a face that runs once round an axis (its first and last
+// lines along one direction the same nodes) is taken round its seam: a turn
+// started some cells on against another (the index map a cyclic shift), or
+// a quarter of a cut turn against the face of a whole turn beside its seam.
+// The shared nodes of each face must be one rectangle round the seam; the
+// contact is then cut at every seam into pieces that each are faces inside
+// their blocks, and each piece must pass judge_contact. Empty when no face
+// closes on itself, or the nodes do not lie so (why: the verdict that
+// refuses, not_node_on_node when the shared nodes are no rectangle).
+[[nodiscard]] std::vector<contact_piece> join_round_seams(const merged_vertex_map& map, const face_of_block& a,
+                                                          const face_of_block& b, contact_verdict& why);
 
 // Whether two ranges of one block have an area in common (more than a line).
 [[nodiscard]] bool faces_overlap(const face_of_block& a, const face_of_block& b);

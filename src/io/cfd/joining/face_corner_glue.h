@@ -72,10 +72,20 @@ struct glue_match {
   int32_t orientation = 0;   // 1..8
 };
 
+// The largest distance (mean corner distance over the largest face
+// diagonal) at which two recorded sides of a face are taken for one, by
+// both grid writers.
+inline constexpr float recorded_face_match_limit = 0.001f;
+
 // The best later half with the same key as half i over the eight ways one
 // quadrilateral lies on another; ties keep the first candidate and then the
 // first orientation. A key of 0 is already matched.
 [[nodiscard]] glue_match find_glue_partner(std::span<const glue_half> halves, std::size_t i);
+
+// A partner found within recorded_face_match_limit.
+[[nodiscard]] inline bool is_matching_partner(const glue_match& m) {
+  return m.result == glue_search::found && m.distance <= recorded_face_match_limit;
+}
 
 // Both ranges are faces, of the same vertex counts when `to` lies on
 // `from` in the given orientation (1..8).

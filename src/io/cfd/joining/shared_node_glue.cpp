@@ -6,6 +6,7 @@
 #include "io/cfd/joining/shared_node_glue.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "io/cfd/joining/face_contacts.h"
 
@@ -36,9 +37,14 @@ struct block_face {
       default: return {c, r, v};
     }
   }
+  // The whole face as a range of its block.
+  face_range whole() const {
+    const std::array<int32_t, 3> lo = point(1, 1), hi = point(columns(), rows());
+    return {lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]};
+  }
   int64_t vertex(int32_t c, int32_t r) const {
     const std::array<int32_t, 3> p = point(c, r);
-    return offset + (p[0] - 1) + int64_t{size.ni} * ((p[1] - 1) + int64_t{size.nj} * (p[2] - 1));
+    return offset + size.vertex(p[0], p[1], p[2]);
   }
   // The in-plane axes taken cyclically (I face: J then K; J face: K then I;
   // K face: I then J), as axis codes 1-3.
@@ -77,9 +83,7 @@ void put_side(const block_face& f, const bit_rectangle_bounds& b, int32_t* words
 }
 
 struct glue_search_state {
-  std::span<const int32_t> merged;
-  int32_t merged_count = 0;
-  merged_vertex_map map;
+  const merged_vertex_map& map;
   std::vector<bool> set_a, set_b, grid_a, grid_b;
   std::vector<refused_contact>* refused = nullptr;
 
@@ -87,10 +91,7 @@ struct glue_search_state {
     if (refused != nullptr && a.block != b.block) refused->push_back({a, b, why});
   }
 
-  int32_t node(int64_t v) const {
-    const int32_t m = merged[static_cast<std::size_t>(v)];
-    return m >= 1 && m <= merged_count ? m : 0;
-  }
+  int32_t node(int64_t v) const { return map.node(v); }
 };
 
 // Whether r is a rectangle of cells, not a line or a point.
@@ -177,8 +178,32 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   });
   for (int32_t m : marked_b) s.set_b[static_cast<std::size_t>(m)] = false;
 
+  // Faces that run once round an axis hold their seam twice: their shared
+  // nodes may be one rectangle only taken round it, or lie node on node only
+  // cut there (a turn started some cells on against another).
+  // Refused, when they are not, as `otherwise` says (nothing: silently),
+  // or as collapsed where a piece is. True where joined or refused.
+  const face_of_block whole_f{block_a, f.whole()}, whole_g{block_b, g.whole()};
+  const auto join_round_the_seams = [&](std::optional<contact_refusal> otherwise, const face_of_block& named_a,
+                                        const face_of_block& named_b) {
+    contact_verdict why = contact_verdict::not_node_on_node;
+    const std::vector<contact_piece> pieces = join_round_seams(s.map, whole_f, whole_g, why);
+    if (pieces.empty()) {
+      if (why == contact_verdict::collapsed) otherwise = contact_refusal::collapsed;
+      if (otherwise) s.refuse(named_a, named_b, *otherwise);
+      return otherwise.has_value();
+    }
+    for (const contact_piece& piece : pieces) pairs.push_back(glue_pair_record::of(piece.first, piece.second, piece.axes));
+    return true;
+  };
   const bit_rectangle_bounds ra = find_bit_rectangle(1, 1, f.columns(), f.rows(), f.columns(), s.grid_a);
   const bit_rectangle_bounds rb = find_bit_rectangle(1, 1, g.columns(), g.rows(), g.columns(), s.grid_b);
+  // Shared nodes that are no one rectangle of a face may be one taken round
+  // its seam; where they are not, the contact is judged as it lies.
+  if ((ra.result == bit_rectangle::not_one || rb.result == bit_rectangle::not_one) &&
+      join_round_the_seams(std::nullopt, whole_f, whole_g)) {
+    return;
+  }
   if (refuse_collapsed_rectangle(s, f, block_a, ra, g, block_b, rb)) return;
   refuse_other_cells_at_lattice(s, f, block_a, ra, g, block_b, rb);
   if (!spans_cells(ra) || rb.result != bit_rectangle::found) return;
@@ -213,7 +238,7 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
     case contact_verdict::joined: break;
     case contact_verdict::collapsed: s.refuse(pair.first_face(), pair.second_face(), contact_refusal::collapsed); return;
     case contact_verdict::not_node_on_node:
-      s.refuse(pair.first_face(), pair.second_face(), contact_refusal::not_node_on_node);
+      (void)join_round_the_seams(contact_refusal::not_node_on_node, pair.first_face(), pair.second_face());
       return;
     default: return;
   }
@@ -222,6 +247,27 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
 }
 
 }  // namespace
+
+merged_vertex_map merged_vertex_map::of(std::span<const block_size> blocks, std::span<const int32_t> numbers,
+                                        int32_t merged_count) {
+  merged_vertex_map map;
+  map.numbers = numbers;
+  map.merged_count = merged_count;
+  for (const block_size& b : blocks) {
+    const auto first = static_cast<int64_t>(map.starts.back());
+    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || first + b.vertices() > static_cast<int64_t>(numbers.size())) break;
+    map.blocks.push_back(b);
+    map.starts.push_back(static_cast<std::size_t>(first + b.vertices()));
+  }
+  return map;
+}
+
+int32_t merged_vertex_map::at(int32_t b, int32_t i, int32_t j, int32_t k) const {
+  if (b < 1 || static_cast<std::size_t>(b) > blocks.size() || static_cast<std::size_t>(b) >= starts.size()) return 0;
+  const block_size& s = blocks[static_cast<std::size_t>(b - 1)];
+  if (i < 1 || i > s.ni || j < 1 || j > s.nj || k < 1 || k > s.nk) return 0;
+  return node(vertex(b, i, j, k));
+}
 
 bit_rectangle_bounds find_bit_rectangle(int32_t c_lo, int32_t r_lo, int32_t c_hi, int32_t r_hi, int32_t dim,
                                         const std::vector<bool>& grid) {
@@ -310,25 +356,23 @@ std::array<int32_t, 2> map_glue_corner_axes(int32_t low, int32_t first_neighbour
 std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                      std::span<const int32_t> merged_numbers, int32_t merged_count,
                                                      std::vector<refused_contact>* refused) {
+  return find_shared_node_glues(merged_vertex_map::of(blocks, merged_numbers, merged_count), refused);
+}
+
+std::vector<glue_pair_record> find_shared_node_glues(const merged_vertex_map& map,
+                                                     std::vector<refused_contact>* refused) {
   std::vector<glue_pair_record> pairs;
-  if (merged_count < 1) return pairs;
-  // The faces of the blocks that fit in the node map.
+  if (map.merged_count < 1) return pairs;
+  // The faces of the blocks of the map.
   std::vector<block_face> faces;
-  std::vector<std::size_t> starts{0};
-  int64_t offset = 0, largest_face = 0;
-  for (const block_size& b : blocks) {
-    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || offset + b.vertices() > static_cast<int64_t>(merged_numbers.size())) break;
-    for (int32_t f = 1; f <= 6; ++f) faces.push_back({offset, b, f});
+  int64_t largest_face = 0;
+  for (std::size_t n = 0; n < map.blocks.size(); ++n) {
+    const block_size& b = map.blocks[n];
+    for (int32_t f = 1; f <= 6; ++f) faces.push_back({static_cast<int64_t>(map.starts[n]), b, f});
     largest_face = std::max({largest_face, int64_t{b.ni} * b.nj, int64_t{b.ni} * b.nk, int64_t{b.nj} * b.nk});
-    offset += b.vertices();
-    starts.push_back(static_cast<std::size_t>(offset));
   }
-  glue_search_state s;
-  s.merged = merged_numbers;
-  s.merged_count = merged_count;
-  s.map = {blocks.first(starts.size() - 1), starts, merged_numbers, merged_count};
-  s.refused = refused;
-  const auto nodes = static_cast<std::size_t>(merged_count) + 1;
+  glue_search_state s{map, {}, {}, {}, {}, refused};
+  const auto nodes = static_cast<std::size_t>(map.merged_count) + 1;
   s.set_a.assign(nodes, false);
   s.set_b.assign(nodes, false);
   s.grid_a.assign(static_cast<std::size_t>(largest_face), false);

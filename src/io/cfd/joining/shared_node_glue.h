@@ -1,7 +1,8 @@
 // Glue finder by shared nodes: after a tolerance merge, finds the block faces
 // that share merged nodes over one rectangle on each side and records each
-// contact as a glue pair. Used by the CFX4 writer and callable on its own
-// (the merge-phase glue tolerance command keeps the pairs).
+// contact as a glue pair. Used by both grid writers (CFX4 glues, TASCflow
+// interfaces) and by the merge-phase glue tolerance command, which keeps
+// the pairs.
 #pragma once
 
 #include <array>
@@ -17,6 +18,44 @@ namespace hf::io {
 struct block_size {
   int32_t ni = 0, nj = 0, nk = 0;
   int64_t vertices() const { return int64_t{ni} * nj * nk; }
+  // The place of vertex (i, j, k) (from 1) among the block's vertices, i
+  // fastest, then j, then k.
+  int64_t vertex(int32_t i, int32_t j, int32_t k) const {
+    return (i - 1) + int64_t{ni} * ((j - 1) + int64_t{nj} * (k - 1));
+  }
+};
+
+// The merged node number of every block vertex: the blocks in order, each
+// i fastest, then j, then k (block_size::vertex). starts holds the first
+// vertex of each block and one entry more, the vertex count. Numbers outside
+// 1..merged_count stand for no merged node. Built once for a grid file by
+// `of`, and read by the glue finder, the rule of the joins and the search
+// for contacts left unjoined alike.
+struct merged_vertex_map {
+  std::vector<block_size> blocks;
+  std::vector<std::size_t> starts{0};
+  std::span<const int32_t> numbers;
+  int32_t merged_count = 0;
+
+  // The map of the blocks, in order, up to the first that is empty or whose
+  // vertices the numbers lack (those after it are left out).
+  static merged_vertex_map of(std::span<const block_size> blocks, std::span<const int32_t> numbers,
+                              int32_t merged_count);
+  // The merged number of vertex v of the map (from 0); 0 for none.
+  int32_t node(int64_t v) const {
+    if (v < 0 || static_cast<std::size_t>(v) >= numbers.size()) return 0;
+    const int32_t m = numbers[static_cast<std::size_t>(v)];
+    return m >= 1 && m <= merged_count ? m : 0;
+  }
+  // The place in the map of vertex (i, j, k) of block b (from 1), which must
+  // be a block of the map.
+  int64_t vertex(int32_t b, int32_t i, int32_t j, int32_t k) const {
+    return static_cast<int64_t>(starts[static_cast<std::size_t>(b - 1)]) +
+           blocks[static_cast<std::size_t>(b - 1)].vertex(i, j, k);
+  }
+  // The merged number of vertex (i, j, k) of block b (from 1); 0 for a
+  // vertex outside the block or the map, or of no merged node.
+  int32_t at(int32_t b, int32_t i, int32_t j, int32_t k) const;
 };
 
 // glue_pair_record: 17 words a pair.
@@ -43,6 +82,21 @@ struct glue_pair_record {
   face_of_block first_face() const {
     return {first_block(), {first_low(0), first_high(0), first_low(1), first_high(1), first_low(2), first_high(2)}};
   }
+  // The pair of two faces joined with the axes given.
+  static glue_pair_record of(const face_of_block& first, const face_of_block& second,
+                             const std::array<int32_t, 3>& axes) {
+    glue_pair_record p;
+    for (int a = 0; a < 3; ++a) {
+      p.words[static_cast<std::size_t>(a)] = first.range.low(a);
+      p.words[static_cast<std::size_t>(3 + a)] = first.range.high(a);
+      p.words[static_cast<std::size_t>(7 + a)] = second.range.low(a);
+      p.words[static_cast<std::size_t>(10 + a)] = second.range.high(a);
+      p.words[static_cast<std::size_t>(14 + a)] = axes[static_cast<std::size_t>(a)];
+    }
+    p.words[6] = first.block;
+    p.words[13] = second.block;
+    return p;
+  }
   face_of_block second_face() const {
     return {second_block(),
             {second_low(0), second_high(0), second_low(1), second_high(1), second_low(2), second_high(2)}};
@@ -60,8 +114,12 @@ struct glue_pair_record {
 // rule (judge_contact) refuses: every pair lies node on node, one to one,
 // with no cell collapsed (a face collapsed along an edge, to a line or to a
 // point is never glued; one that runs once round an axis is), and is not one
-// block's planes folded together. The axes are those of the corners where
-// they fit, else those of the way the faces lie on each other.
+// block's planes folded together. Faces that run once round an axis hold
+// their seam twice: a contact that is one rectangle only taken round a seam,
+// or that lies node on node only cut there (a turn started cells on against
+// another), gives a pair for each piece between the seams
+// (join_round_seams). The axes are those of the corners where they fit,
+// else those of the way the faces lie on each other.
 // The table grows to hold every pair.
 // When `refused` is given it receives the contacts of one rectangle on
 // each face that are no pair, of two distinct blocks, and why, and as faces
@@ -76,6 +134,8 @@ struct refused_contact {
   face_of_block first, second;
   contact_refusal why = contact_refusal::not_node_on_node;
 };
+[[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(const merged_vertex_map& map,
+                                                                   std::vector<refused_contact>* refused = nullptr);
 [[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                                    std::span<const int32_t> merged_numbers,
                                                                    int32_t merged_count,

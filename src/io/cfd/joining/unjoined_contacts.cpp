@@ -95,26 +95,23 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
                                                                       std::span<const int32_t> merged_numbers,
                                                                       int32_t merged_count,
                                                                       std::span<const joined_faces> joins) {
+  return find_unjoined_block_contacts(merged_vertex_map::of(blocks, merged_numbers, merged_count), joins);
+}
+
+std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(const merged_vertex_map& map,
+                                                                      std::span<const joined_faces> joins) {
   std::vector<std::pair<int32_t, int32_t>> unjoined;
-  if (merged_count < 1) return unjoined;
-  // The blocks that fit in the node map, and the first vertex of each.
-  std::vector<int64_t> start;
-  int64_t offset = 0;
-  for (const block_size& b : blocks) {
-    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || offset + b.vertices() > static_cast<int64_t>(merged_numbers.size())) break;
-    start.push_back(offset);
-    offset += b.vertices();
-  }
-  const auto node = [&](int64_t v) {
-    const int32_t m = merged_numbers[static_cast<std::size_t>(v)];
-    return m >= 1 && m <= merged_count ? m : 0;
-  };
-  const auto nodes = static_cast<std::size_t>(merged_count) + 1;
+  if (map.merged_count < 1) return unjoined;
+  // The blocks of the map, and the first vertex of each.
+  const std::span<const block_size> blocks = map.blocks;
+  const std::span<const std::size_t> start = std::span(map.starts).first(map.blocks.size());
+  const auto node = [&](int64_t v) { return map.node(v); };
+  const auto nodes = static_cast<std::size_t>(map.merged_count) + 1;
   std::vector<int32_t> first_holder(nodes, 0);
   std::vector<bool> shared(nodes, false);
   for (std::size_t b = 0; b < start.size(); ++b) {
     const auto block = static_cast<int32_t>(b + 1);
-    for (int64_t v = start[b]; v < start[b] + blocks[b].vertices(); ++v) {
+    for (int64_t v = static_cast<int64_t>(start[b]); v < static_cast<int64_t>(start[b]) + blocks[b].vertices(); ++v) {
       const auto m = static_cast<std::size_t>(node(v));
       if (m == 0) continue;
       if (first_holder[m] == 0) first_holder[m] = block;
@@ -123,7 +120,7 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
   }
   node_holders h;
   for (std::size_t b = 0; b < start.size(); ++b) {
-    for (int64_t v = start[b]; v < start[b] + blocks[b].vertices(); ++v) {
+    for (int64_t v = static_cast<int64_t>(start[b]); v < static_cast<int64_t>(start[b]) + blocks[b].vertices(); ++v) {
       const int32_t m = node(v);
       if (m != 0 && shared[static_cast<std::size_t>(m)]) h.entries.emplace_back(m, static_cast<int32_t>(b + 1));
     }
@@ -137,13 +134,9 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
   // A join links its blocks at the shared nodes on both its faces.
   std::vector<std::size_t> on_first(nodes, 0);  // the join (from 1) whose first face last held the node
   const auto each_vertex = [&](int32_t block, const face_range& r, auto visit) {
-    const block_size& s = blocks[static_cast<std::size_t>(block - 1)];
-    const int64_t first = start[static_cast<std::size_t>(block - 1)];
     for (int32_t k = r.k1; k <= r.k2; ++k) {
       for (int32_t j = r.j1; j <= r.j2; ++j) {
-        for (int32_t i = r.i1; i <= r.i2; ++i) {
-          visit(node(first + (i - 1) + int64_t{s.ni} * ((j - 1) + int64_t{s.nj} * (k - 1))));
-        }
+        for (int32_t i = r.i1; i <= r.i2; ++i) visit(node(map.vertex(block, i, j, k)));
       }
     }
   };
@@ -301,7 +294,7 @@ void warn_of_unjoined_contacts(run::command_io& io, const merged_vertex_map& map
                                std::span<const refused_contact> refused, std::span<const unjoined_meeting> known,
                                const block_origins& origins, std::string_view join, std::string_view file) {
   const std::vector<std::pair<int32_t, int32_t>> unjoined =
-      find_unjoined_block_contacts(map.blocks, map.numbers, map.merged_count, joins);
+      find_unjoined_block_contacts(map, joins);
   if (unjoined.empty()) return;
   std::vector<unjoined_meeting> reasons(known.begin(), known.end());
   for (const refused_contact& c : refused) reasons.push_back({c.first.block, c.second.block, refusal_reason(c, map, origins)});

@@ -37,6 +37,8 @@ struct joined_faces {
 // flattened onto each other) holds it once. `merged_numbers` as for
 // find_shared_node_glues; joins outside their blocks are left out.
 [[nodiscard]] std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(
+    const merged_vertex_map& map, std::span<const joined_faces> joins);
+[[nodiscard]] std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(
     std::span<const block_size> blocks, std::span<const int32_t> merged_numbers, int32_t merged_count,
     std::span<const joined_faces> joins);
 

@@ -35,6 +35,9 @@ struct block_vote {
 // right-handed; a tie keeps its order.
 [[nodiscard]] inline bool block_votes_turned(const block_vote& v) { return v.left_handed > v.right_handed; }
 
+// A block's cells vote right-handed: more of them than left-handed.
+[[nodiscard]] inline bool block_votes_right_handed(const block_vote& v) { return v.right_handed > v.left_handed; }
+
 // The blocks (in order, vertices of all blocks concatenated) whose vote on
 // the coordinates given says left-handed.
 [[nodiscard]] std::vector<bool> blocks_voting_turned(std::span<const block_size> blocks, std::span<const float> x,

@@ -25,6 +25,7 @@
 #include "io/cfd/checks/collapsed_corner_edges.h"
 #include "io/cfd/joining/face_corner_glue.h"
 #include "io/cfd/joining/face_contacts.h"
+#include "io/cfd/joining/face_splitting.h"
 #include "io/cfd/joining/shared_node_glue.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "io/cfd/joining/unjoined_contacts.h"
@@ -103,15 +104,38 @@ struct interface_faces {
     table[e][0] = key;
     halves[e].key = key;
   }
-  // The partner (from 1) of entry e, 0 when e is matched, -1 when it has none.
-  int32_t partner(std::size_t e, float& distance) const {
+  // The partner (from 1) of entry e within recorded_face_match_limit; 0
+  // for none.
+  int32_t matching_partner(std::size_t e) const {
     const glue_match m = find_glue_partner(halves, e);
-    if (m.result == glue_search::already_matched) return 0;
-    if (m.result == glue_search::no_partner) return -1;
-    distance = m.distance;
-    return static_cast<int32_t>(m.partner + 1);
+    return is_matching_partner(m) ? static_cast<int32_t>(m.partner + 1) : 0;
   }
 };
+
+// Whether a cell of face r of a block has two corners that the GRD file
+// writes as one point (an axis of a cylinder part, coordinates alike in
+// the file's digits).
+bool has_collapsed_cell_as_written(const block_coordinates& block, const face_range& r) {
+  int fixed = 0, a = 0, b = 0;
+  if (!face_axes(r, fixed, a, b)) return true;
+  face_point_grid grid;
+  grid.na = r.high(a) - r.low(a) + 1;
+  grid.nb = r.high(b) - r.low(b) + 1;
+  std::vector<std::array<float, 3>> points;
+  points.reserve(static_cast<std::size_t>(int64_t{grid.na} * grid.nb));
+  std::array<int32_t, 3> ijk{};
+  ijk[static_cast<std::size_t>(fixed)] = r.low(fixed);
+  for (int32_t q = 0; q < grid.nb; ++q) {
+    for (int32_t p = 0; p < grid.na; ++p) {
+      ijk[static_cast<std::size_t>(a)] = r.low(a) + p;
+      ijk[static_cast<std::size_t>(b)] = r.low(b) + q;
+      const std::size_t v = block.at(ijk[0], ijk[1], ijk[2]);
+      points.push_back({block.x[v], block.y[v], block.z[v]});
+    }
+  }
+  grid.ids = coinciding_point_ids(points, tl::grd_real_digits);
+  return has_collapsed_cell(grid);
+}
 
 std::string without_blanks(std::string s) {
   std::erase(s, ' ');
@@ -214,7 +238,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   std::vector<glue_pair_record> merged_contacts;
   std::vector<refused_contact> refused_contacts;
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
-  const bool nodes_merged = merged_count != nodes.count();
+  const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::vector<block_size> sizes;
   for (const block_bounds& b : blocks) sizes.push_back({b.ni, b.nj, b.nk});
   std::vector<int32_t> numbers;
@@ -226,9 +250,12 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     if (merged_count > 0) {
       turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
                                                  run::resolve_thread_count(rc.thread_count), nodes.take_merged_coordinates);
-      merged_contacts = find_shared_node_glues(sizes, numbers, merged_count, &refused_contacts);
     }
   }
+  // The merged numbers as written, read by the glue finder, the pairs of the
+  // records and the warning of what no interface joins.
+  const merged_vertex_map map = merged_vertex_map::of(sizes, numbers, merged_count);
+  if (nodes_merged && merged_count > 0) merged_contacts = find_shared_node_glues(map, &refused_contacts);
   std::vector<std::size_t> starts(blocks.size() + 1, 0);
   for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + static_cast<std::size_t>(blocks[s].nodes());
   auto block_of = [&](std::size_t s) {
@@ -258,7 +285,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
           if (rc.scratch.bricks.read_next(r) != 0) r[8] = 0;
           // A turned block has its cell j at nj - j.
           const int32_t jc = turned[s] ? b.nj - j : j;
-          flags[static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((jc - 1) + int64_t{b.nj} * (k - 1)))] =
+          flags[static_cast<std::size_t>(sizes[s].vertex(i, jc, k))] =
               r[8] == blocked_material ? 1 : 0;
         }
     tl::TWBLOF(t, flags, static_cast<int32_t>(s + 1), ierr);
@@ -289,22 +316,19 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     table.push_back(e);
     faces.halves.push_back(h);
   }
-  // The merge's contacts become pairs of their own, keyed past the highest
-  // glue number, where their two faces lie node on node and neither shares
-  // an area with a face the table holds already (a glue or interface record,
-  // or an earlier contact): a face is in one interface at most, so that
-  // faces that tp lays on one another are joined in pairs.
-  const merged_vertex_map map{sizes, starts, numbers, merged_count};
+  // The merge's contacts (each of faces the rule joins: the glue finder
+  // judged them) become pairs of their own, keyed past the highest glue
+  // number, where neither face shares an area with a face the table holds
+  // already (a glue or interface record, or an earlier contact): a face is
+  // in one interface at most, so that faces that tp lays on one another are
+  // joined in pairs.
   int32_t next_key = 0;
   for (const table_entry& e : table) next_key = std::max(next_key, e[0]);
   joined_face_set held;
   for (const glue_half& h : faces.halves) held.add(h.face);
   for (const glue_pair_record& c : merged_contacts) {
     const std::array<face_of_block, 2> sides{c.first_face(), c.second_face()};
-    if (held.holds_area_of(sides[0]) || held.holds_area_of(sides[1]) ||
-        !is_node_on_node_contact(map, sides[0], sides[1])) {
-      continue;
-    }
+    if (held.holds_area_of(sides[0]) || held.holds_area_of(sides[1])) continue;
     if (next_key == INT32_MAX) break;
     ++next_key;
     for (const auto& [block, range] : sides) {
@@ -322,20 +346,37 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
       faces.halves.push_back(h);
     }
   }
-  // After a tolerance merge a recorded pair is joined only where it lies
-  // node on node too (tp may have collapsed its faces); one that does not is
-  // left unpaired.
+  // A pair of the table, matched by its corners, is joined by both passes
+  // below alike: after a tolerance merge only where the rule joins its faces
+  // too (tp may have collapsed them); without one, only where no cell of its
+  // faces has two corners that the file writes as one point (an axis). One
+  // that is not is left unpaired, and told.
   const bool check_records = nodes_merged && merged_count > 0;
-  const auto lies_node_on_node = [&](std::size_t e, int32_t p) {
+  std::vector<unjoined_meeting> refused_records;
+  // Without a merge, a face collapsed as written is an axis where a cylinder
+  // part made its block, else corners put on one point.
+  const std::vector<int32_t> cylinder_blocks =
+      check_records ? std::vector<int32_t>{} : cylinder_part_blocks(rc.comments, static_cast<int32_t>(blocks.size()));
+  const auto joins_recorded_pair = [&](std::size_t e, int32_t p) {
     const table_entry& q = table[static_cast<std::size_t>(p - 1)];
-    return !check_records || is_node_on_node_contact(map, {table[e][1], range_of(table[e])}, {q[1], range_of(q)});
+    const face_of_block a{table[e][1], range_of(table[e])}, b{q[1], range_of(q)};
+    if (check_records) return faces_are_joinable(map, a, b);
+    const bool a_collapsed = has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(a.block - 1)), a.range);
+    if (!a_collapsed && !has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(b.block - 1)), b.range)) {
+      return true;
+    }
+    const int32_t collapsed_block = a_collapsed ? a.block : b.block;
+    const collapse_cause cause =
+        std::binary_search(cylinder_blocks.begin(), cylinder_blocks.end(), collapsed_block) ? collapse_cause::axis
+                                                                                            : collapse_cause::corners;
+    refused_records.push_back({a.block, b.block, collapsed_face_reason(cause, true)});
+    return false;
   };
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
   std::vector<joined_faces> joined;
   for (std::size_t e = 0; e < table.size(); ++e) {
-    float d = 0.0f;
-    const int32_t p = faces.partner(e, d);
-    if (p > 0 && d < 0.01f && lies_node_on_node(e, p)) {
+    const int32_t p = faces.matching_partner(e);
+    if (p > 0 && joins_recorded_pair(e, p)) {
       const std::size_t q = static_cast<std::size_t>(p - 1);
       joined.push_back({{table[e][1], range_of(table[e])}, {table[q][1], range_of(table[q])}});
       ++pairs;
@@ -356,6 +397,12 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   }
   // Told here, past the last retry for more workspace, so told once.
   if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, nodes, turned, joined, refused_contacts);
+  if (!refused_records.empty()) {
+    std::vector<int32_t> block_parts;
+    for (std::size_t b = 1; b <= blocks.size(); ++b)
+      block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
+    warn_once_per_part_pair(rc.io, refused_records, block_parts, meeting_kind::recorded_faces, "interface", "TASCflow");
+  }
   auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
   tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
   if (ierr != 0) return false;
@@ -369,9 +416,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   };
   int32_t k = 0;
   for (std::size_t e = 0; e < table.size(); ++e) {
-    float d = 0.0f;
-    const int32_t p = faces.partner(e, d);
-    if (!(p > 0 && d <= 0.01f && lies_node_on_node(e, p))) continue;
+    const int32_t p = faces.matching_partner(e);
+    if (!(p > 0 && joins_recorded_pair(e, p))) continue;
     const std::size_t q = static_cast<std::size_t>(p - 1);
     table_entry& a = table[e];
     table_entry& b = table[q];

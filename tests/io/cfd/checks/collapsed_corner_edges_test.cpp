@@ -49,6 +49,43 @@ struct corner_case {
   collapsed_edge_kind kind;
 };
 
+// cfx4ToFoam takes a block for left-handed by the edges from its first
+// corner: a cylinder block of half a turn or more (its j edge pointing back
+// across i) is read inverted where its cells are right-handed. Its turn is
+// the cells' too: a block turned the other way (j running back) votes
+// left-handed, and cfx4ToFoam turning it is right.
+TEST(CollapsedCornerEdges, CornerEdgesFoldPastHalfATurn) {
+  struct fold_case {
+    const char* what;
+    float r0, t0, t1;
+    bool folds;
+  };
+  const fold_case cases[] = {
+      {"170 degrees", 0.5f, 0.0f, 170.0f, false},
+      {"190 degrees", 0.5f, 0.0f, 190.0f, true},
+      {"190 degrees from 100", 0.5f, 100.0f, 290.0f, true},
+      {"350 degrees", 0.5f, 0.0f, 350.0f, true},
+      {"190 degrees turned back: left-handed cells", 0.5f, 190.0f, 0.0f, false},
+      {"a full turn: its j edge has no length", 0.5f, 0.0f, 360.0f, false},
+      {"190 degrees from the axis: its j edge has no length", 0.0f, 0.0f, 190.0f, false},
+  };
+  for (const fold_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const block_size b{3, 9, 3};
+    const cylinder_block v = cylinder(b, c.r0, 1.5f, c.t0, c.t1, 5);
+    EXPECT_EQ(corner_edges_fold(b, 5, v.x, v.y, v.z), c.folds);
+  }
+  // Edges from the first corner that lie in one plane (j along -i) fold
+  // too; a block flat in k has no cells to judge.
+  cylinder_block flat = cylinder({3, 3, 2}, 0.5f, 1.5f, 0.0f, 90.0f);
+  EXPECT_FALSE(corner_edges_fold({3, 3, 2}, 0, flat.x, flat.y, flat.z));
+  flat.x[6] = -1.0f;
+  flat.y[6] = 0.0f;
+  EXPECT_TRUE(corner_edges_fold({3, 3, 2}, 0, flat.x, flat.y, flat.z));
+  const cylinder_block sheet = cylinder({3, 9, 1}, 0.5f, 1.5f, 0.0f, 190.0f);
+  EXPECT_FALSE(corner_edges_fold({3, 9, 1}, 0, sheet.x, sheet.y, sheet.z));
+}
+
 TEST(CollapsedCornerEdges, TellsLoopsFromLinesOnTheAxis) {
   const corner_case cases[] = {
       {"a full turn closes on itself", {3, 13, 3}, 0.5f, 1.0f, 30.0f, 390.0f, collapsed_edge_kind::closed_loop},

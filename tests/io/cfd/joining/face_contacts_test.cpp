@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace hf::io {
@@ -101,6 +102,11 @@ TEST(MergedContacts, FacesLieNodeOnNodeOnlyOneToOne) {
          m.add({3, 2, 2}, [](int32_t, int32_t j, int32_t k) { return lattice(0, j - 1, k - 1); });
        },
        face(1, {1, 1, 1, 2, 1, 2}), face(1, {3, 3, 1, 2, 1, 2}), false},
+      {"the two end planes in j of a block folded flat, i and k skewed",
+       [](numbered_blocks& m) {
+         m.add({2, 3, 3}, [](int32_t i, int32_t, int32_t k) { return lattice(i + k, 0, k); });
+       },
+       face(1, {1, 2, 1, 1, 1, 3}), face(1, {1, 2, 3, 3, 1, 3}), false},
       {"the seam of a block closed on itself, its axis one node through the block",
        [](numbered_blocks& m) {
          // j runs round: j = 4 is j = 1 again; the vertices at i = 1 are the axis.
@@ -135,8 +141,8 @@ TEST(MergedContacts, FacesLieNodeOnNodeOnlyOneToOne) {
     SCOPED_TRACE(r.what);
     numbered_blocks m;
     r.build(m);
-    EXPECT_EQ(is_node_on_node_contact(m.map(), r.a, r.b), r.contact);
-    EXPECT_EQ(is_node_on_node_contact(m.map(), r.b, r.a), r.contact);
+    EXPECT_EQ(faces_are_joinable(m.map(), r.a, r.b), r.contact);
+    EXPECT_EQ(faces_are_joinable(m.map(), r.b, r.a), r.contact);
   }
 }
 
@@ -162,6 +168,74 @@ TEST(MergedContacts, VerdictsAndTheAxesOfTheWayTheFacesLie) {
             contact_verdict::folded_planes);
   EXPECT_EQ(judge_contact(flat.map(), face(1, {1, 3, 1, 1, 1, 2}), face(1, {1, 3, 2, 2, 1, 2})),
             contact_verdict::collapsed);
+}
+
+// Faces that lie node on node only taken round the seam of a face that runs
+// once round an axis: turns of 8 cells (j = 9 is j = 1 again), i across,
+// the second block on top of the first (its k = 1 face on the first's k = 2).
+TEST(MergedContacts, FacesRoundASeamAreJoinedInPiecesCutAtTheSeams) {
+  using pieces = std::vector<std::pair<face_of_block, face_of_block>>;
+  struct row {
+    std::string what;
+    block_size first;
+    std::function<int32_t(int32_t, int32_t, int32_t)> first_number;
+    std::function<int32_t(int32_t, int32_t, int32_t)> second_number;  // of the whole turn above
+    pieces expected;
+    contact_verdict why = contact_verdict::joined;
+  };
+  // Angle a of 8 round, radius i, height z.
+  const auto turn = [](int32_t shift, int32_t lift) {
+    return [shift, lift](int32_t i, int32_t j, int32_t k) { return lattice(i, (j - 1 + shift) % 8, k - 1 + lift); };
+  };
+  const std::vector<row> rows = {
+      {"a turn started one cell on (a cyclic shift)", {2, 9, 2}, turn(0, 0), turn(1, 1),
+       {{face(1, {1, 2, 1, 2, 2, 2}), face(2, {1, 2, 8, 9, 1, 1})},
+        {face(1, {1, 2, 2, 9, 2, 2}), face(2, {1, 2, 1, 8, 1, 1})}}},
+      {"a turn started three cells on", {2, 9, 2}, turn(0, 0), turn(3, 1),
+       {{face(1, {1, 2, 1, 4, 2, 2}), face(2, {1, 2, 6, 9, 1, 1})},
+        {face(1, {1, 2, 4, 9, 2, 2}), face(2, {1, 2, 1, 6, 1, 1})}}},
+      {"the first quarter of a cut turn under a whole turn", {2, 3, 2}, turn(0, 0), turn(0, 1),
+       {{face(1, {1, 2, 1, 3, 2, 2}), face(2, {1, 2, 1, 3, 1, 1})}}},
+      {"the last quarter, ending on the seam", {2, 3, 2}, turn(6, 0), turn(0, 1),
+       {{face(1, {1, 2, 1, 3, 2, 2}), face(2, {1, 2, 7, 9, 1, 1})}}},
+      {"a quarter across the seam", {2, 3, 2}, turn(7, 0), turn(0, 1),
+       {{face(1, {1, 2, 1, 2, 2, 2}), face(2, {1, 2, 8, 9, 1, 1})},
+        {face(1, {1, 2, 2, 3, 2, 2}), face(2, {1, 2, 1, 2, 1, 1})}}},
+      {"a quarter with two nodes crossed", {2, 3, 2},
+       [](int32_t i, int32_t j, int32_t k) { return lattice(i, j == 2 && k == 2 ? 0 : j == 1 && k == 2 ? 1 : j - 1, k - 1); },
+       turn(0, 1), {}, contact_verdict::not_node_on_node},
+      {"turns from the axis, started one cell on: cells collapsed there", {2, 9, 2},
+       [](int32_t i, int32_t j, int32_t k) { return i == 1 ? lattice(0, 0, k - 1) : lattice(i, (j - 1) % 8, k - 1); },
+       [](int32_t i, int32_t j, int32_t k) { return i == 1 ? lattice(0, 0, k) : lattice(i, j % 8, k); }, {},
+       contact_verdict::collapsed},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    numbered_blocks m;
+    m.add(r.first, r.first_number);
+    m.add({2, 9, 2}, r.second_number);
+    contact_verdict why = contact_verdict::joined;
+    const std::vector<contact_piece> found =
+        join_round_seams(m.map(), face(1, {1, 2, 1, r.first.nj, 2, 2}), face(2, {1, 2, 1, 9, 1, 1}), why);
+    ASSERT_EQ(found.size(), r.expected.size());
+    for (std::size_t n = 0; n < found.size(); ++n) {
+      EXPECT_EQ(std::tie(found[n].first.block, found[n].first.range.j1, found[n].first.range.j2),
+                std::tie(r.expected[n].first.block, r.expected[n].first.range.j1, r.expected[n].first.range.j2));
+      EXPECT_EQ(std::tie(found[n].second.block, found[n].second.range.j1, found[n].second.range.j2),
+                std::tie(r.expected[n].second.block, r.expected[n].second.range.j1, r.expected[n].second.range.j2));
+      EXPECT_EQ(found[n].axes, (std::array<int32_t, 3>{1, 2, 3}));
+    }
+    if (r.expected.empty()) {
+      EXPECT_EQ(why, r.why);
+    }
+  }
+  // Faces neither of which closes on itself are none of this.
+  numbered_blocks plain;
+  plain.add({2, 3, 2}, turn(0, 0));
+  plain.add({2, 3, 2}, turn(1, 1));
+  contact_verdict why = contact_verdict::joined;
+  EXPECT_TRUE(join_round_seams(plain.map(), face(1, {1, 2, 1, 3, 2, 2}), face(2, {1, 2, 1, 3, 1, 1}), why).empty());
+  EXPECT_EQ(why, contact_verdict::not_node_on_node);
 }
 
 TEST(MergedContacts, AFaceIsJoinedOnce) {

@@ -324,5 +324,38 @@ TEST(SharedNodeGlue, FullTurnsStackedMeetInTheirWholeFaces) {
   EXPECT_EQ(pairs[static_cast<std::size_t>(at)].axes(), (std::array<int32_t, 3>{1, 2, 3}));
 }
 
+// Turns of 4 cells (j = 5 is j = 1 again): a second turn started one cell
+// on lies on the first only cut at the seams, in two pairs; a quarter of a
+// cut turn beside the seam of a whole turn below it, whose face holds the
+// quarter's nodes at j = 1 and again at j = 5, is one pair of the quarter's
+// cells.
+TEST(SharedNodeGlue, FacesRoundASeamArePairsCutThere) {
+  const auto round = [](int j) { return (j - 1) % 4 + 1; };
+  {
+    SCOPED_TRACE("a turn started one cell on");
+    lattice_model m;
+    m.add_block({3, 5, 2}, [&](int i, int j, int k) { return std::tuple{i, round(j), k}; });
+    m.add_block({3, 5, 2}, [&](int i, int j, int k) { return std::tuple{i, round(j + 1), k + 1}; });
+    std::vector<std::pair<side, side>> between;
+    for (const glue_pair_record& p : m.glues()) {
+      if (p.first_block() != p.second_block()) between.emplace_back(first_side(p), second_side(p));
+    }
+    EXPECT_EQ(between, (std::vector<std::pair<side, side>>{{{1, 1, 2, 3, 2, 2, 1}, {1, 4, 1, 3, 5, 1, 2}},
+                                                           {{1, 2, 2, 3, 5, 2, 1}, {1, 1, 1, 3, 4, 1, 2}}}));
+    EXPECT_TRUE(m.refusals().empty());
+  }
+  {
+    SCOPED_TRACE("the last quarter of a cut turn on a whole turn");
+    lattice_model m;
+    m.add_block({3, 2, 2}, [&](int i, int j, int k) { return std::tuple{i, round(j + 3), k}; });
+    m.add_block({3, 5, 2}, [&](int i, int j, int k) { return std::tuple{i, round(j), k + 1}; });
+    std::vector<std::pair<side, side>> between;
+    for (const glue_pair_record& p : m.glues()) {
+      if (p.first_block() != p.second_block()) between.emplace_back(first_side(p), second_side(p));
+    }
+    EXPECT_EQ(between, (std::vector<std::pair<side, side>>{{{1, 1, 2, 3, 2, 2, 1}, {1, 4, 1, 3, 5, 1, 2}}}));
+  }
+}
+
 }  // namespace
 }  // namespace hf::io

@@ -377,6 +377,40 @@ TEST_F(TascflowWriter, AGlueRecordOfCollapsedFacesIsLeftUnpaired) {
   EXPECT_TRUE(grd_has_line("11 UNPAIRED1_2     1"));
 }
 
+// Without a merge, a glue record whose faces have a cell with two corners
+// on one point (an edge on an axis) is left unpaired and told; the same
+// faces skewed apart there are an interface.
+struct TascflowGlueRecord : TascflowWriter {
+  void write_pair(bool on_axis) {
+    const auto place = [on_axis](int x0) {
+      return [on_axis, x0](int i, int j, int k) {
+        const float x = static_cast<float>(i + x0);
+        const float y = on_axis && k == 1 ? 0.0f : static_cast<float>(j) + 0.25f * x;
+        return std::array<float, 3>{x, y, static_cast<float>(k) + 0.125f * x};
+      };
+    };
+    add_block_at(3, 2, 2, place(0));
+    add_block_at(2, 2, 2, place(2));
+    add_patch(1, 1, {3, 3, 1, 2, 1, 2});
+    add_patch(1, 2, {1, 1, 1, 2, 1, 2});
+    EXPECT_EQ(write(), 2);
+  }
+};
+TEST_F(TascflowGlueRecord, OfFacesCollapsedAsWrittenIsLeftUnpairedAndTold) {
+  write_pair(true);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
+  EXPECT_EQ(count_lines(" warning - parts 1 and 2 meet in faces that no interface joins:"), 1)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(count_lines("   points of a face coincide as the file holds them (two corners of a cell):"), 1);
+  EXPECT_EQ(count_lines("   the TASCflow file holds the blocks unjoined there"), 1);
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED1_1     1"));
+}
+TEST_F(TascflowGlueRecord, OfFacesApartIsAnInterface) {
+  write_pair(false);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+  EXPECT_EQ(rc.io.messages.warning_count, 0) << ::testing::PrintToString(lines);
+}
+
 // The thin planes of a block laid by the merge onto the face it is joined
 // by are joined with it: nothing is unjoined.
 TEST_F(TascflowWriter, PlanesFlattenedOntoTheJoinedFaceAreJoined) {
