@@ -69,16 +69,17 @@ model_words folded_sliver(const vec3& at) {
 // A row of three cells at `at` (1e6 and more: a unit of the seventh digit
 // is 1 there) 40 wide and 2.375 high under k edges that slant 80 across in
 // i, its floor and roof bent in z by steps the 32-bit reals hold there:
-// every corner Jacobian of the row is 500 or more, yet the digits round the
-// floor's second vertex up and the roof's down so that two corners of the
-// first cell turn inside out.
+// every corner Jacobian of the row is 1300 or more, twice what the 32-bit
+// rounding there may reach, yet the digits round the floor's second vertex
+// up and the roof's down so that two corners of the first cell turn inside
+// out.
 model_words bent_row(const vec3& at) {
   model_words m = build({{{1, 4, 1, 2, 1, 2}, at, {40, 0, 0}, {0, 40, 0}, {80, 0, 2.375}}});
   struct bend {
     std::size_t i, k;
     double dz;
   };
-  for (const bend& b : {bend{1, 0, 0.5625}, bend{2, 0, -0.625}, bend{1, 1, -0.375}, bend{2, 1, -0.375}}) {
+  for (const bend& b : {bend{1, 0, 0.5625}, bend{2, 0, -0.625}, bend{1, 1, 0.125}, bend{2, 1, -0.375}}) {
     for (std::size_t j = 0; j < 2; ++j) {
       const std::size_t v = b.i + 4 * (j + 2 * b.k);
       const double z = at[2] + static_cast<double>(b.k) * 2.375 + b.dz;
@@ -88,15 +89,17 @@ model_words bent_row(const vec3& at) {
   return m;
 }
 
-// A cube of side 40 at `at` whose last corner is pulled in to 1/16 above the
-// plane of its three neighbours: that corner's Jacobian is 100 against the
-// 64000 of the others, and where the seventh digit is a unit its three
-// coordinates, 26.4375, 26.4375 and 27.1875 on, round to below that plane.
-model_words corner_by_its_neighbours_plane(const vec3& at) {
+// A cube of side 40 at `at` whose last corner is pulled in to (26.5, 26.5,
+// 27 + above) on, `above` over the plane of its three neighbours in
+// x + y + z: that corner's Jacobian is 1600 `above` against the 64000 of the
+// others. At 1e6 the 32-bit reals' spacing of 1/16 may move it by some 300;
+// where the seventh digit is a unit the corner's coordinates round to 26,
+// 26 and 27 on, below that plane.
+model_words corner_by_its_neighbours_plane(const vec3& at, double above = 0.4375) {
   model_words m = build({{{1, 2, 1, 2, 1, 2}, at, {40, 0, 0}, {0, 40, 0}, {0, 0, 40}}});
-  m.x[7] = std::bit_cast<int32_t>(static_cast<float>(at[0] + 26.4375));
-  m.y[7] = std::bit_cast<int32_t>(static_cast<float>(at[1] + 26.4375));
-  m.z[7] = std::bit_cast<int32_t>(static_cast<float>(at[2] + 27.1875));
+  m.x[7] = std::bit_cast<int32_t>(static_cast<float>(at[0] + 26.5));
+  m.y[7] = std::bit_cast<int32_t>(static_cast<float>(at[1] + 26.5));
+  m.z[7] = std::bit_cast<int32_t>(static_cast<float>(at[2] + 27 + above));
   return m;
 }
 
@@ -245,7 +248,7 @@ TEST(GridCoordinateResolution, NamesTheFoldedCellAndWhetherMovingHelps) {
   // Thinnest across its i faces, which the k edges slant along: its volume
   // over their area, less than the 1.19 of an unbent cell.
   EXPECT_EQ(found.direction, 0);
-  EXPECT_NEAR(found.shortest, 0.8591, 1e-4);
+  EXPECT_NEAR(found.shortest, 0.7341, 1e-4);
 }
 
 TEST(GridCoordinateResolution, WrittenValuesAreTheDigitsTheFilePrints) {

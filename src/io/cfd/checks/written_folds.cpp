@@ -1,0 +1,203 @@
+// Folds of a grid file's digits: each corner Jacobian of a cell with the
+// bound of what the 32-bit rounding of its corners and the printing of
+// their coordinates may do to it, so that only a corner whose sign the
+// nodes hold is judged, and the printed values are formed only where the
+// printing can reach it.
+#include "io/cfd/checks/written_folds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "io/cfd/checks/coordinate_resolution.h"
+
+namespace hf::io {
+namespace {
+
+using point3 = std::array<double, 3>;
+using corner_points = std::array<point3, 8>;
+
+// A corner Jacobian det(a, b, c) and the terms that bound how far moving
+// the cell's corners may move it. Moving every corner by at most h_x, h_y
+// and h_z along the axes moves each edge component along axis x by at most
+// u_x = 2 h_x (and so on); the determinant being linear in each edge,
+//   det(a + da, b + db, c + dc) - det(a, b, c)
+//     = da . (b x c) + db . (c x a) + dc . (a x b)
+//     + det(da, db, c) + det(da, b, dc) + det(a, db, dc) + det(da, db, dc),
+// at most sum_x u_x (|(b x c)_x| + |(c x a)_x| + |(a x b)_x|)
+// + |u|^2 (|a| + |b| + |c|) + |u|^3 by Hadamard's |det(p, q, r)| <=
+// |p| |q| |r| on the terms of two and three moves (with the 1-norms, which
+// are no shorter). The Jacobian itself is formed in double: each of the six
+// products of its expansion goes through at most eight roundings of 2^-53
+// (the edge component's difference, once each, the two products, the cross
+// product's difference and the two sums), which stay within 2^-49 of the
+// sum of their sizes, itself at most |a|_1 |b|_1 |c|_1.
+struct corner_terms {
+  double det = 0;
+  point3 weight{};  // |(b x c)_x| + |(c x a)_x| + |(a x b)_x|, and so on
+  double edge_sum = 0, edge_product = 0;
+};
+
+double one_norm(const point3& v) { return std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]); }
+
+point3 cross(const point3& p, const point3& q) {
+  return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+}
+
+// The edge of corner m along index direction d, from its low to its high end.
+point3 edge_at(const corner_points& p, std::size_t m, std::size_t d) {
+  const std::size_t bit = std::size_t{1} << d;
+  const point3& high = p[m | bit];
+  const point3& low = p[m & ~bit];
+  return {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+}
+
+corner_terms terms_at(const corner_points& p, std::size_t m) {
+  const point3 a = edge_at(p, m, 0), b = edge_at(p, m, 1), c = edge_at(p, m, 2);
+  const point3 bc = cross(b, c), ca = cross(c, a), ab = cross(a, b);
+  corner_terms t;
+  t.det = a[0] * bc[0] + a[1] * bc[1] + a[2] * bc[2];
+  for (std::size_t x = 0; x < 3; ++x) t.weight[x] = std::fabs(bc[x]) + std::fabs(ca[x]) + std::fabs(ab[x]);
+  const double na = one_norm(a), nb = one_norm(b), nc = one_norm(c);
+  t.edge_sum = na + nb + nc;
+  t.edge_product = na * nb * nc;
+  return t;
+}
+
+// The rounding of the Jacobian's own arithmetic.
+double arithmetic_bound(const corner_terms& t) { return 0x1p-49 * t.edge_product; }
+
+// How far moving each corner by at most reach[x] along axis x (and so on)
+// may move the Jacobian, with its arithmetic.
+double moved_bound(const corner_terms& t, const point3& reach) {
+  const point3 u{2 * reach[0], 2 * reach[1], 2 * reach[2]};
+  const double squared = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+  const double first = u[0] * t.weight[0] + u[1] * t.weight[1] + u[2] * t.weight[2];
+  return first + squared * t.edge_sum + squared * one_norm(u) + arithmetic_bound(t);
+}
+
+// The units of each axis over the corners: the spacing of the values held
+// (significant_digits of 0 or less) or printed at the farthest, 0 for an
+// axis every corner shares.
+point3 units_of(const cell_corners& corner, int significant_digits) {
+  point3 unit{};
+  for (std::size_t x = 0; x < 3; ++x) unit[x] = coordinate_resolution(varying_axis_extent(corner, x), significant_digits);
+  return unit;
+}
+
+// Whether a corner marked in `judged` has a Jacobian clearly of the other
+// sign than `sign` in the values the file prints for `corner`.
+bool prints_turned(const cell_corners& corner, int significant_digits, const std::array<bool, 8>& judged,
+                   double sign) {
+  corner_points written{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t x = 0; x < 3; ++x) written[m][x] = written_coordinate(corner[m][x], significant_digits);
+  }
+  for (std::size_t m = 0; m < 8; ++m) {
+    if (!judged[m]) continue;
+    const corner_terms t = terms_at(written, m);
+    if (sign * t.det < -arithmetic_bound(t)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+float varying_axis_extent(const cell_corners& corner, std::size_t a) {
+  float farthest = 0;
+  bool shared = true;
+  for (std::size_t m = 0; m < 8; ++m) {
+    farthest = std::max(farthest, std::fabs(corner[m][a]));
+    shared = shared && corner[m][a] == corner[0][a];
+  }
+  return shared ? 0.0f : farthest;
+}
+
+std::array<double, 3> formed_spacing(const std::array<float, 3>& largest) {
+  return {coordinate_resolution(largest[0], 0), coordinate_resolution(largest[1], 0),
+          coordinate_resolution(largest[2], 0)};
+}
+
+bool is_axis_aligned(const cell_corners& corner) {
+  std::array<bool, 3> taken{};
+  for (std::size_t d = 0; d < 3; ++d) {
+    const std::size_t bit = std::size_t{1} << d;
+    int axis = -1;
+    for (std::size_t m = 0; m < 8; ++m) {
+      if (m & bit) continue;
+      for (std::size_t x = 0; x < 3; ++x) {
+        if (corner[m | bit][x] == corner[m][x]) continue;
+        if (axis >= 0 && axis != static_cast<int>(x)) return false;
+        axis = static_cast<int>(x);
+      }
+    }
+    if (axis < 0) continue;  // no edge along d changes anything
+    if (taken[static_cast<std::size_t>(axis)]) return false;
+    taken[static_cast<std::size_t>(axis)] = true;
+  }
+  return true;
+}
+
+fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3>& held_reach,
+                          const std::array<float, 3>& centre, int significant_digits) {
+  if (significant_digits <= 0) return {};  // the file holds the 32-bit values
+  corner_points held{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t x = 0; x < 3; ++x) held[m][x] = corner[m][x];
+  }
+  std::array<corner_terms, 8> terms;
+  double high = 0, low = 0;
+  for (std::size_t m = 0; m < 8; ++m) {
+    terms[m] = terms_at(held, m);
+    high = std::max(high, terms[m].det);
+    low = std::min(low, terms[m].det);
+  }
+  if (!(high > 0 || low < 0) || !std::isfinite(high) || !std::isfinite(low)) return {};
+  const double sign = high >= -low ? 1.0 : -1.0;
+
+  // The model moved: each corner the 32-bit real nearest to it less the
+  // centre.
+  cell_corners centred{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t x = 0; x < 3; ++x) {
+      centred[m][x] = static_cast<float>(static_cast<double>(corner[m][x]) - static_cast<double>(centre[x]));
+    }
+  }
+  // A corner that the nodes' rounding (held_reach) may carry across 0 or
+  // beyond has a sign the nodes do not hold (a flat corner of a fitted
+  // face, whose last bit decides it): it is not judged. A corner of the
+  // other sign beyond that is the mesh's fold. A judged corner is printed
+  // only where the printing may reach it: each printed value lies within
+  // half a unit of the file's last digit of the held one, and the moved
+  // model's within half a unit of the moved values, which lie within half
+  // their own 32-bit spacing of the held ones less the centre.
+  point3 printed_reach{}, centred_reach{};
+  {
+    const point3 printed = units_of(corner, significant_digits), moved = units_of(centred, significant_digits),
+                 moved_held = units_of(centred, 0);
+    for (std::size_t x = 0; x < 3; ++x) {
+      printed_reach[x] = printed[x] / 2;
+      centred_reach[x] = (moved[x] + moved_held[x]) / 2;
+    }
+  }
+  std::array<bool, 8> at_place{};
+  bool any_at_place = false, any_at_centre = false;
+  for (std::size_t m = 0; m < 8; ++m) {
+    const corner_terms& t = terms[m];
+    const double signed_det = sign * t.det;
+    const double held = moved_bound(t, held_reach);
+    if (signed_det < -held) return {};  // the mesh folds it
+    if (!(signed_det > held)) continue;
+    at_place[m] = signed_det <= moved_bound(t, printed_reach);
+    any_at_place = any_at_place || at_place[m];
+    any_at_centre = any_at_centre || signed_det <= moved_bound(t, centred_reach);
+  }
+  fold_judgement j;
+  j.resolution = 2 * std::max({printed_reach[0], printed_reach[1], printed_reach[2]});
+  j.folded = any_at_place && prints_turned(corner, significant_digits, at_place, sign);
+  j.may_fold_centred = any_at_centre;
+  return j;
+}
+
+}  // namespace hf::io

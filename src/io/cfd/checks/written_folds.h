@@ -1,0 +1,64 @@
+// Folds of a grid file's digits: whether the coordinates a grid file
+// prints turn a corner of a cell inside out that the nodes as held keep
+// clearly of the cell's sign, with the model where it lies and moved so
+// that the centre of its box is the origin.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace hf::io {
+
+// A cell's corners, corner m at the cell's first vertex moved one along i
+// where m & 1, along j where m & 2 and along k where m & 4.
+using cell_corners = std::array<std::array<float, 3>, 8>;
+
+// The largest magnitude of axis a over a cell's corners, or 0 where every
+// corner holds the same value: the file writes it alike, so no printed unit
+// of that axis can move the cell.
+[[nodiscard]] float varying_axis_extent(const cell_corners& corner, std::size_t a);
+
+// Whether each of the cell's edges changes one axis only, the edges along
+// one index direction all the same axis and each direction its own: the
+// digits round every axis on its own and never past the next value along
+// it, so they keep each edge's sign and every corner Jacobian's.
+[[nodiscard]] bool is_axis_aligned(const cell_corners& corner);
+
+// What the digits do to one cell.
+struct fold_judgement {
+  // Whether they fold it where it lies, and whether the digits of the model
+  // moved by -centre may reach one of its judged corners (may fold it
+  // there; a moved model's digits that fold a cell by the luck of its new
+  // offsets do not make the move a remedy).
+  bool folded = false, may_fold_centred = false;
+  // The coarsest printed unit of the axes along which its corners differ.
+  double resolution = 0;
+};
+
+// The 32-bit spacing that a block's coordinates along each axis are formed
+// to: a node's coordinates come out of 32-bit arithmetic on values of its
+// block's reach (its corners, edges and fitted surfaces), whose last
+// operation rounds them by up to half the spacing at the block's largest
+// coordinate along the axis, and whose operands, held values themselves,
+// bring as much again: each held coordinate lies within one such spacing
+// of the value it stands for. largest: the block's largest magnitude along
+// each axis.
+[[nodiscard]] std::array<double, 3> formed_spacing(const std::array<float, 3>& largest);
+
+// A corner Jacobian is the determinant of the cell's edges from that
+// corner along i, j and k, each taken from its low to its high end; the
+// cell's sign is that of its largest corner Jacobian in size. The cell is
+// folded where some corner whose Jacobian is of the cell's sign by more
+// than the nodes' rounding may reach (moving each coordinate by up to
+// held_reach along its axis, formed_spacing: its sign is the mesh's, not
+// the last bit's) has a Jacobian clearly of the other sign in the values
+// the file prints (written_coordinate with significant_digits). Nothing is
+// folded where the corners have no Jacobian, where a corner is of the other
+// sign beyond that rounding already (the mesh folds it, not the file), or
+// for a significant_digits of 0 or less (a binary file of the 32-bit
+// values). The model moved by -centre holds each coordinate as the 32-bit
+// real nearest to it less the centre.
+[[nodiscard]] fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3>& held_reach,
+                                        const std::array<float, 3>& centre, int significant_digits);
+
+}  // namespace hf::io
