@@ -218,8 +218,8 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   };
   struct plane_marks {
     extent_marks edges, cells, folded;
-    // The cells the digits may fold with the model moved to the origin.
-    int64_t may_fold_centred = 0;
+    // The cells that count as folded with the model moved to the origin.
+    int64_t folded_centred = 0;
   };
   // An extent counted at its place (the largest coordinate of the points
   // that bound it). Moving the model helps it where the place costs digits
@@ -382,7 +382,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // digits fold it too.
     const fold_judgement fold =
         may_fold ? judge_fold(written_corner, block_formed_reach, centre, significant_digits) : fold_judgement{};
-    if (fold.may_fold_centred) ++f.may_fold_centred;
+    if (fold.folded_centred) ++f.folded_centred;
     if (fold.folded) {
       std::size_t widest = 0;
       for (std::size_t d = 1; d < 3; ++d) {
@@ -392,7 +392,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       ++f.folded.count;
       f.folded.resolution = std::max(f.folded.resolution, fold.resolution);
       f.folded.any.take(thinnest, ijk, static_cast<int>(widest));
-      if (fold.may_fold_centred) f.folded.unhelped.take(thinnest, ijk, static_cast<int>(widest));
+      if (fold.folded_centred) f.folded.unhelped.take(thinnest, ijk, static_cast<int>(widest));
     }
     if (!(volume > 0) || !std::isfinite(volume)) return;
     // The resolution along a unit normal is at most the coarsest times the
@@ -480,7 +480,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
 
   unresolved_extents found;
   extent_totals edge_totals, cell_totals, fold_totals;
-  int64_t may_fold_centred = 0;
+  int64_t folded_centred = 0;
   int64_t first = 0;
   for (std::size_t block = 0; block < blocks.size(); ++block) {
     const super_block_bounds& b = blocks[block];
@@ -522,13 +522,13 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       add_plane(found.edges, edge_totals, f.edges, static_cast<int64_t>(block));
       add_plane(found.thin_cells, cell_totals, f.cells, static_cast<int64_t>(block));
       add_plane(found.folded_cells, fold_totals, f.folded, static_cast<int64_t>(block));
-      may_fold_centred += f.may_fold_centred;
+      folded_centred += f.folded_centred;
     }
     first += b.node_count();
   }
   close_count(found.edges, edge_totals, edge_totals.unhelped.extent == HUGE_VAL);
   close_count(found.thin_cells, cell_totals, cell_totals.unhelped.extent == HUGE_VAL);
-  close_count(found.folded_cells, fold_totals, may_fold_centred < found.folded_cells.count);
+  close_count(found.folded_cells, fold_totals, folded_centred < found.folded_cells.count);
   return found;
 }
 

@@ -53,10 +53,9 @@ struct unresolved_count {
   // centred model's, and the centred model must resolve the extent as it
   // may have been before the 32-bit coordinates at its place rounded it
   // (up to one of their spacings there longer). For folded cells: whether
-  // the digits of the model moved so that its box's centre is the origin
-  // could reach fewer cells than they fold where it lies (the shortest
-  // said is then that of the cells they could still reach, where there is
-  // one).
+  // fewer cells count as folded with the model moved so that its box's
+  // centre is the origin (judge_fold) than the digits fold where it lies;
+  // where not, the shortest said is that of those that still count.
   bool moving_helps = false;
 };
 

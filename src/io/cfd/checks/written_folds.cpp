@@ -173,15 +173,18 @@ fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3
   // model's within half a unit of the moved values, which lie within half
   // their own 32-bit spacing of the held ones less the centre.
   point3 printed_reach{}, centred_reach{};
+  double coarsest_printed = 0, coarsest_centred = 0;
   {
     const point3 printed = units_of(corner, significant_digits), moved = units_of(centred, significant_digits),
                  moved_held = units_of(centred, 0);
     for (std::size_t x = 0; x < 3; ++x) {
       printed_reach[x] = printed[x] / 2;
       centred_reach[x] = (moved[x] + moved_held[x]) / 2;
+      coarsest_printed = std::max(coarsest_printed, printed[x]);
+      coarsest_centred = std::max(coarsest_centred, moved[x]);
     }
   }
-  std::array<bool, 8> at_place{};
+  std::array<bool, 8> at_place{}, at_centre{};
   bool any_at_place = false, any_at_centre = false;
   for (std::size_t m = 0; m < 8; ++m) {
     const corner_terms& t = terms[m];
@@ -190,13 +193,17 @@ fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3
     if (signed_det < -held) return {};  // the mesh folds it
     if (!(signed_det > held)) continue;
     at_place[m] = signed_det <= moved_bound(t, printed_reach);
+    at_centre[m] = signed_det <= moved_bound(t, centred_reach);
     any_at_place = any_at_place || at_place[m];
-    any_at_centre = any_at_centre || signed_det <= moved_bound(t, centred_reach);
+    any_at_centre = any_at_centre || at_centre[m];
   }
   fold_judgement j;
-  j.resolution = 2 * std::max({printed_reach[0], printed_reach[1], printed_reach[2]});
+  j.resolution = coarsest_printed;
   j.folded = any_at_place && prints_turned(corner, significant_digits, at_place, sign);
-  j.may_fold_centred = any_at_centre;
+  // Where the moved model's digits are no finer, what they do is the luck
+  // of the new offsets: the cell counts as folded there still.
+  j.folded_centred = any_at_centre && (!(coarsest_centred < coarsest_printed) ||
+                                       prints_turned(centred, significant_digits, at_centre, sign));
   return j;
 }
 

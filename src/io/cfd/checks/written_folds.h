@@ -26,11 +26,12 @@ using cell_corners = std::array<std::array<float, 3>, 8>;
 
 // What the digits do to one cell.
 struct fold_judgement {
-  // Whether they fold it where it lies, and whether the digits of the model
-  // moved by -centre may reach one of its judged corners (may fold it
-  // there; a moved model's digits that fold a cell by the luck of its new
-  // offsets do not make the move a remedy).
-  bool folded = false, may_fold_centred = false;
+  // Whether they fold it where it lies, and whether it counts as folded
+  // with the model moved by -centre: the moved model's digits fold it, or
+  // they may reach a judged corner and are no finer there than where it
+  // lies (a fold they miss then is the luck of the new offsets, not what
+  // the move gains).
+  bool folded = false, folded_centred = false;
   // The coarsest printed unit of the axes along which its corners differ.
   double resolution = 0;
 };

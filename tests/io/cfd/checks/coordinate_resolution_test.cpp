@@ -103,6 +103,36 @@ model_words corner_by_its_neighbours_plane(const vec3& at, double above = 0.4375
   return m;
 }
 
+// One cell of side 0.05 at (0.5, 0.5, 0.5) whose last corner lies 1.5e-10
+// (in its Jacobian, some 1e-6 of the cell's 1.25e-4) above the plane of its
+// three neighbours: as near as the 32-bit reals there hold it, a corner of
+// a face fitted flat. The seven digits round it below.
+model_words flat_corner_near_origin() {
+  model_words m = build({{{1, 2, 1, 2, 1, 2}, {0.5, 0.5, 0.5}, {0.05, 0, 0}, {0, 0.05, 0}, {0, 0, 0.05}}});
+  m.x[7] = std::bit_cast<int32_t>(0.533000112f);
+  m.y[7] = std::bit_cast<int32_t>(0.532999933f);
+  m.z[7] = std::bit_cast<int32_t>(0.534000039f);
+  return m;
+}
+
+// The models one after another, each vertex its own node.
+model_words joined(std::initializer_list<model_words> models) {
+  model_words m;
+  for (const model_words& part : models) {
+    m.blocks.insert(m.blocks.end(), part.blocks.begin(), part.blocks.end());
+    for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
+      (m.*member).insert((m.*member).end(), (part.*member).begin(), (part.*member).end());
+    }
+  }
+  for (std::size_t v = 0; v < m.x.size(); ++v) m.merged.push_back(static_cast<int32_t>(v) + 1);
+  return m;
+}
+
+// A block of one cell of side 100 at `at`: axis-aligned, it folds nothing.
+model_words cube_of_100(const vec3& at) {
+  return build({{{1, 2, 1, 2, 1, 2}, at, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}});
+}
+
 struct resolution_case {
   const char* what;
   model_words model;
@@ -194,6 +224,62 @@ TEST(GridCoordinateResolution, CountsTheCellsTheWrittenValuesFold) {
     const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
     EXPECT_EQ(found.thin_cells.count, c.thin_cells);
     EXPECT_EQ(found.folded_cells.count, c.folded_cells);
+  }
+}
+
+TEST(GridCoordinateResolution, JudgesOnlyCornersClearlyOfTheirCellsSign) {
+  // A corner whose Jacobian the rounding that formed the nodes may carry
+  // through 0 has the sign of the nodes' last bit, not the mesh's: the
+  // digits that turn it fold nothing.
+  const fold_case cases[] = {
+      {"far off, a corner 7/16 off the plane of its neighbours", corner_by_its_neighbours_plane({1e6, 1e6, 1e6}),
+       cfx4_vertex_digits, 0, 1},
+      {"far off, a corner 1/16, one 32-bit spacing, off that plane",
+       corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.0625), cfx4_vertex_digits, 0, 0},
+      {"far off, a corner 3/8 off that plane, within two spacings' reach",
+       corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.375), cfx4_vertex_digits, 0, 0},
+      {"near the origin, a flat corner of a fitted face", flat_corner_near_origin(), cfx4_vertex_digits, 0, 0},
+  };
+  for (const fold_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
+    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
+  }
+}
+
+TEST(GridCoordinateResolution, MovingHelpsFoldsWhereFewerCountWithTheModelCentred) {
+  // Moved so that the centre of its box is the origin, a model's cells are
+  // printed again; a cell whose digits are no finer there still counts.
+  struct moving_case {
+    const char* what;
+    model_words model;
+    bool moving_helps;
+  };
+  const vec3 far{1e6, 1e6, 1e6};
+  const moving_case cases[] = {
+      {"the bent row alone far off", bent_row(far), true},
+      {"the bent row beside a block as far on the other side", joined({cube_of_100({-1e6, -1e6, -1e6}), bent_row(far)}),
+       false},
+      // Centred, the cube lies at 9.5e5: its tenths hold the corner above
+      // the plane of its neighbours.
+      {"the cube with a block at -9e5", joined({cube_of_100({-9e5, -9e5, -9e5}), corner_by_its_neighbours_plane(far)}),
+       true},
+      // Half the model's size is 1.1e6, yet the cube lies at its centre.
+      {"the cube between blocks at -1.1e6 and 1.1e6 in x",
+       joined({cube_of_100({-1.1e6 - 100, 1e6, 1e6}), cube_of_100({1.1e6, 1e6, 1e6}),
+               corner_by_its_neighbours_plane({0, 1e6, 1e6})}),
+       true},
+      // Centred, its corner lies at 1.1e6 still.
+      {"the cube at 1.1e6 and a block at -1e6",
+       joined({cube_of_100({-1e6, 0, 0}), corner_by_its_neighbours_plane({1.1e6, 0, 0})}), false},
+  };
+  for (const moving_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_count found =
+        find_unresolved_extents(c.model.blocks, c.model.nodes(), cfx4_vertex_digits).folded_cells;
+    EXPECT_EQ(found.count, 1);
+    EXPECT_EQ(found.moving_helps, c.moving_helps);
   }
 }
 
