@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -57,6 +58,46 @@ int decade_of(double a, int e) {
 // The powers of ten that doubles hold exactly.
 constexpr int highest_exact_power = 22;
 
+// What a normal 32-bit real's biased exponent E tells: its spacing, and its
+// decade, decade_of's start there (the value lies in [2^(E - 127),
+// 2^(E - 126))) or the next one from `next` on. The decades of the range
+// lie well within the powers, so decade_of goes one step at most.
+struct exponent_entry {
+  double spacing = 0, next = 0;
+  int decade = 0;
+};
+constexpr std::array<exponent_entry, 255> make_exponent_table() {
+  std::array<exponent_entry, 255> table{};
+  for (int biased = 1; biased < 255; ++biased) {
+    const int e = biased - 126;
+    const double estimate = (e - 1) * log10_of_2;
+    int decade = static_cast<int>(estimate);
+    if (decade > estimate) --decade;
+    double spacing = 1;
+    for (int k = 0; k < 24 - e; ++k) spacing /= 2;
+    for (int k = 0; k < e - 24; ++k) spacing *= 2;
+    table[static_cast<std::size_t>(biased)] = {spacing, decimal_powers[static_cast<std::size_t>(decade + 1 - lowest_power)],
+                                               decade};
+  }
+  return table;
+}
+constexpr std::array<exponent_entry, 255> exponent_table = make_exponent_table();
+
+// The biased exponent of a finite c, 0 for a subnormal (or 0).
+int biased_exponent(float c) { return static_cast<int>((std::bit_cast<uint32_t>(c) >> 23) & 0xff); }
+
+// The decade of a finite c != 0 of magnitude a.
+int decade_of_real(float c, double a) {
+  const int biased = biased_exponent(c);
+  if (biased == 0) {
+    int e = 0;
+    (void)std::frexp(a, &e);
+    return decade_of(a, e);
+  }
+  const exponent_entry& entry = exponent_table[static_cast<std::size_t>(biased)];
+  return entry.decade + (a >= entry.next ? 1 : 0);
+}
+
 // The resolution in two significant digits, as 5.0E-01.
 std::string format_resolution(double r) {
   char text[32];
@@ -84,14 +125,13 @@ double coordinate_resolution(float c, int significant_digits) {
   if (!(a > 0) || !std::isfinite(a)) return 0;
   // The 32-bit real's spacing: a = m 2^e with m in [0.5, 1), 24 bits; the
   // subnormals share the spacing of the smallest normal exponent.
-  int e = 0;
-  (void)std::frexp(a, &e);
-  const double real_spacing = std::ldexp(1.0, std::max(e, -125) - 24);
+  const int biased = biased_exponent(c);
+  const double real_spacing = biased > 0 ? exponent_table[static_cast<std::size_t>(biased)].spacing : 0x1p-149;
   if (significant_digits <= 0) return real_spacing;
   // A unit in the last written digit: d.ddd...E+xx rounds to the decade's
   // 10^(xx - digits + 1), half of it at most either way. The decade is
   // that of 2^(e - 1) or the next.
-  const int decade = decade_of(a, e);
+  const int decade = decade_of_real(c, a);
   return std::max(real_spacing, power_of_ten(decade - significant_digits + 1));
 }
 
@@ -105,13 +145,12 @@ double written_coordinate(float c, int significant_digits) {
   // decade misjudged by the powers' rounding at its edge rounds to the
   // same power of ten. Halves, and scales no double holds, take the text.
   const double a = std::fabs(static_cast<double>(c));
-  int e = 0;
-  (void)std::frexp(a, &e);
-  const int shift = significant_digits - 1 - decade_of(a, e);
+  const int shift = significant_digits - 1 - decade_of_real(c, a);
   if (significant_digits <= 15 && std::abs(shift) <= highest_exact_power) {
     const double scale = power_of_ten(std::abs(shift));
     const double q = shift >= 0 ? a * scale : a / scale;
-    const double n = std::nearbyint(q);
+    // q < 2^52: adding 2^52 rounds it to an integer, to the nearest.
+    const double n = (q + 0x1p52) - 0x1p52;
     if (std::fabs(std::fabs(q - n) - 0.5) > 0x1p-51 * q && n >= power_of_ten(significant_digits - 1) &&
         n <= power_of_ten(significant_digits)) {
       return std::copysign(shift >= 0 ? n / scale : n * scale, static_cast<double>(c));
@@ -194,6 +233,9 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   const float centred_largest = std::nextafter(static_cast<float>(half_size), HUGE_VALF);
   const double fold_unit = std::max(coarsest, coordinate_resolution(centred_largest, significant_digits) +
                                                   coordinate_resolution(centred_largest, 0));
+  fold_frame frame{.centre = centre,
+                   .centred_reach = (coordinate_resolution(centred_largest, significant_digits) +
+                                     coordinate_resolution(centred_largest, 0)) / 2};
 
   // The shortest extent of some counted edges or cells, the first found in
   // the walk's order, and where it is.
@@ -241,10 +283,10 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
   };
 
-  // The block being walked: its vertex counts and strides, and how far the
-  // rounding of the arithmetic that formed its nodes may have moved them.
+  // The block being walked: its vertex counts and strides (and in `frame`
+  // how far the rounding of the arithmetic that formed its nodes may have
+  // moved them).
   std::array<int64_t, 3> block_n{}, block_stride{};
-  std::array<double, 3> block_formed_reach{};
   // What the file makes of the edge from vertex v (at ijk in its block)
   // along d to w: resolved (it has a length the file holds), or counted
   // with its length, resolution and place, or neither. An edge is counted
@@ -306,7 +348,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // resolved: a cell whose edges across are all short (or of no length) is
   // thin for them, and they tell it. Apart from that, it is counted folded
   // when the file's digits turn one of its corners inside out.
-  const auto check_cell = [&](plane_marks& f, int64_t v, const std::array<int64_t, 3>& ijk,
+  const auto check_cell = [&](plane_marks& f, printed_values& printed, int64_t v, const std::array<int64_t, 3>& ijk,
                               const std::array<int64_t, 3>& stride) {
     cell_corners corner{};
     for (std::size_t m = 0; m < 8; ++m) {
@@ -381,7 +423,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // faces; moving the model does not help it where the moved model's
     // digits fold it too.
     const fold_judgement fold =
-        may_fold ? judge_fold(written_corner, block_formed_reach, centre, significant_digits) : fold_judgement{};
+        may_fold ? judge_fold(written_corner, frame, printed) : fold_judgement{};
     if (fold.folded_centred) ++f.folded_centred;
     if (fold.folded) {
       std::size_t widest = 0;
@@ -497,7 +539,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
           if (std::isfinite(p[a])) block_largest[a] = std::max(block_largest[a], std::fabs(p[a]));
         }
       }
-      block_formed_reach = formed_spacing(block_largest);
+      frame.held_reach = formed_spacing(block_largest);
     }
     // The planes of vertices on the workers; their marks are taken in plane
     // order, so the shortest is the one a walk in vertex order finds first.
@@ -505,6 +547,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     const auto planes = static_cast<int32_t>(n[2]);
     std::vector<plane_marks> marks(static_cast<std::size_t>(planes));
     run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+      printed_values printed(significant_digits);
       for (int64_t k = first_plane; k < last_plane; ++k) {
         plane_marks& f = marks[static_cast<std::size_t>(k)];
         for (int64_t j = 0; j < n[1]; ++j)
@@ -514,7 +557,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
             if (i + 1 < n[0]) check_edge(f, v, v + stride[0], ijk, 0);
             if (j + 1 < n[1]) check_edge(f, v, v + stride[1], ijk, 1);
             if (k + 1 < n[2]) check_edge(f, v, v + stride[2], ijk, 2);
-            if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(f, v, ijk, stride);
+            if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(f, printed, v, ijk, stride);
           }
       }
     });

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "io/cfd/checks/coordinate_resolution.h"
 
@@ -87,22 +89,51 @@ point3 units_of(const cell_corners& corner, int significant_digits) {
 }
 
 // Whether a corner marked in `judged` has a Jacobian clearly of the other
-// sign than `sign` in the values the file prints for `corner`.
-bool prints_turned(const cell_corners& corner, int significant_digits, const std::array<bool, 8>& judged,
+// sign than `sign` in the values the file prints for `corner`. Only the
+// corners those Jacobians take are printed.
+bool prints_turned(const cell_corners& corner, printed_values& printed, const std::array<bool, 8>& judged,
                    double sign) {
+  std::array<bool, 8> needed{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    if (!judged[m]) continue;
+    needed[m] = needed[m ^ 1] = needed[m ^ 2] = needed[m ^ 4] = true;
+  }
   corner_points written{};
   for (std::size_t m = 0; m < 8; ++m) {
-    for (std::size_t x = 0; x < 3; ++x) written[m][x] = written_coordinate(corner[m][x], significant_digits);
+    if (!needed[m]) continue;
+    for (std::size_t x = 0; x < 3; ++x) written[m][x] = printed.of(corner[m][x]);
   }
   for (std::size_t m = 0; m < 8; ++m) {
     if (!judged[m]) continue;
-    const corner_terms t = terms_at(written, m);
-    if (sign * t.det < -arithmetic_bound(t)) return true;
+    const point3 a = edge_at(written, m, 0), b = edge_at(written, m, 1), c = edge_at(written, m, 2);
+    const point3 bc = cross(b, c);
+    const double det = a[0] * bc[0] + a[1] * bc[1] + a[2] * bc[2];
+    if (sign * det < -0x1p-49 * one_norm(a) * one_norm(b) * one_norm(c)) return true;
   }
   return false;
 }
 
+// The bits no coordinate asked of has: a NaN's, which marks an empty slot.
+constexpr uint32_t empty_slot = 0xffffffffu;
+
 }  // namespace
+
+printed_values::printed_values(int significant_digits) : digits_(significant_digits) {}
+
+double printed_values::of(float c) {
+  const auto bits = std::bit_cast<uint32_t>(c);
+  if (bits == empty_slot) return written_coordinate(c, digits_);
+  if (bits_.empty()) {  // taken at the first value asked of
+    bits_.assign(slot_count, empty_slot);
+    values_.assign(slot_count, 0.0);
+  }
+  const std::size_t slot = (bits * 2654435761u) >> 20;  // the top 12 bits of a Fibonacci hash
+  if (bits_[slot] != bits) {
+    bits_[slot] = bits;
+    values_[slot] = written_coordinate(c, digits_);
+  }
+  return values_[slot];
+}
 
 float varying_axis_extent(const cell_corners& corner, std::size_t a) {
   float farthest = 0;
@@ -139,8 +170,8 @@ bool is_axis_aligned(const cell_corners& corner) {
   return true;
 }
 
-fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3>& held_reach,
-                          const std::array<float, 3>& centre, int significant_digits) {
+fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, printed_values& printed) {
+  const int significant_digits = printed.significant_digits();
   if (significant_digits <= 0) return {};  // the file holds the 32-bit values
   corner_points held{};
   for (std::size_t m = 0; m < 8; ++m) {
@@ -156,14 +187,6 @@ fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3
   if (!(high > 0 || low < 0) || !std::isfinite(high) || !std::isfinite(low)) return {};
   const double sign = high >= -low ? 1.0 : -1.0;
 
-  // The model moved: each corner the 32-bit real nearest to it less the
-  // centre.
-  cell_corners centred{};
-  for (std::size_t m = 0; m < 8; ++m) {
-    for (std::size_t x = 0; x < 3; ++x) {
-      centred[m][x] = static_cast<float>(static_cast<double>(corner[m][x]) - static_cast<double>(centre[x]));
-    }
-  }
   // A corner that the nodes' rounding (held_reach) may carry across 0 or
   // beyond has a sign the nodes do not hold (a flat corner of a fitted
   // face, whose last bit decides it): it is not judged. A corner of the
@@ -171,39 +194,63 @@ fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3
   // only where the printing may reach it: each printed value lies within
   // half a unit of the file's last digit of the held one, and the moved
   // model's within half a unit of the moved values, which lie within half
-  // their own 32-bit spacing of the held ones less the centre.
-  point3 printed_reach{}, centred_reach{};
-  double coarsest_printed = 0, coarsest_centred = 0;
+  // their own 32-bit spacing of the held ones less the centre (within
+  // frame.centred_reach of them, which most cells' corners lie beyond).
+  point3 printed_reach{};
+  double coarsest_printed = 0;
   {
-    const point3 printed = units_of(corner, significant_digits), moved = units_of(centred, significant_digits),
-                 moved_held = units_of(centred, 0);
+    const point3 units = units_of(corner, printed.significant_digits());
     for (std::size_t x = 0; x < 3; ++x) {
-      printed_reach[x] = printed[x] / 2;
-      centred_reach[x] = (moved[x] + moved_held[x]) / 2;
-      coarsest_printed = std::max(coarsest_printed, printed[x]);
-      coarsest_centred = std::max(coarsest_centred, moved[x]);
+      printed_reach[x] = units[x] / 2;
+      coarsest_printed = std::max(coarsest_printed, units[x]);
     }
   }
-  std::array<bool, 8> at_place{}, at_centre{};
-  bool any_at_place = false, any_at_centre = false;
+  const point3 any_centred_reach{frame.centred_reach, frame.centred_reach, frame.centred_reach};
+  std::array<bool, 8> at_place{}, near_centre{};
+  bool any_at_place = false, any_near_centre = false;
   for (std::size_t m = 0; m < 8; ++m) {
     const corner_terms& t = terms[m];
     const double signed_det = sign * t.det;
-    const double held = moved_bound(t, held_reach);
+    const double held = moved_bound(t, frame.held_reach);
     if (signed_det < -held) return {};  // the mesh folds it
     if (!(signed_det > held)) continue;
     at_place[m] = signed_det <= moved_bound(t, printed_reach);
-    at_centre[m] = signed_det <= moved_bound(t, centred_reach);
+    near_centre[m] = signed_det <= moved_bound(t, any_centred_reach);
     any_at_place = any_at_place || at_place[m];
-    any_at_centre = any_at_centre || at_centre[m];
+    any_near_centre = any_near_centre || near_centre[m];
   }
   fold_judgement j;
   j.resolution = coarsest_printed;
-  j.folded = any_at_place && prints_turned(corner, significant_digits, at_place, sign);
+  j.folded = any_at_place && prints_turned(corner, printed, at_place, sign);
+  if (!any_near_centre) return j;
+
+  // The model moved: each corner the 32-bit real nearest to it less the
+  // centre.
+  cell_corners centred{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t x = 0; x < 3; ++x) {
+      centred[m][x] = static_cast<float>(static_cast<double>(corner[m][x]) - static_cast<double>(frame.centre[x]));
+    }
+  }
+  point3 centred_reach{};
+  double coarsest_centred = 0;
+  {
+    const point3 moved = units_of(centred, printed.significant_digits()), moved_held = units_of(centred, 0);
+    for (std::size_t x = 0; x < 3; ++x) {
+      centred_reach[x] = (moved[x] + moved_held[x]) / 2;
+      coarsest_centred = std::max(coarsest_centred, moved[x]);
+    }
+  }
+  std::array<bool, 8> at_centre{};
+  bool any_at_centre = false;
+  for (std::size_t m = 0; m < 8; ++m) {
+    at_centre[m] = near_centre[m] && sign * terms[m].det <= moved_bound(terms[m], centred_reach);
+    any_at_centre = any_at_centre || at_centre[m];
+  }
   // Where the moved model's digits are no finer, what they do is the luck
   // of the new offsets: the cell counts as folded there still.
   j.folded_centred = any_at_centre && (!(coarsest_centred < coarsest_printed) ||
-                                       prints_turned(centred, significant_digits, at_centre, sign));
+                                       prints_turned(centred, printed, at_centre, sign));
   return j;
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace hf::io {
 
@@ -23,6 +25,23 @@ using cell_corners = std::array<std::array<float, 3>, 8>;
 // digits round every axis on its own and never past the next value along
 // it, so they keep each edge's sign and every corner Jacobian's.
 [[nodiscard]] bool is_axis_aligned(const cell_corners& corner);
+
+// The values a file with significant_digits digits prints for the
+// coordinates asked of late (written_coordinate), kept by their bits: each
+// vertex is a corner of up to eight cells, judged one after another. The
+// slots are taken at the first value asked of.
+class printed_values {
+ public:
+  explicit printed_values(int significant_digits);
+  int significant_digits() const { return digits_; }
+  [[nodiscard]] double of(float c);
+
+ private:
+  static constexpr std::size_t slot_count = 4096;
+  int digits_;
+  std::vector<uint32_t> bits_;
+  std::vector<double> values_;
+};
 
 // What the digits do to one cell.
 struct fold_judgement {
@@ -46,20 +65,31 @@ struct fold_judgement {
 // each axis.
 [[nodiscard]] std::array<double, 3> formed_spacing(const std::array<float, 3>& largest);
 
+// What judge_fold takes of the model and of the cell's block.
+struct fold_frame {
+  // How far the rounding that formed the block's nodes may have moved each
+  // coordinate along each axis (formed_spacing).
+  std::array<double, 3> held_reach{};
+  // The centre of the model's box, and how far the digits and the 32-bit
+  // rounding of the model moved by -centre may move any of its coordinates.
+  std::array<float, 3> centre{};
+  double centred_reach = 0;
+};
+
 // A corner Jacobian is the determinant of the cell's edges from that
 // corner along i, j and k, each taken from its low to its high end; the
 // cell's sign is that of its largest corner Jacobian in size. The cell is
 // folded where some corner whose Jacobian is of the cell's sign by more
 // than the nodes' rounding may reach (moving each coordinate by up to
-// held_reach along its axis, formed_spacing: its sign is the mesh's, not
-// the last bit's) has a Jacobian clearly of the other sign in the values
-// the file prints (written_coordinate with significant_digits). Nothing is
+// frame.held_reach along its axis: its sign is the mesh's, not the last
+// bit's) has a Jacobian clearly of the other sign in the values
+// the file prints (printed, written_coordinate). Nothing is
 // folded where the corners have no Jacobian, where a corner is of the other
 // sign beyond that rounding already (the mesh folds it, not the file), or
 // for a significant_digits of 0 or less (a binary file of the 32-bit
-// values). The model moved by -centre holds each coordinate as the 32-bit
-// real nearest to it less the centre.
-[[nodiscard]] fold_judgement judge_fold(const cell_corners& corner, const std::array<double, 3>& held_reach,
-                                        const std::array<float, 3>& centre, int significant_digits);
+// values). The model moved by -frame.centre holds each coordinate as the
+// 32-bit real nearest to it less the centre.
+[[nodiscard]] fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame,
+                                        printed_values& printed);
 
 }  // namespace hf::io
