@@ -4,6 +4,9 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -350,6 +353,43 @@ TEST(GridCoordinateResolution, WrittenValuesAreTheDigitsTheFilePrints) {
   for (const written_case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.c << " with " << c.digits << " digits");
     EXPECT_EQ(written_coordinate(c.c, c.digits), c.value);
+  }
+}
+
+TEST(GridCoordinateResolution, WrittenValuesAreThoseOfThePrintedTextInEveryDecade) {
+  // The printed value read back, as a reader takes it.
+  const auto text_value = [](float c, int digits) {
+    char text[48];
+    const char* end = std::to_chars(text, text + sizeof text, c, std::chars_format::scientific, digits - 1).ptr;
+    double value = 0;
+    (void)std::from_chars(text, end, value);
+    return value;
+  };
+  // The reals on either side of each power of ten, of each half of a unit
+  // of the last digit there, and a spread of others, both signs.
+  std::vector<float> values;
+  for (int k = -44; k <= 38; ++k) {
+    const auto power = static_cast<float>(std::pow(10.0, k));
+    float below = power, above = power;
+    for (int step = 0; step < 40; ++step) {
+      values.insert(values.end(), {below, above, -above});
+      below = std::nextafter(below, 0.0f);
+      above = std::nextafter(above, HUGE_VALF);
+    }
+  }
+  for (const float half : {1000000.5f, 999999.375f, 1.25f, 0.125f, 2.5e-5f, 1234567.5f, 12345678.0f, 0.1234565f}) {
+    values.insert(values.end(), {half, -half});
+  }
+  uint32_t bits = 12345;
+  for (int n = 0; n < 20000; ++n) {
+    bits = bits * 1664525u + 1013904223u;
+    const float c = std::bit_cast<float>(bits);
+    if (std::isfinite(c) && c != 0) values.push_back(c);
+  }
+  for (const int digits : {1, 7, 8, 15}) {
+    for (const float c : values) {
+      ASSERT_EQ(written_coordinate(c, digits), text_value(c, digits)) << c << " to " << digits << " digits";
+    }
   }
 }
 
