@@ -58,10 +58,11 @@ int decade_of(double a, int e) {
 // The powers of ten that doubles hold exactly.
 constexpr int highest_exact_power = 22;
 
-// What a normal 32-bit real's biased exponent E tells: its spacing, and its
-// decade, decade_of's start there (the value lies in [2^(E - 127),
-// 2^(E - 126))) or the next one from `next` on. The decades of the range
-// lie well within the powers, so decade_of goes one step at most.
+// What a normal 32-bit real's biased exponent E tells of its value, which
+// lies in [2^(E - 127), 2^(E - 126)): its spacing, and its decade, which is
+// `decade` below `next` and the one after from `next` on, as decade_of
+// finds it (the range's decades lie well within the powers, so decade_of
+// takes one step from its start at most).
 struct exponent_entry {
   double spacing = 0, next = 0;
   int decade = 0;
@@ -76,8 +77,8 @@ constexpr std::array<exponent_entry, 255> make_exponent_table() {
     double spacing = 1;
     for (int k = 0; k < 24 - e; ++k) spacing /= 2;
     for (int k = 0; k < e - 24; ++k) spacing *= 2;
-    table[static_cast<std::size_t>(biased)] = {spacing, decimal_powers[static_cast<std::size_t>(decade + 1 - lowest_power)],
-                                               decade};
+    const double next = decimal_powers[static_cast<std::size_t>(decade + 1 - lowest_power)];
+    table[static_cast<std::size_t>(biased)] = {spacing, next, decade};
   }
   return table;
 }
@@ -223,9 +224,9 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   const double centred_resolution = coordinate_resolution(static_cast<float>(half_size), significant_digits);
   // The centre of the model's box, which the model moved to the origin
   // takes off every coordinate, and the largest unit by which the digits
-  // may move an edge along an axis where the model lies, or moved (its
-  // moved values within half their 32-bit spacing of the held ones less
-  // the centre, and within half the half size's spacing of it).
+  // may move an edge along an axis where the model lies, or moved (whose
+  // coordinates reach half its size, and lie within half their 32-bit
+  // spacing of the held ones less the centre).
   std::array<float, 3> centre{};
   for (std::size_t a = 0; a < 3; ++a) {
     if (high[a] >= low[a]) centre[a] = static_cast<float>((low[a] + high[a]) / 2);

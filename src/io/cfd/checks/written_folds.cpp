@@ -1,14 +1,14 @@
 // Folds of a grid file's digits: each corner Jacobian of a cell with the
-// bound of what the 32-bit rounding of its corners and the printing of
-// their coordinates may do to it, so that only a corner whose sign the
+// bound of what the rounding that formed its corners, and the printing of
+// their coordinates, may do to it, so that only a corner whose sign the
 // nodes hold is judged, and the printed values are formed only where the
 // printing can reach it.
 #include "io/cfd/checks/written_folds.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 

@@ -80,15 +80,15 @@ struct fold_frame {
 // corner along i, j and k, each taken from its low to its high end; the
 // cell's sign is that of its largest corner Jacobian in size. The cell is
 // folded where some corner whose Jacobian is of the cell's sign by more
-// than the nodes' rounding may reach (moving each coordinate by up to
+// than the nodes' rounding may reach (each coordinate moved by up to
 // frame.held_reach along its axis: its sign is the mesh's, not the last
-// bit's) has a Jacobian clearly of the other sign in the values
-// the file prints (printed, written_coordinate). Nothing is
-// folded where the corners have no Jacobian, where a corner is of the other
-// sign beyond that rounding already (the mesh folds it, not the file), or
-// for a significant_digits of 0 or less (a binary file of the 32-bit
-// values). The model moved by -frame.centre holds each coordinate as the
-// 32-bit real nearest to it less the centre.
+// bit's) has a Jacobian clearly of the other sign in the values the file
+// prints (printed, as written_coordinate gives them). Nothing is folded
+// where the corners have no Jacobian, where a corner is of the other sign
+// beyond that rounding already (the mesh folds it, not the file), or for
+// a significant_digits of 0 or less (a binary file of the 32-bit values).
+// The model moved by -frame.centre holds each coordinate as the 32-bit
+// real nearest to it less the centre.
 [[nodiscard]] fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame,
                                         printed_values& printed);
 
