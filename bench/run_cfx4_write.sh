@@ -79,10 +79,14 @@ far_off() {
   for format in cfx4 tascflow; do
     printf '%s\n' "$format" "block 1 10000000;1 2;1 2;0 1;0 1;0 1;" endpart merge write > "$work/big_$format.hf"
   done
-  # cpu BINARY FILE: the CPU seconds of one run, its grid thrown away.
+  # cpu BINARY FILE: the CPU seconds of one run, its grid thrown away (a
+  # TASCflow pair written into the work folder and removed).
   cpu() {
-    (cd "$work" && /usr/bin/time -f "%U %S" -o "$work/time" "$1" -nogui "i=$2" o=/dev/null "threads=$threads" \
+    local out=/dev/null
+    [[ $2 == *tascflow* ]] && out=pair
+    (cd "$work" && /usr/bin/time -f "%U %S" -o "$work/time" "$1" -nogui "i=$2" "o=$out" "threads=$threads" \
       > "$work/out" 2>&1) || { cat "$work/out"; return 1; }
+    rm -f "$work/pair.grd" "$work/pair.bcf"
     awk '{ printf "%.3f\n", $1 + $2 }' "$work/time"
   }
   local cases="far.hf origin.hf"
