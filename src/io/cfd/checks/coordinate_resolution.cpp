@@ -223,17 +223,14 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // Moved to the origin, the model's coordinates reach half its size.
   const double centred_resolution = coordinate_resolution(static_cast<float>(half_size), significant_digits);
   // The centre of the model's box, which the model moved to the origin
-  // takes off every coordinate, and the largest unit by which the digits
-  // may move an edge along an axis where the model lies, or moved (whose
-  // coordinates reach half its size, and lie within half their 32-bit
-  // spacing of the held ones less the centre).
+  // takes off every coordinate, and how far the digits may move any
+  // coordinate of the moved model (which reach half its size, and lie
+  // within half their 32-bit spacing of the held ones less the centre).
   std::array<float, 3> centre{};
   for (std::size_t a = 0; a < 3; ++a) {
     if (high[a] >= low[a]) centre[a] = static_cast<float>((low[a] + high[a]) / 2);
   }
   const float centred_largest = std::nextafter(static_cast<float>(half_size), HUGE_VALF);
-  const double fold_unit = std::max(coarsest, coordinate_resolution(centred_largest, significant_digits) +
-                                                  coordinate_resolution(centred_largest, 0));
   fold_frame frame{.centre = centre,
                    .centred_reach = (coordinate_resolution(centred_largest, significant_digits) +
                                      coordinate_resolution(centred_largest, 0)) / 2};
@@ -399,7 +396,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // is a + p s + q t + h st, which lies within (|p| + |q|) / 2 + 3 |h| / 4
     // of the mean of the four, and so on; a vector is at most the root of 3
     // times its largest component.
-    bool may_fold = significant_digits > 0 && !is_axis_aligned(written_corner);
+    bool may_fold = significant_digits > 0 && !is_axis_aligned(written_corner), may_fold_centred = may_fold;
     if (may_fold && !stood_in) {
       double mean_squared = 0;
       for (std::size_t d = 0; d < 3; ++d) mean_squared = std::max(mean_squared, dot(edge[d], edge[d]));
@@ -418,13 +415,16 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
                             0.75 * twist[3]);
       const double mean_longest = std::sqrt(mean_squared);
       const double spread = rounding_reach(mean_longest, deviation);
-      may_fold = !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * fold_unit));
+      may_fold = !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * coarsest));
+      may_fold_centred =
+          !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * 2 * frame.centred_reach));
+      may_fold = may_fold || may_fold_centred;
     }
     // A folded cell is said by its least thickness, across its largest
     // faces; moving the model does not help it where the moved model's
     // digits fold it too.
     const fold_judgement fold =
-        may_fold ? judge_fold(written_corner, frame, printed) : fold_judgement{};
+        may_fold ? judge_fold(written_corner, frame, printed, may_fold_centred) : fold_judgement{};
     if (fold.folded_centred) ++f.folded_centred;
     if (fold.folded) {
       std::size_t widest = 0;

@@ -170,9 +170,19 @@ bool is_axis_aligned(const cell_corners& corner) {
   return true;
 }
 
-fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, printed_values& printed) {
+fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, printed_values& printed,
+                          bool judge_centred) {
   const int significant_digits = printed.significant_digits();
   if (significant_digits <= 0) return {};  // the file holds the 32-bit values
+  // A file that prints the corners' values as held (typed whole metres far
+  // off, say) turns none of them.
+  if (!judge_centred) {
+    bool as_held = true;
+    for (std::size_t m = 0; m < 8 && as_held; ++m) {
+      for (std::size_t x = 0; x < 3; ++x) as_held = as_held && printed.of(corner[m][x]) == corner[m][x];
+    }
+    if (as_held) return {};
+  }
   corner_points held{};
   for (std::size_t m = 0; m < 8; ++m) {
     for (std::size_t x = 0; x < 3; ++x) held[m][x] = corner[m][x];
@@ -222,7 +232,7 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
   fold_judgement j;
   j.resolution = coarsest_printed;
   j.folded = any_at_place && prints_turned(corner, printed, at_place, sign);
-  if (!any_near_centre) return j;
+  if (!judge_centred || !any_near_centre) return j;
 
   // The model moved: each corner the 32-bit real nearest to it less the
   // centre.

@@ -88,8 +88,9 @@ struct fold_frame {
 // beyond that rounding already (the mesh folds it, not the file), or for
 // a significant_digits of 0 or less (a binary file of the 32-bit values).
 // The model moved by -frame.centre holds each coordinate as the 32-bit
-// real nearest to it less the centre.
+// real nearest to it less the centre; judge_centred false says that its
+// digits reach no corner of the cell (folded_centred is then false).
 [[nodiscard]] fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame,
-                                        printed_values& printed);
+                                        printed_values& printed, bool judge_centred);
 
 }  // namespace hf::io
