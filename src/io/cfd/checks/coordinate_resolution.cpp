@@ -110,15 +110,6 @@ std::string format_resolution(double r) {
   return s;
 }
 
-// How far moving each of three edges of at most `longest` by at most delta
-// may move their determinant (Hadamard's bound on the terms the moves add),
-// with the rounding of its arithmetic in double, which stays below 2^-45
-// of longest^3.
-double rounding_reach(double longest, double delta) {
-  const double far = longest + delta;
-  return (far * far * far - longest * longest * longest) + 0x1p-45 * longest * longest * longest;
-}
-
 }  // namespace
 
 double coordinate_resolution(float c, int significant_digits) {
@@ -397,6 +388,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // of the mean of the four, and so on; a vector is at most the root of 3
     // times its largest component.
     bool may_fold = significant_digits > 0 && !is_axis_aligned(written_corner), may_fold_centred = may_fold;
+    corner_spread spread;
     if (may_fold && !stood_in) {
       double mean_squared = 0;
       for (std::size_t d = 0; d < 3; ++d) mean_squared = std::max(mean_squared, dot(edge[d], edge[d]));
@@ -414,17 +406,17 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
           std::sqrt(3.0) * (std::max({twist[0] + twist[1], twist[0] + twist[2], twist[1] + twist[2]}) / 2 +
                             0.75 * twist[3]);
       const double mean_longest = std::sqrt(mean_squared);
-      const double spread = rounding_reach(mean_longest, deviation);
-      may_fold = !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * coarsest));
+      spread = {volume - determinant_reach(mean_longest, deviation), mean_longest + deviation};
+      may_fold = !(spread.least > determinant_reach(spread.longest, std::sqrt(3.0) * coarsest));
       may_fold_centred =
-          !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * 2 * frame.centred_reach));
+          !(spread.least > determinant_reach(spread.longest, std::sqrt(3.0) * 2 * frame.centred_reach));
       may_fold = may_fold || may_fold_centred;
     }
     // A folded cell is said by its least thickness, across its largest
     // faces; moving the model does not help it where the moved model's
     // digits fold it too.
     const fold_judgement fold =
-        may_fold ? judge_fold(written_corner, frame, printed, may_fold_centred) : fold_judgement{};
+        may_fold ? judge_fold(written_corner, frame, printed, may_fold_centred, spread) : fold_judgement{};
     if (fold.folded_centred) ++f.folded_centred;
     if (fold.folded) {
       std::size_t widest = 0;

@@ -84,7 +84,9 @@ double moved_bound(const corner_terms& t, const point3& reach) {
 // axis every corner shares.
 point3 units_of(const cell_corners& corner, int significant_digits) {
   point3 unit{};
-  for (std::size_t x = 0; x < 3; ++x) unit[x] = coordinate_resolution(varying_axis_extent(corner, x), significant_digits);
+  for (std::size_t x = 0; x < 3; ++x) {
+    unit[x] = coordinate_resolution(varying_axis_extent(corner, x), significant_digits);
+  }
   return unit;
 }
 
@@ -135,6 +137,11 @@ double printed_values::of(float c) {
   return values_[slot];
 }
 
+double determinant_reach(double longest, double delta) {
+  const double far = longest + delta;
+  return (far * far * far - longest * longest * longest) + 0x1p-45 * longest * longest * longest;
+}
+
 float varying_axis_extent(const cell_corners& corner, std::size_t a) {
   float farthest = 0;
   bool shared = true;
@@ -171,17 +178,23 @@ bool is_axis_aligned(const cell_corners& corner) {
 }
 
 fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, printed_values& printed,
-                          bool judge_centred) {
+                          bool judge_centred, const corner_spread& spread) {
   const int significant_digits = printed.significant_digits();
   if (significant_digits <= 0) return {};  // the file holds the 32-bit values
-  // A file that prints the corners' values as held (typed whole metres far
-  // off, say) turns none of them.
+  // Along an axis whose values the file prints as held (typed whole metres
+  // far off, say) the printing moves nothing; where that leaves the corners
+  // beyond its reach (spread), nothing is judged further.
   if (!judge_centred) {
-    bool as_held = true;
-    for (std::size_t m = 0; m < 8 && as_held; ++m) {
-      for (std::size_t x = 0; x < 3; ++x) as_held = as_held && printed.of(corner[m][x]) == corner[m][x];
+    point3 reach_squared{};
+    for (std::size_t x = 0; x < 3; ++x) {
+      bool as_held = true;
+      for (std::size_t m = 0; m < 8 && as_held; ++m) as_held = printed.of(corner[m][x]) == corner[m][x];
+      if (as_held) continue;
+      const double half_unit = coordinate_resolution(varying_axis_extent(corner, x), significant_digits) / 2;
+      reach_squared[x] = half_unit * half_unit;
     }
-    if (as_held) return {};
+    const double edge_move = 2 * std::sqrt(reach_squared[0] + reach_squared[1] + reach_squared[2]);
+    if (edge_move == 0 || spread.least > determinant_reach(spread.longest, edge_move)) return {};
   }
   corner_points held{};
   for (std::size_t m = 0; m < 8; ++m) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,19 @@ class printed_values {
   int digits_;
   std::vector<uint32_t> bits_;
   std::vector<double> values_;
+};
+
+// How far moving each of three edges of at most `longest` by at most delta
+// may move their determinant (Hadamard's bound on the terms the moves add),
+// with the rounding of its arithmetic in double, which stays below 2^-45
+// of longest^3.
+[[nodiscard]] double determinant_reach(double longest, double delta);
+
+// What a cell's mean edges tell of its corner Jacobians: each of the cell's
+// sign by at least `least` (-HUGE_VAL where they tell nothing), its edges
+// at most `longest` long.
+struct corner_spread {
+  double least = -HUGE_VAL, longest = 0;
 };
 
 // What the digits do to one cell.
@@ -91,6 +105,7 @@ struct fold_frame {
 // real nearest to it less the centre; judge_centred false says that its
 // digits reach no corner of the cell (folded_centred is then false).
 [[nodiscard]] fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame,
-                                        printed_values& printed, bool judge_centred);
+                                        printed_values& printed, bool judge_centred,
+                                        const corner_spread& spread = {});
 
 }  // namespace hf::io
