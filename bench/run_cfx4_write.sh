@@ -10,7 +10,14 @@
 # wall and CPU (user + system) seconds. Also prints the old whole-run ratio:
 # the cfx4 run against the default end of part plus an fprintf loop of the
 # 1 M vertex lines (Cfx4VertexPrintLoop), target at most 3.
-# Usage: [RUNS=n] [THREADS=t] [SIZES="100 150"] bench/run_cfx4_write.sh [path/to/hexforge] [path/to/hf_benchmarks]
+# With BEFORE=path/to/another/hexforge it also times the grid checks far
+# from the origin against that build, in interleaved rounds (FAR_RUNS,
+# default RUNS): a block of 1 M cells of 1 at x = 1e6 (where the seven
+# digits keep 1) and the same block at the origin under cfx4, and a block of
+# 10 M cells 1e-7 long, every edge below the file's resolution, under cfx4
+# and tascflow (BIG_RUNS, default 1; BIG=0 leaves it out): whole-run CPU
+# seconds of each build and their ratio. SECTIONS=far runs that part alone.
+# Usage: [RUNS=n] [THREADS=t] [SIZES="100 150"] [BEFORE=hexforge] bench/run_cfx4_write.sh [path/to/hexforge] [path/to/hf_benchmarks]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 hexforge="$(readlink -f "${1:-$here/../build/hexforge}")"
@@ -59,6 +66,52 @@ floor_seconds() {
     --benchmark_min_time=0 --benchmark_format=csv 2>/dev/null |
     awk -F, '$1 ~ /Cfx4VertexToCharsLoop/ { printf "%.4f %.4f\n", $3 / 1000, $4 / 1000 }'
 }
+
+sections=${SECTIONS:-"floor far"}
+
+# far_off: the grid checks far from the origin, against BEFORE.
+far_off() {
+  local far_runs=${FAR_RUNS:-$runs} big_runs=${BIG_RUNS:-1}
+  printf '%s\n' cfx4 "block 1 101 ; 1 101 ; 1 101 ;" "1000000 1000100 ;" "0 100 ;" "0 100 ;" endpart merge write \
+    > "$work/far.hf"
+  printf '%s\n' cfx4 "block 1 101 ; 1 101 ; 1 101 ;" "0 100 ;" "0 100 ;" "0 100 ;" endpart merge write \
+    > "$work/origin.hf"
+  for format in cfx4 tascflow; do
+    printf '%s\n' "$format" "block 1 10000000;1 2;1 2;0 1;0 1;0 1;" endpart merge write > "$work/big_$format.hf"
+  done
+  # cpu BINARY FILE: the CPU seconds of one run, its grid thrown away (a
+  # TASCflow pair written into the work folder and removed).
+  cpu() {
+    local out=/dev/null
+    [[ $2 == *tascflow* ]] && out=pair
+    (cd "$work" && /usr/bin/time -f "%U %S" -o "$work/time" "$1" -nogui "i=$2" "o=$out" "threads=$threads" \
+      > "$work/out" 2>&1) || { cat "$work/out"; return 1; }
+    rm -f "$work/pair.grd" "$work/pair.bcf"
+    awk '{ printf "%.3f\n", $1 + $2 }' "$work/time"
+  }
+  local cases="far.hf origin.hf"
+  [ "${BIG:-1}" = 0 ] || cases="$cases big_cfx4.hf big_tascflow.hf"
+  printf '%-18s %12s %12s %8s\n' "far-off checks" "before (s)" "now (s)" "ratio"
+  for c in $cases; do
+    local rounds=$far_runs
+    [[ $c == big_* ]] && rounds=$big_runs
+    : > "$work/pairs"
+    for _ in $(seq "$rounds"); do
+      echo "$(cpu "$BEFORE" "$c") $(cpu "$hexforge" "$c")" >> "$work/pairs"
+    done
+    local b n
+    b=$(cut -d' ' -f1 "$work/pairs" | median)
+    n=$(cut -d' ' -f2 "$work/pairs" | median)
+    printf '%-18s %12.3f %12.3f %8.2f\n' "${c%.hf}" "$b" "$n" "$(echo "$n / $b" | bc -l)"
+  done
+  echo "medians of CPU (user + system) of $far_runs interleaved rounds (the 10 M blocks $big_runs), threads=$threads"
+  echo "transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"
+}
+if [[ $sections == *far* ]] && [ -n "${BEFORE:-}" ]; then
+  BEFORE=$(readlink -f "$BEFORE")
+  far_off
+fi
+[[ $sections == *floor* ]] || exit 0
 
 printf '%-7s %-16s %10s %10s %10s %10s\n' "cells" "run" "wall (s)" "CPU (s)" "w/ floor" "CPU/floor"
 for n in $sizes; do

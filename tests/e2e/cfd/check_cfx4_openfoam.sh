@@ -204,7 +204,7 @@ far_and_near cfx4_thin_layers_far_off thin.geo \
 # cube whose last corner they round through the plane of its neighbours:
 # told folded, and fine near the origin.
 far_and_near cfx4_thin_and_folded_far_off folded.geo \
-  " warning - 2 cells folded by the file's digits: thinnest 8.6E-01" 12 51 "pa 3 1 1 xyz 80 60 -0.625" \
+  " warning - 2 cells folded by the file's digits: thinnest 7.3E-01" 12 51 "pa 3 1 1 xyz 80 60 -0.625" \
   -E -e 's/\b1000([0-9]{3})\b/\1/g' -e 's/\b0+([0-9])/\1/g' -e 's/\b999999\.375\b/-0.625/g'
 
 # A block of 0.025 m cells at x = 1e6, whose i edges the 32-bit coordinates

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -15,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "part/quality/element_integration.h"
+#include "io/cfd/checks/written_folds.h"
 #include "run/messages/messages.h"
 #include "run/utilities/parallel_rows.h"
 #include "run/utilities/vector_arithmetic.h"
@@ -45,6 +46,59 @@ double power_of_ten(int k) {
   return decimal_powers[static_cast<std::size_t>(std::clamp(k, lowest_power, highest_power) - lowest_power)];
 }
 
+// The decade of a finite a > 0 of binary exponent e (a = m 2^e, m in
+// [0.5, 1)): that of 2^(e - 1) or the next, as far as the powers reach.
+int decade_of(double a, int e) {
+  int decade = static_cast<int>(std::floor((e - 1) * log10_of_2));
+  while (decade < highest_power && a >= power_of_ten(decade + 1)) ++decade;
+  while (decade > lowest_power && a < power_of_ten(decade)) --decade;
+  return decade;
+}
+
+// The powers of ten that doubles hold exactly.
+constexpr int highest_exact_power = 22;
+
+// What a normal 32-bit real's biased exponent E tells of its value, which
+// lies in [2^(E - 127), 2^(E - 126)): its spacing, and its decade, which is
+// `decade` below `next` and the one after from `next` on, as decade_of
+// finds it (the range's decades lie well within the powers, so decade_of
+// takes one step from its start at most).
+struct exponent_entry {
+  double spacing = 0, next = 0;
+  int decade = 0;
+};
+constexpr std::array<exponent_entry, 255> make_exponent_table() {
+  std::array<exponent_entry, 255> table{};
+  for (int biased = 1; biased < 255; ++biased) {
+    const int e = biased - 126;
+    const double estimate = (e - 1) * log10_of_2;
+    int decade = static_cast<int>(estimate);
+    if (decade > estimate) --decade;
+    double spacing = 1;
+    for (int k = 0; k < 24 - e; ++k) spacing /= 2;
+    for (int k = 0; k < e - 24; ++k) spacing *= 2;
+    const double next = decimal_powers[static_cast<std::size_t>(decade + 1 - lowest_power)];
+    table[static_cast<std::size_t>(biased)] = {spacing, next, decade};
+  }
+  return table;
+}
+constexpr std::array<exponent_entry, 255> exponent_table = make_exponent_table();
+
+// The biased exponent of a finite c, 0 for a subnormal (or 0).
+int biased_exponent(float c) { return static_cast<int>((std::bit_cast<uint32_t>(c) >> 23) & 0xff); }
+
+// The decade of a finite c != 0 of magnitude a.
+int decade_of_real(float c, double a) {
+  const int biased = biased_exponent(c);
+  if (biased == 0) {
+    int e = 0;
+    (void)std::frexp(a, &e);
+    return decade_of(a, e);
+  }
+  const exponent_entry& entry = exponent_table[static_cast<std::size_t>(biased)];
+  return entry.decade + (a >= entry.next ? 1 : 0);
+}
+
 // The resolution in two significant digits, as 5.0E-01.
 std::string format_resolution(double r) {
   char text[32];
@@ -56,119 +110,6 @@ std::string format_resolution(double r) {
   return s;
 }
 
-// A cell's corners, corner m at the cell's first vertex moved one along i
-// where m & 1, along j where m & 2 and along k where m & 4.
-template <typename T>
-using cell_corners = std::array<std::array<T, 3>, 8>;
-
-// The Jacobian of a cell's trilinear map at each of its corners: the
-// determinant of the cell's edges from that corner along i, j and k, taken
-// each from its low to its high end, by the quality measures' routine (so
-// a corner whose edges lie nearly on one line is 0, as the measures have it).
-std::array<double, 8> corner_jacobians(const cell_corners<double>& p) {
-  std::array<part::point_tangents<8>, 3> edges{};
-  for (std::size_t d = 0; d < 3; ++d) {
-    const std::size_t bit = std::size_t{1} << d;
-    for (std::size_t m = 0; m < 8; ++m) {
-      for (std::size_t a = 0; a < 3; ++a) {
-        edges[d][a][m] = static_cast<float>(p[m | bit][a] - p[m & ~bit][a]);
-      }
-    }
-  }
-  std::array<double, 8> det{}, sigma{};
-  part::jacobian_terms(edges[0], edges[1], edges[2], det, sigma);
-  return det;
-}
-
-// Whether the file's digits fold a cell of the coordinates that the file
-// writes: a corner whose Jacobian in those coordinates is 0 or of the
-// cell's sign (that of its largest corner Jacobian in size) has the other
-// sign in the values as the file prints them. A cell that those coordinates
-// fold already, with a corner of the other sign beyond what their 32-bit
-// rounding may reach, is the mesh's doing, and so is a cell of no Jacobian;
-// a corner of the other sign within that reach (a corner put by the
-// rounding of its place onto the line of its neighbours) tells nothing, and
-// a corner of no Jacobian (an edge of no length) may be turned by the
-// digits. A cell that the printed values flatten without turning is thin,
-// not folded.
-// The rounding of coordinates reaches a determinant through its edges: each
-// vertex moved by at most half a unit of each axis (of the last digit
-// printed, or of the 32-bit real), an edge by at most delta, and with edges
-// of at most L a determinant changes by at most (L + delta)^3 - L^3; the
-// 32-bit edges the routine takes round it by far less than 2^-20 L^3.
-// Printed values are formed only where their rounding can reach the least
-// corner Jacobian. coarsest bounds the unit of every axis. resolution: the
-// coarsest printed unit of the cell's axes.
-struct fold_judgement {
-  bool folded = false;
-  double resolution = 0;
-};
-// The largest magnitude of axis a over a cell's corners, or 0 where every
-// corner holds the same value: the file writes it alike, so no printed unit
-// of that axis can move the cell.
-float varying_axis_extent(const cell_corners<float>& corner, std::size_t a) {
-  float farthest = 0;
-  bool shared = true;
-  for (std::size_t m = 0; m < 8; ++m) {
-    farthest = std::max(farthest, std::fabs(corner[m][a]));
-    shared = shared && corner[m][a] == corner[0][a];
-  }
-  return shared ? 0.0f : farthest;
-}
-// How far coordinates moved by at most delta along edges of at most
-// `longest` may move a corner Jacobian, with the 32-bit edges' rounding.
-double rounding_reach(double longest, double delta) {
-  const double far = longest + delta;
-  return (far * far * far - longest * longest * longest) + 0x1p-20 * longest * longest * longest;
-}
-fold_judgement judge_fold(const cell_corners<float>& corner, double coarsest, int significant_digits) {
-  if (significant_digits <= 0) return {};  // the file holds the 32-bit values
-  cell_corners<double> p{};
-  for (std::size_t m = 0; m < 8; ++m) {
-    for (std::size_t a = 0; a < 3; ++a) p[m][a] = corner[m][a];
-  }
-  const std::array<double, 8> model = corner_jacobians(p);
-  const auto [low, high] = std::minmax_element(model.begin(), model.end());
-  if (!(*high > 0 || *low < 0)) return {};  // no Jacobian, or not a number
-  const double sign = *high >= -*low ? 1.0 : -1.0;
-  double least = HUGE_VAL;
-  for (const double j : model) least = std::min(least, sign * j);
-  double longest_squared = 0;
-  for (std::size_t d = 0; d < 3; ++d) {
-    const std::size_t bit = std::size_t{1} << d;
-    for (std::size_t m = 0; m < 8; ++m) {
-      if (m & bit) continue;
-      double squared = 0;
-      for (std::size_t a = 0; a < 3; ++a) squared += (p[m | bit][a] - p[m][a]) * (p[m | bit][a] - p[m][a]);
-      longest_squared = std::max(longest_squared, squared);
-    }
-  }
-  const double longest = std::sqrt(longest_squared);
-  const auto reach = [longest](double delta) { return rounding_reach(longest, delta); };
-  if (least > reach(std::sqrt(3.0) * coarsest)) return {};
-  double printed_squared = 0, real_squared = 0, resolution = 0;
-  for (std::size_t a = 0; a < 3; ++a) {
-    const float farthest = varying_axis_extent(corner, a);
-    if (farthest == 0) continue;  // written alike at every corner
-    const double unit = coordinate_resolution(farthest, significant_digits);
-    const double real_unit = coordinate_resolution(farthest, 0);
-    printed_squared += unit * unit;
-    real_squared += real_unit * real_unit;
-    resolution = std::max(resolution, unit);
-  }
-  if (least > reach(std::sqrt(printed_squared))) return {};
-  const double held = reach(std::sqrt(real_squared));  // a Jacobian's 32-bit rounding
-  if (-least > held) return {};
-  cell_corners<double> written{};
-  for (std::size_t m = 0; m < 8; ++m) {
-    for (std::size_t a = 0; a < 3; ++a) written[m][a] = written_coordinate(corner[m][a], significant_digits);
-  }
-  const std::array<double, 8> file = corner_jacobians(written);
-  bool folded = false;
-  for (std::size_t m = 0; m < 8; ++m) folded = folded || (sign * model[m] >= 0 && sign * file[m] < 0);
-  return {folded, resolution};
-}
-
 }  // namespace
 
 double coordinate_resolution(float c, int significant_digits) {
@@ -176,21 +117,37 @@ double coordinate_resolution(float c, int significant_digits) {
   if (!(a > 0) || !std::isfinite(a)) return 0;
   // The 32-bit real's spacing: a = m 2^e with m in [0.5, 1), 24 bits; the
   // subnormals share the spacing of the smallest normal exponent.
-  int e = 0;
-  (void)std::frexp(a, &e);
-  const double real_spacing = std::ldexp(1.0, std::max(e, -125) - 24);
+  const int biased = biased_exponent(c);
+  const double real_spacing = biased > 0 ? exponent_table[static_cast<std::size_t>(biased)].spacing : 0x1p-149;
   if (significant_digits <= 0) return real_spacing;
   // A unit in the last written digit: d.ddd...E+xx rounds to the decade's
   // 10^(xx - digits + 1), half of it at most either way. The decade is
   // that of 2^(e - 1) or the next.
-  int decade = static_cast<int>(std::floor((e - 1) * log10_of_2));
-  while (decade < highest_power && a >= power_of_ten(decade + 1)) ++decade;
-  while (decade > lowest_power && a < power_of_ten(decade)) --decade;
+  const int decade = decade_of_real(c, a);
   return std::max(real_spacing, power_of_ten(decade - significant_digits + 1));
 }
 
 double written_coordinate(float c, int significant_digits) {
-  if (significant_digits <= 0 || !std::isfinite(c)) return c;
+  if (significant_digits <= 0 || !std::isfinite(c) || c == 0) return c;
+  // c scaled to an integer of significant_digits digits, q = |c| 10^shift,
+  // is formed with one rounding by an exact power of ten, so it lies within
+  // 2^-53 q of its exact value: away from a half the nearest integer n is
+  // that of the exact value, and n 10^-shift, again one rounding by an exact
+  // power, is the double nearest the printed value, as reading it gives. A
+  // decade misjudged by the powers' rounding at its edge rounds to the
+  // same power of ten. Halves, and scales no double holds, take the text.
+  const double a = std::fabs(static_cast<double>(c));
+  const int shift = significant_digits - 1 - decade_of_real(c, a);
+  if (significant_digits <= 15 && std::abs(shift) <= highest_exact_power) {
+    const double scale = power_of_ten(std::abs(shift));
+    const double q = shift >= 0 ? a * scale : a / scale;
+    // q < 2^52: adding 2^52 rounds it to an integer, to the nearest.
+    const double n = (q + 0x1p52) - 0x1p52;
+    if (std::fabs(std::fabs(q - n) - 0.5) > 0x1p-51 * q && n >= power_of_ten(significant_digits - 1) &&
+        n <= power_of_ten(significant_digits)) {
+      return std::copysign(shift >= 0 ? n / scale : n * scale, static_cast<double>(c));
+    }
+  }
   // d.ddd...E+xx as the grid files print it: to the nearest, ties to even,
   // from the binary value.
   char text[48];
@@ -256,6 +213,18 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   }
   // Moved to the origin, the model's coordinates reach half its size.
   const double centred_resolution = coordinate_resolution(static_cast<float>(half_size), significant_digits);
+  // The centre of the model's box, which the model moved to the origin
+  // takes off every coordinate, and how far the digits may move any
+  // coordinate of the moved model (which reach half its size, and lie
+  // within half their 32-bit spacing of the held ones less the centre).
+  std::array<float, 3> centre{};
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (high[a] >= low[a]) centre[a] = static_cast<float>((low[a] + high[a]) / 2);
+  }
+  const float centred_largest = std::nextafter(static_cast<float>(half_size), HUGE_VALF);
+  fold_frame frame{.centre = centre,
+                   .centred_reach = (coordinate_resolution(centred_largest, significant_digits) +
+                                     coordinate_resolution(centred_largest, 0)) / 2};
 
   // The shortest extent of some counted edges or cells, the first found in
   // the walk's order, and where it is.
@@ -280,6 +249,8 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   };
   struct plane_marks {
     extent_marks edges, cells, folded;
+    // The cells that count as folded with the model moved to the origin.
+    int64_t folded_centred = 0;
   };
   // An extent counted at its place (the largest coordinate of the points
   // that bound it). Moving the model helps it where the place costs digits
@@ -301,7 +272,9 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
   };
 
-  // The block being walked: its vertex counts and strides.
+  // The block being walked: its vertex counts and strides (and in `frame`
+  // how far the rounding of the arithmetic that formed its nodes may have
+  // moved them).
   std::array<int64_t, 3> block_n{}, block_stride{};
   // What the file makes of the edge from vertex v (at ijk in its block)
   // along d to w: resolved (it has a length the file holds), or counted
@@ -364,15 +337,15 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // resolved: a cell whose edges across are all short (or of no length) is
   // thin for them, and they tell it. Apart from that, it is counted folded
   // when the file's digits turn one of its corners inside out.
-  const auto check_cell = [&](plane_marks& f, int64_t v, const std::array<int64_t, 3>& ijk,
+  const auto check_cell = [&](plane_marks& f, printed_values& printed, int64_t v, const std::array<int64_t, 3>& ijk,
                               const std::array<int64_t, 3>& stride) {
-    cell_corners<float> corner{};
+    cell_corners corner{};
     for (std::size_t m = 0; m < 8; ++m) {
       corner[m] = point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
     }
     // The corners as the file writes them, where some vertex stands in for
     // another.
-    cell_corners<float> written_corner = corner;
+    cell_corners written_corner = corner;
     bool stood_in = false;
     if (!first_of_merged.empty()) {
       for (std::size_t m = 0; m < 8; ++m) {
@@ -414,7 +387,8 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // is a + p s + q t + h st, which lies within (|p| + |q|) / 2 + 3 |h| / 4
     // of the mean of the four, and so on; a vector is at most the root of 3
     // times its largest component.
-    bool may_fold = significant_digits > 0;
+    bool may_fold = significant_digits > 0 && !is_axis_aligned(written_corner), may_fold_centred = may_fold;
+    corner_spread spread;
     if (may_fold && !stood_in) {
       double mean_squared = 0;
       for (std::size_t d = 0; d < 3; ++d) mean_squared = std::max(mean_squared, dot(edge[d], edge[d]));
@@ -432,20 +406,28 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
           std::sqrt(3.0) * (std::max({twist[0] + twist[1], twist[0] + twist[2], twist[1] + twist[2]}) / 2 +
                             0.75 * twist[3]);
       const double mean_longest = std::sqrt(mean_squared);
-      const double spread = rounding_reach(mean_longest, deviation);
-      may_fold = !(volume - spread > rounding_reach(mean_longest + deviation, std::sqrt(3.0) * coarsest));
+      spread = {volume - determinant_reach(mean_longest, deviation), mean_longest + deviation};
+      may_fold = !(spread.least > determinant_reach(spread.longest, std::sqrt(3.0) * coarsest));
+      may_fold_centred =
+          !(spread.least > determinant_reach(spread.longest, std::sqrt(3.0) * 2 * frame.centred_reach));
+      may_fold = may_fold || may_fold_centred;
     }
-    // A folded cell is said by its least thickness, across its largest faces.
-    if (const fold_judgement fold = may_fold ? judge_fold(written_corner, coarsest, significant_digits)
-                                             : fold_judgement{};
-        fold.folded) {
+    // A folded cell is said by its least thickness, across its largest
+    // faces; moving the model does not help it where the moved model's
+    // digits fold it too.
+    const fold_judgement fold =
+        may_fold ? judge_fold(written_corner, frame, printed, may_fold_centred, spread) : fold_judgement{};
+    if (fold.folded_centred) ++f.folded_centred;
+    if (fold.folded) {
       std::size_t widest = 0;
       for (std::size_t d = 1; d < 3; ++d) {
         if (area[d] > area[widest]) widest = d;
       }
       const double thinnest = volume > 0 && area[widest] > 0 ? volume / std::sqrt(area[widest]) : 0;
       ++f.folded.count;
-      mark_extent(f.folded, ijk, static_cast<int>(widest), thinnest, fold.resolution, place_of_cell());
+      f.folded.resolution = std::max(f.folded.resolution, fold.resolution);
+      f.folded.any.take(thinnest, ijk, static_cast<int>(widest));
+      if (fold.folded_centred) f.folded.unhelped.take(thinnest, ijk, static_cast<int>(widest));
     }
     if (!(volume > 0) || !std::isfinite(volume)) return;
     // The resolution along a unit normal is at most the coarsest times the
@@ -515,21 +497,25 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     }
   };
   // Said as the shortest that moving cannot help, where there is one.
-  const auto close_count = [](unresolved_count& found, const extent_totals& totals) {
+  // Moving helps edges and thin cells where it helps each of them, and
+  // folded cells where the moved model's digits fold fewer.
+  const auto close_count = [](unresolved_count& found, const extent_totals& totals, bool moving_helps) {
     if (found.count == 0) {
       found = unresolved_count{};
       return;
     }
-    found.moving_helps = totals.unhelped.extent == HUGE_VAL;
-    const shortest_extent& said = found.moving_helps ? totals.any : totals.unhelped;
+    found.moving_helps = moving_helps;
+    const bool unhelped = !moving_helps && totals.unhelped.extent < HUGE_VAL;
+    const shortest_extent& said = unhelped ? totals.unhelped : totals.any;
     found.shortest = said.extent;
-    found.block = found.moving_helps ? totals.any_block : totals.unhelped_block;
+    found.block = unhelped ? totals.unhelped_block : totals.any_block;
     found.vertex = said.vertex;
     found.direction = said.direction;
   };
 
   unresolved_extents found;
   extent_totals edge_totals, cell_totals, fold_totals;
+  int64_t folded_centred = 0;
   int64_t first = 0;
   for (std::size_t block = 0; block < blocks.size(); ++block) {
     const super_block_bounds& b = blocks[block];
@@ -538,12 +524,23 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     const std::array<int64_t, 3> stride{1, n[0], n[0] * n[1]};
     block_n = n;
     block_stride = stride;
+    if (significant_digits > 0) {
+      std::array<float, 3> block_largest{};
+      for (int64_t v = first; v < first + b.node_count(); ++v) {
+        const std::array<float, 3> p = point(v);
+        for (std::size_t a = 0; a < 3; ++a) {
+          if (std::isfinite(p[a])) block_largest[a] = std::max(block_largest[a], std::fabs(p[a]));
+        }
+      }
+      frame.held_reach = formed_spacing(block_largest);
+    }
     // The planes of vertices on the workers; their marks are taken in plane
     // order, so the shortest is the one a walk in vertex order finds first.
     // Each edge and each cell is judged once, at its first vertex.
     const auto planes = static_cast<int32_t>(n[2]);
     std::vector<plane_marks> marks(static_cast<std::size_t>(planes));
     run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+      printed_values printed(significant_digits);
       for (int64_t k = first_plane; k < last_plane; ++k) {
         plane_marks& f = marks[static_cast<std::size_t>(k)];
         for (int64_t j = 0; j < n[1]; ++j)
@@ -553,7 +550,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
             if (i + 1 < n[0]) check_edge(f, v, v + stride[0], ijk, 0);
             if (j + 1 < n[1]) check_edge(f, v, v + stride[1], ijk, 1);
             if (k + 1 < n[2]) check_edge(f, v, v + stride[2], ijk, 2);
-            if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(f, v, ijk, stride);
+            if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(f, printed, v, ijk, stride);
           }
       }
     });
@@ -561,12 +558,13 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       add_plane(found.edges, edge_totals, f.edges, static_cast<int64_t>(block));
       add_plane(found.thin_cells, cell_totals, f.cells, static_cast<int64_t>(block));
       add_plane(found.folded_cells, fold_totals, f.folded, static_cast<int64_t>(block));
+      folded_centred += f.folded_centred;
     }
     first += b.node_count();
   }
-  close_count(found.edges, edge_totals);
-  close_count(found.thin_cells, cell_totals);
-  close_count(found.folded_cells, fold_totals);
+  close_count(found.edges, edge_totals, edge_totals.unhelped.extent == HUGE_VAL);
+  close_count(found.thin_cells, cell_totals, cell_totals.unhelped.extent == HUGE_VAL);
+  close_count(found.folded_cells, fold_totals, folded_centred < found.folded_cells.count);
   return found;
 }
 

@@ -52,7 +52,10 @@ struct unresolved_count {
   // (its largest coordinate) must have a coarser resolution than the
   // centred model's, and the centred model must resolve the extent as it
   // may have been before the 32-bit coordinates at its place rounded it
-  // (up to one of their spacings there longer).
+  // (up to one of their spacings there longer). For folded cells: whether
+  // fewer cells count as folded with the model moved so that its box's
+  // centre is the origin (judge_fold) than the digits fold where it lies;
+  // where not, the shortest said is that of those that still count.
   bool moving_helps = false;
 };
 
@@ -96,13 +99,15 @@ struct unresolved_extents {
 // The cells, each once, that the file's digits fold: in the coordinates the
 // file writes (every vertex of a merged node with those of the node's first
 // vertex, by the nodes' merged numbers), a corner Jacobian (the determinant
-// of the cell's edges from that corner along i, j and k) that is 0 or of the
-// cell's sign (that of the sum of its corners') takes the other sign once
-// the coordinates are rounded as written_coordinate rounds them. Counted
-// whether or not the cell is thin; a corner the coordinates turn already is
-// the mesh's, and a cell the printed values flatten without turning is
-// thin. Said by its least thickness (its volume over its largest mean face)
-// and the direction across that face.
+// of the cell's edges from that corner along i, j and k) clearly of the
+// cell's sign in the nodes as held takes the other sign once the
+// coordinates are rounded as written_coordinate rounds them (judge_fold:
+// a corner within the reach of the rounding that formed the block's nodes
+// is flat, its sign the last bit's). Counted whether or not the cell is
+// thin; a corner the coordinates turn already is the mesh's, and a cell
+// the printed values flatten without turning is thin. Said by its least
+// thickness (its volume over its largest mean face) and the direction
+// across that face.
 // Blocks beyond the nodes are left out. Linear in the vertex count, a
 // block's k planes shared among thread_count workers (the result does not
 // depend on their number).

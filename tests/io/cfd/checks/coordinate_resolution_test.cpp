@@ -4,6 +4,9 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,16 +72,17 @@ model_words folded_sliver(const vec3& at) {
 // A row of three cells at `at` (1e6 and more: a unit of the seventh digit
 // is 1 there) 40 wide and 2.375 high under k edges that slant 80 across in
 // i, its floor and roof bent in z by steps the 32-bit reals hold there:
-// every corner Jacobian of the row is 500 or more, yet the digits round the
-// floor's second vertex up and the roof's down so that two corners of the
-// first cell turn inside out.
+// every corner Jacobian of the row is 1300 or more, twice what the 32-bit
+// rounding there may reach, yet the digits round the floor's second vertex
+// up and the roof's down so that two corners of the first cell turn inside
+// out.
 model_words bent_row(const vec3& at) {
   model_words m = build({{{1, 4, 1, 2, 1, 2}, at, {40, 0, 0}, {0, 40, 0}, {80, 0, 2.375}}});
   struct bend {
     std::size_t i, k;
     double dz;
   };
-  for (const bend& b : {bend{1, 0, 0.5625}, bend{2, 0, -0.625}, bend{1, 1, -0.375}, bend{2, 1, -0.375}}) {
+  for (const bend& b : {bend{1, 0, 0.5625}, bend{2, 0, -0.625}, bend{1, 1, 0.125}, bend{2, 1, -0.375}}) {
     for (std::size_t j = 0; j < 2; ++j) {
       const std::size_t v = b.i + 4 * (j + 2 * b.k);
       const double z = at[2] + static_cast<double>(b.k) * 2.375 + b.dz;
@@ -88,16 +92,48 @@ model_words bent_row(const vec3& at) {
   return m;
 }
 
-// A cube of side 40 at `at` whose last corner is pulled in to 1/16 above the
-// plane of its three neighbours: that corner's Jacobian is 100 against the
-// 64000 of the others, and where the seventh digit is a unit its three
-// coordinates, 26.4375, 26.4375 and 27.1875 on, round to below that plane.
-model_words corner_by_its_neighbours_plane(const vec3& at) {
+// A cube of side 40 at `at` whose last corner is pulled in to (26.5, 26.5,
+// 27 + above) on, `above` over the plane of its three neighbours in
+// x + y + z: that corner's Jacobian is 1600 `above` against the 64000 of the
+// others. At 1e6 the 32-bit reals' spacing of 1/16 may move it by some 300;
+// where the seventh digit is a unit the corner's coordinates round to 26,
+// 26 and 27 on, below that plane.
+model_words corner_by_its_neighbours_plane(const vec3& at, double above = 0.4375) {
   model_words m = build({{{1, 2, 1, 2, 1, 2}, at, {40, 0, 0}, {0, 40, 0}, {0, 0, 40}}});
-  m.x[7] = std::bit_cast<int32_t>(static_cast<float>(at[0] + 26.4375));
-  m.y[7] = std::bit_cast<int32_t>(static_cast<float>(at[1] + 26.4375));
-  m.z[7] = std::bit_cast<int32_t>(static_cast<float>(at[2] + 27.1875));
+  m.x[7] = std::bit_cast<int32_t>(static_cast<float>(at[0] + 26.5));
+  m.y[7] = std::bit_cast<int32_t>(static_cast<float>(at[1] + 26.5));
+  m.z[7] = std::bit_cast<int32_t>(static_cast<float>(at[2] + 27 + above));
   return m;
+}
+
+// One cell of side 0.05 at (0.5, 0.5, 0.5) whose last corner lies 1.5e-10
+// (in its Jacobian, some 1e-6 of the cell's 1.25e-4) above the plane of its
+// three neighbours: as near as the 32-bit reals there hold it, a corner of
+// a face fitted flat. The seven digits round it below.
+model_words flat_corner_near_origin() {
+  model_words m = build({{{1, 2, 1, 2, 1, 2}, {0.5, 0.5, 0.5}, {0.05, 0, 0}, {0, 0.05, 0}, {0, 0, 0.05}}});
+  m.x[7] = std::bit_cast<int32_t>(0.533000112f);
+  m.y[7] = std::bit_cast<int32_t>(0.532999933f);
+  m.z[7] = std::bit_cast<int32_t>(0.534000039f);
+  return m;
+}
+
+// The models one after another, each vertex its own node.
+model_words joined(std::initializer_list<model_words> models) {
+  model_words m;
+  for (const model_words& part : models) {
+    m.blocks.insert(m.blocks.end(), part.blocks.begin(), part.blocks.end());
+    for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
+      (m.*member).insert((m.*member).end(), (part.*member).begin(), (part.*member).end());
+    }
+  }
+  for (std::size_t v = 0; v < m.x.size(); ++v) m.merged.push_back(static_cast<int32_t>(v) + 1);
+  return m;
+}
+
+// A block of one cell of side 100 at `at`: axis-aligned, it folds nothing.
+model_words cube_of_100(const vec3& at) {
+  return build({{{1, 2, 1, 2, 1, 2}, at, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}});
 }
 
 struct resolution_case {
@@ -194,6 +230,62 @@ TEST(GridCoordinateResolution, CountsTheCellsTheWrittenValuesFold) {
   }
 }
 
+TEST(GridCoordinateResolution, JudgesOnlyCornersClearlyOfTheirCellsSign) {
+  // A corner whose Jacobian the rounding that formed the nodes may carry
+  // through 0 has the sign of the nodes' last bit, not the mesh's: the
+  // digits that turn it fold nothing.
+  const fold_case cases[] = {
+      {"far off, a corner 7/16 off the plane of its neighbours", corner_by_its_neighbours_plane({1e6, 1e6, 1e6}),
+       cfx4_vertex_digits, 0, 1},
+      {"far off, a corner 1/16, one 32-bit spacing, off that plane",
+       corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.0625), cfx4_vertex_digits, 0, 0},
+      {"far off, a corner 3/8 off that plane, within two spacings' reach",
+       corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.375), cfx4_vertex_digits, 0, 0},
+      {"near the origin, a flat corner of a fitted face", flat_corner_near_origin(), cfx4_vertex_digits, 0, 0},
+  };
+  for (const fold_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
+    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
+  }
+}
+
+TEST(GridCoordinateResolution, MovingHelpsFoldsWhereFewerCountWithTheModelCentred) {
+  // Moved so that the centre of its box is the origin, a model's cells are
+  // printed again; a cell whose digits are no finer there still counts.
+  struct moving_case {
+    const char* what;
+    model_words model;
+    bool moving_helps;
+  };
+  const vec3 far{1e6, 1e6, 1e6};
+  const moving_case cases[] = {
+      {"the bent row alone far off", bent_row(far), true},
+      {"the bent row beside a block as far on the other side", joined({cube_of_100({-1e6, -1e6, -1e6}), bent_row(far)}),
+       false},
+      // Centred, the cube lies at 9.5e5: its tenths hold the corner above
+      // the plane of its neighbours.
+      {"the cube with a block at -9e5", joined({cube_of_100({-9e5, -9e5, -9e5}), corner_by_its_neighbours_plane(far)}),
+       true},
+      // Half the model's size is 1.1e6, yet the cube lies at its centre.
+      {"the cube between blocks at -1.1e6 and 1.1e6 in x",
+       joined({cube_of_100({-1.1e6 - 100, 1e6, 1e6}), cube_of_100({1.1e6, 1e6, 1e6}),
+               corner_by_its_neighbours_plane({0, 1e6, 1e6})}),
+       true},
+      // Centred, its corner lies at 1.1e6 still.
+      {"the cube at 1.1e6 and a block at -1e6",
+       joined({cube_of_100({-1e6, 0, 0}), corner_by_its_neighbours_plane({1.1e6, 0, 0})}), false},
+  };
+  for (const moving_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_count found =
+        find_unresolved_extents(c.model.blocks, c.model.nodes(), cfx4_vertex_digits).folded_cells;
+    EXPECT_EQ(found.count, 1);
+    EXPECT_EQ(found.moving_helps, c.moving_helps);
+  }
+}
+
 TEST(GridCoordinateResolution, ACellTheNodesFoldAlreadyIsNotTheFilesDoing) {
   // The bent row's first roof vertices lowered under the floor of the
   // second: the node coordinates turn its first cell's corner already.
@@ -245,7 +337,7 @@ TEST(GridCoordinateResolution, NamesTheFoldedCellAndWhetherMovingHelps) {
   // Thinnest across its i faces, which the k edges slant along: its volume
   // over their area, less than the 1.19 of an unbent cell.
   EXPECT_EQ(found.direction, 0);
-  EXPECT_NEAR(found.shortest, 0.8591, 1e-4);
+  EXPECT_NEAR(found.shortest, 0.7341, 1e-4);
 }
 
 TEST(GridCoordinateResolution, WrittenValuesAreTheDigitsTheFilePrints) {
@@ -261,6 +353,43 @@ TEST(GridCoordinateResolution, WrittenValuesAreTheDigitsTheFilePrints) {
   for (const written_case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.c << " with " << c.digits << " digits");
     EXPECT_EQ(written_coordinate(c.c, c.digits), c.value);
+  }
+}
+
+TEST(GridCoordinateResolution, WrittenValuesAreThoseOfThePrintedTextInEveryDecade) {
+  // The printed value read back, as a reader takes it.
+  const auto text_value = [](float c, int digits) {
+    char text[48];
+    const char* end = std::to_chars(text, text + sizeof text, c, std::chars_format::scientific, digits - 1).ptr;
+    double value = 0;
+    (void)std::from_chars(text, end, value);
+    return value;
+  };
+  // The reals on either side of each power of ten, of each half of a unit
+  // of the last digit there, and a spread of others, both signs.
+  std::vector<float> values;
+  for (int k = -44; k <= 38; ++k) {
+    const auto power = static_cast<float>(std::pow(10.0, k));
+    float below = power, above = power;
+    for (int step = 0; step < 40; ++step) {
+      values.insert(values.end(), {below, above, -above});
+      below = std::nextafter(below, 0.0f);
+      above = std::nextafter(above, HUGE_VALF);
+    }
+  }
+  for (const float half : {1000000.5f, 999999.375f, 1.25f, 0.125f, 2.5e-5f, 1234567.5f, 12345678.0f, 0.1234565f}) {
+    values.insert(values.end(), {half, -half});
+  }
+  uint32_t bits = 12345;
+  for (int n = 0; n < 20000; ++n) {
+    bits = bits * 1664525u + 1013904223u;
+    const float c = std::bit_cast<float>(bits);
+    if (std::isfinite(c) && c != 0) values.push_back(c);
+  }
+  for (const int digits : {1, 7, 8, 15}) {
+    for (const float c : values) {
+      ASSERT_EQ(written_coordinate(c, digits), text_value(c, digits)) << c << " to " << digits << " digits";
+    }
   }
 }
 

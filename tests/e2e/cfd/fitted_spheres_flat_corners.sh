@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fitted spheres whose corners the grid files' digits turn only where the
+# nodes hold them flat: OpenFOAM's sphere.stl (openfoam-examples) in one
+# 16^3 block at the origin, and the faceted sphere of the quality cases
+# (x 0.2 to 1.1), each written under cfx4 and under tascflow, are told no
+# folded cell, nor any other warning.
+#
+#   fitted_spheres_flat_corners.sh HEXFORGE
+#
+# Exits 77 (a skipped test) when OpenFOAM's sphere is missing, unless CI=true.
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+foam_sphere=/usr/share/doc/openfoam-examples/examples/mesh/foamyHexMesh/simpleShapes/constant/triSurface/sphere.stl.gz
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+if [ ! -f "$foam_sphere" ]; then
+  echo "missing $foam_sphere (package openfoam-examples)"
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+fi
+gunzip -c "$foam_sphere" > "$work/sphere.stl"
+cp "$here/../quality/sphere_six_bands.stl" "$work/bands.stl"
+
+# job FORMAT SURFACE: the block over the sphere's box, its six faces fitted
+# to it and its inside interpolated.
+job() {
+  printf '%s\n' "$1" "sd 1 stl $2 ;" "block 1 17 ; 1 17 ; 1 17 ;" "0.201366 0.998632 ;" \
+    "-0.0986336 0.698634 ;" "-0.4 0.4 ;" "sf 1 1 1 1 2 2 sd 1" "sf 2 1 1 2 2 2 sd 1" \
+    "sf 1 1 1 2 1 2 sd 1" "sf 1 2 1 2 2 2 sd 1" "sf 1 1 1 2 2 1 sd 1" "sf 1 1 2 2 2 2 sd 1" \
+    "tf 1 1 1 2 2 2" endpart merge write
+}
+for surface in sphere.stl bands.stl; do
+  for format in cfx4 tascflow; do
+    job "$format" "$surface" > "$work/job.hf"
+    (cd "$work" && env -u DISPLAY -u HEXFORGE_STORE HOME="$work" timeout 60 "$hexforge" -nogui i=job.hf o=grid \
+      < /dev/null > out 2>&1)
+    status=$?
+    if [ $status -ne 0 ] || grep -q "^ warning\|^ error" "$work/out"; then
+      echo "FAIL: $surface under $format (exit $status):"
+      cat "$work/out"
+      failures=$((failures + 1))
+    fi
+  done
+done
+exit $((failures > 0))
