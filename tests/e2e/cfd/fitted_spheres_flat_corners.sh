@@ -3,7 +3,8 @@
 # nodes hold them flat: OpenFOAM's sphere.stl (openfoam-examples) in one
 # 16^3 block at the origin, and the faceted sphere of the quality cases
 # (x 0.2 to 1.1), each written under cfx4 and under tascflow, are told no
-# folded cell, nor any other warning.
+# folded cell, nor any other warning; a terrain far off is told the cells
+# the digits really fold.
 #
 #   fitted_spheres_flat_corners.sh HEXFORGE
 #
@@ -45,4 +46,19 @@ for surface in sphere.stl bands.stl; do
     fi
   done
 done
+# OpenFOAM's terrain.stl (turbineSiting) at its UTM place under a block of
+# 40 x 40 x 20 cells fitted to it: the file's seven digits fold 4 of its
+# cells, whose corners the nodes hold clearly of the cells' sign (8 m thick,
+# a corner Jacobian of 187 against a rounding of the nodes of about 90).
+foam_terrain=${foam_sphere%/mesh/*}/incompressible/simpleFoam/turbineSiting/constant/triSurface/terrain.stl.gz
+gunzip -c "$foam_terrain" > "$work/terrain.stl"
+printf '%s\n' "sd 1 stl terrain.stl ;" cfx4 "block 1 41 ; 1 41 ; 1 21 ; 581400 582200 ; 4785400 4786200 ; 900 1500 ;" \
+  "sf 1 1 1 2 2 1 sd 1" "tf 1 1 1 2 2 2" endpart merge write > "$work/job.hf"
+(cd "$work" && env -u DISPLAY -u HEXFORGE_STORE HOME="$work" timeout 60 "$hexforge" -nogui i=job.hf o=grid \
+  < /dev/null > out 2>&1)
+if ! grep -qxF " warning - 4 cells folded by the file's digits: thinnest 2.4E+00" "$work/out"; then
+  echo "FAIL: the terrain at its UTM place is not told its 4 folded cells:"
+  cat "$work/out"
+  failures=$((failures + 1))
+fi
 exit $((failures > 0))

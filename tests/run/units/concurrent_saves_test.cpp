@@ -23,33 +23,13 @@
 
 #include "../../support/failing_calls_child.h"
 #include "run/units/pending_files.h"
+#include "../../support/test_folder.h"
 
 namespace hf::run {
 namespace {
 
-// A private folder, so that a test sees every file a save leaves.
-class test_folder {
-public:
-    test_folder() {
-        std::string name = (std::filesystem::temp_directory_path() / "hf_saves_XXXXXX").string();
-        path_ = ::mkdtemp(name.data()) != nullptr ? name : std::string();
-    }
-    ~test_folder() {
-        std::error_code e;
-        std::filesystem::remove_all(path_, e);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::contents;
+using test::test_folder;
 
 // Saves "new grid" (and `lines` lines more) over target on unit 33: the
 // first failing status, io_ok when none.

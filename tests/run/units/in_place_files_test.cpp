@@ -31,37 +31,13 @@
 
 #include "../../support/failing_calls_child.h"
 #include "../../support/file_size_limit.h"
+#include "../../support/test_folder.h"
 
 namespace hf::run {
 namespace {
 
-// A private folder, so that a test sees every file a write leaves.
-class test_folder {
-public:
-    test_folder() {
-        std::string name = (std::filesystem::temp_directory_path() / "hf_in_place_XXXXXX").string();
-        path_ = ::mkdtemp(name.data()) != nullptr ? name : std::string();
-    }
-    ~test_folder() {
-        std::error_code e;
-        std::filesystem::remove_all(path_, e);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::size_t entries() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path_),
-                                                      std::filesystem::directory_iterator()));
-    }
-
-private:
-    std::string path_;
-};
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::contents;
+using test::test_folder;
 
 const std::string old_content = std::string(20000, 'o');
 

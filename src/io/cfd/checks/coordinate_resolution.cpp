@@ -532,7 +532,10 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
           if (std::isfinite(p[a])) block_largest[a] = std::max(block_largest[a], std::fabs(p[a]));
         }
       }
+      // Each node is the 32-bit real nearest the value it was formed as:
+      // within half the spacing at the block's largest coordinate.
       frame.held_reach = formed_spacing(block_largest);
+      for (double& h : frame.held_reach) h /= 2;
     }
     // The planes of vertices on the workers; their marks are taken in plane
     // order, so the shortest is the one a walk in vertex order finds first.

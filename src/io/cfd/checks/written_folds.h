@@ -73,16 +73,17 @@ struct fold_judgement {
 // to: a node's coordinates come out of 32-bit arithmetic on values of its
 // block's reach (its corners, edges and fitted surfaces), whose last
 // operation rounds them by up to half the spacing at the block's largest
-// coordinate along the axis, and whose operands, held values themselves,
-// bring as much again: each held coordinate lies within one such spacing
-// of the value it stands for. largest: the block's largest magnitude along
-// each axis.
+// coordinate along the axis. The fold check takes that half as the nodes'
+// rounding: a corner of a cell a few spacings thick far off (a terrain's
+// at its UTM place) keeps the sign the mesh gives it, while the flat
+// corners of fitted faces stay within it. largest: the block's largest
+// magnitude along each axis.
 [[nodiscard]] std::array<double, 3> formed_spacing(const std::array<float, 3>& largest);
 
 // What judge_fold takes of the model and of the cell's block.
 struct fold_frame {
   // How far the rounding that formed the block's nodes may have moved each
-  // coordinate along each axis (formed_spacing).
+  // coordinate along each axis (half of formed_spacing).
   std::array<double, 3> held_reach{};
   // The centre of the model's box, and how far the digits and the 32-bit
   // rounding of the model moved by -centre may move any of its coordinates.

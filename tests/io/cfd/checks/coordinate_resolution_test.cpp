@@ -239,8 +239,9 @@ TEST(GridCoordinateResolution, JudgesOnlyCornersClearlyOfTheirCellsSign) {
        cfx4_vertex_digits, 0, 1},
       {"far off, a corner 1/16, one 32-bit spacing, off that plane",
        corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.0625), cfx4_vertex_digits, 0, 0},
-      {"far off, a corner 3/8 off that plane, within two spacings' reach",
-       corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.375), cfx4_vertex_digits, 0, 0},
+      // Six spacings off: a sign the nodes hold, which the digits turn.
+      {"far off, a corner 3/8 off that plane, beyond the nodes' rounding",
+       corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.375), cfx4_vertex_digits, 0, 1},
       {"near the origin, a flat corner of a fitted face", flat_corner_near_origin(), cfx4_vertex_digits, 0, 0},
   };
   for (const fold_case& c : cases) {
