@@ -82,3 +82,16 @@ await_new_file() {
     done < <(find "/proc/$pid/fd" -mindepth 1 -printf '%f %l\n' 2>/dev/null)
   done
 }
+
+# stopped PID: waits ($run_wait s at most) until PID is stopped (SIGSTOP);
+# false when it ended instead.
+stopped() {
+  local deadline=$((SECONDS + run_wait)) stat
+  while [ $SECONDS -lt $deadline ]; do
+    read -r stat 2>/dev/null < "/proc/$1/stat" || return 1
+    stat=${stat##*) }
+    case ${stat%% *} in T) return 0 ;; Z) return 1 ;; esac
+    sleep 0.02
+  done
+  return 1
+}

@@ -95,18 +95,6 @@ unchanged t.grd t.grd.copy "a full disk at the close of the .bcf"
 unchanged t.bcf t.bcf.copy "a full disk at the close of the .bcf"
 leaves "a full disk at the close of the .bcf" "${all[@]}"
 
-# stopped PID: waits ($run_wait s at most) until PID is stopped (SIGSTOP);
-# false when it ended instead.
-stopped() {
-  local deadline=$((SECONDS + run_wait)) stat
-  while [ $SECONDS -lt $deadline ]; do
-    read -r stat 2>/dev/null < "/proc/$1/stat" || return 1
-    stat=${stat##*) }
-    case ${stat%% *} in T) return 0 ;; Z) return 1 ;; esac
-    sleep 0.02
-  done
-  return 1
-}
 # Two runs saving one name at once: the first is held (SIGSTOP, raised by
 # the library) at its rename, its new file named and closed; a second save
 # of the name in that moment leaves the first's new file, which is still

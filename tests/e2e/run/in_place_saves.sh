@@ -300,17 +300,6 @@ done
 # (SIGSTOP, raised by the library) after its copy's first block; the second
 # waits for it, says so, and copies after it, so that the file is the
 # second's grid whole.
-# stopped PID: waits ($run_wait s at most) until PID is stopped; false when it ended.
-stopped() {
-  local deadline=$((SECONDS + run_wait)) stat
-  while [ $SECONDS -lt $deadline ]; do
-    read -r stat 2>/dev/null < "/proc/$1/stat" || return 1
-    stat=${stat##*) }
-    case ${stat%% *} in T) return 0 ;; Z) return 1 ;; esac
-    sleep 0.02
-  done
-  return 1
-}
 grid 17 > larger.hf
 run_to out.txt larger.hf o=larger.ref
 old_linked g.geo

@@ -455,3 +455,26 @@ clone_window() {
   drag_clone_frame "$@"
   sleep 1
 }
+# panel_frame_chosen: the panel's Motion "Frame" button clicked until it
+# shows chosen (a click that comes while the program still closes a menu is
+# not taken).
+panel_frame_chosen() {
+  local attempt changed
+  shoot "$panel" "$work/panel_before.xwd"
+  for attempt in 1 2 3 4 5; do
+    click_in "$panel" 261 75
+    sleep 0.5
+    shoot "$panel" "$work/panel_after.xwd"
+    changed=$(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+print(sum(1 for y in range(68, 83) for x in range(238, 286) if a[y][x] != b[y][x]))
+EOD
+    )
+    [ "$changed" -gt 20 ] && return 0
+  done
+  fail "the panel's Motion \"Frame\" does not show chosen"
+}

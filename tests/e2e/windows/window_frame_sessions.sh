@@ -404,25 +404,9 @@ EOD
     # that comes while the program is still closing the menu is not taken.
     wait_window_gone Menu || fail "the menu is still open after \"Create by Frame\""
     sleep 0.5
-    shoot "$panel" "$work/panel_before.xwd"
-    for attempt in 1 2 3 4 5; do
-      click_in "$panel" 261 75
-      sleep 0.5
-      shoot "$panel" "$work/panel_after.xwd"
-      changed=$(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
-print(sum(1 for y in range(68, 83) for x in range(238, 286) if a[y][x] != b[y][x]))
-EOD
-      )
-      [ "$changed" -gt 20 ] && break
-    done
+    panel_frame_chosen
     keep_shot panel_before
     keep_shot panel_after
-    [ "$changed" -gt 20 ] || fail "the panel's Motion \"Frame\" does not show chosen"
     shoot "$main" "$work/chosen.xwd"
     keep_shot chosen
     xdotool mousemove --sync $((pl + 200)) $((pt + 300))

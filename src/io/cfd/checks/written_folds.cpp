@@ -17,8 +17,8 @@
 namespace hf::io {
 namespace {
 
-using point3 = std::array<double, 3>;
-using corner_points = std::array<point3, 8>;
+using vector3d = std::array<double, 3>;
+using corner_points = std::array<vector3d, 8>;
 
 // A corner Jacobian det(a, b, c) and the terms that bound how far moving
 // the cell's corners may move it. Moving every corner by at most h_x, h_y
@@ -37,27 +37,27 @@ using corner_points = std::array<point3, 8>;
 // sum of their sizes, itself at most |a|_1 |b|_1 |c|_1.
 struct corner_terms {
   double det = 0;
-  point3 weight{};  // |(b x c)_x| + |(c x a)_x| + |(a x b)_x|, and so on
+  vector3d weight{};  // |(b x c)_x| + |(c x a)_x| + |(a x b)_x|, and so on
   double edge_sum = 0, edge_product = 0;
 };
 
-double one_norm(const point3& v) { return std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]); }
+double one_norm(const vector3d& v) { return std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]); }
 
-point3 cross(const point3& p, const point3& q) {
+vector3d cross(const vector3d& p, const vector3d& q) {
   return {p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
 }
 
 // The edge of corner m along index direction d, from its low to its high end.
-point3 edge_at(const corner_points& p, std::size_t m, std::size_t d) {
+vector3d edge_at(const corner_points& p, std::size_t m, std::size_t d) {
   const std::size_t bit = std::size_t{1} << d;
-  const point3& high = p[m | bit];
-  const point3& low = p[m & ~bit];
+  const vector3d& high = p[m | bit];
+  const vector3d& low = p[m & ~bit];
   return {high[0] - low[0], high[1] - low[1], high[2] - low[2]};
 }
 
 corner_terms terms_at(const corner_points& p, std::size_t m) {
-  const point3 a = edge_at(p, m, 0), b = edge_at(p, m, 1), c = edge_at(p, m, 2);
-  const point3 bc = cross(b, c), ca = cross(c, a), ab = cross(a, b);
+  const vector3d a = edge_at(p, m, 0), b = edge_at(p, m, 1), c = edge_at(p, m, 2);
+  const vector3d bc = cross(b, c), ca = cross(c, a), ab = cross(a, b);
   corner_terms t;
   t.det = a[0] * bc[0] + a[1] * bc[1] + a[2] * bc[2];
   for (std::size_t x = 0; x < 3; ++x) t.weight[x] = std::fabs(bc[x]) + std::fabs(ca[x]) + std::fabs(ab[x]);
@@ -72,8 +72,8 @@ double arithmetic_bound(const corner_terms& t) { return 0x1p-49 * t.edge_product
 
 // How far moving each corner by at most reach[x] along axis x (and so on)
 // may move the Jacobian, with its arithmetic.
-double moved_bound(const corner_terms& t, const point3& reach) {
-  const point3 u{2 * reach[0], 2 * reach[1], 2 * reach[2]};
+double moved_bound(const corner_terms& t, const vector3d& reach) {
+  const vector3d u{2 * reach[0], 2 * reach[1], 2 * reach[2]};
   const double squared = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
   const double first = u[0] * t.weight[0] + u[1] * t.weight[1] + u[2] * t.weight[2];
   return first + squared * t.edge_sum + squared * one_norm(u) + arithmetic_bound(t);
@@ -82,8 +82,8 @@ double moved_bound(const corner_terms& t, const point3& reach) {
 // The units of each axis over the corners: the spacing of the values held
 // (significant_digits of 0 or less) or printed at the farthest, 0 for an
 // axis every corner shares.
-point3 units_of(const cell_corners& corner, int significant_digits) {
-  point3 unit{};
+vector3d units_of(const cell_corners& corner, int significant_digits) {
+  vector3d unit{};
   for (std::size_t x = 0; x < 3; ++x) {
     unit[x] = coordinate_resolution(varying_axis_extent(corner, x), significant_digits);
   }
@@ -107,8 +107,8 @@ bool prints_turned(const cell_corners& corner, printed_values& printed, const st
   }
   for (std::size_t m = 0; m < 8; ++m) {
     if (!judged[m]) continue;
-    const point3 a = edge_at(written, m, 0), b = edge_at(written, m, 1), c = edge_at(written, m, 2);
-    const point3 bc = cross(b, c);
+    const vector3d a = edge_at(written, m, 0), b = edge_at(written, m, 1), c = edge_at(written, m, 2);
+    const vector3d bc = cross(b, c);
     const double det = a[0] * bc[0] + a[1] * bc[1] + a[2] * bc[2];
     if (sign * det < -0x1p-49 * one_norm(a) * one_norm(b) * one_norm(c)) return true;
   }
@@ -185,7 +185,7 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
   // far off, say) the printing moves nothing; where that leaves the corners
   // beyond its reach (spread), nothing is judged further.
   if (!judge_centred) {
-    point3 reach_squared{};
+    vector3d reach_squared{};
     for (std::size_t x = 0; x < 3; ++x) {
       bool as_held = true;
       for (std::size_t m = 0; m < 8 && as_held; ++m) as_held = printed.of(corner[m][x]) == corner[m][x];
@@ -219,16 +219,16 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
   // model's within half a unit of the moved values, which lie within half
   // their own 32-bit spacing of the held ones less the centre (within
   // frame.centred_reach of them, which most cells' corners lie beyond).
-  point3 printed_reach{};
+  vector3d printed_reach{};
   double coarsest_printed = 0;
   {
-    const point3 units = units_of(corner, printed.significant_digits());
+    const vector3d units = units_of(corner, printed.significant_digits());
     for (std::size_t x = 0; x < 3; ++x) {
       printed_reach[x] = units[x] / 2;
       coarsest_printed = std::max(coarsest_printed, units[x]);
     }
   }
-  const point3 any_centred_reach{frame.centred_reach, frame.centred_reach, frame.centred_reach};
+  const vector3d any_centred_reach{frame.centred_reach, frame.centred_reach, frame.centred_reach};
   std::array<bool, 8> at_place{}, near_centre{};
   bool any_at_place = false, any_near_centre = false;
   for (std::size_t m = 0; m < 8; ++m) {
@@ -255,10 +255,10 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
       centred[m][x] = static_cast<float>(static_cast<double>(corner[m][x]) - static_cast<double>(frame.centre[x]));
     }
   }
-  point3 centred_reach{};
+  vector3d centred_reach{};
   double coarsest_centred = 0;
   {
-    const point3 moved = units_of(centred, printed.significant_digits()), moved_held = units_of(centred, 0);
+    const vector3d moved = units_of(centred, printed.significant_digits()), moved_held = units_of(centred, 0);
     for (std::size_t x = 0; x < 3; ++x) {
       centred_reach[x] = (moved[x] + moved_held[x]) / 2;
       coarsest_centred = std::max(coarsest_centred, moved[x]);
