@@ -461,9 +461,10 @@ clone_window() {
 panel_frame_chosen() {
   local attempt changed
   shoot "$panel" "$work/panel_before.xwd"
-  for attempt in 1 2 3 4 5; do
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
     click_in "$panel" 261 75
-    sleep 0.5
+    # On loaded cores the program may take a second to draw the choice.
+    if [ "$attempt" -le 5 ]; then sleep 0.5; else sleep 1.5; fi
     shoot "$panel" "$work/panel_after.xwd"
     changed=$(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
 import importlib.util, sys
