@@ -143,6 +143,10 @@ hit_result window_at(point screen);
 
 // Turns one backend event into messages (posted or sent).
 void handle_backend_event(const backend_event& e);
+// A modal panel's loop reads the input itself. The release of a button or key
+// that the windows saw go down still reaches them, so the press they hold ends
+// (a button's capture with it); false for any other event, which is left.
+bool route_held_release(const backend_event& e);
 
 // Headless script steps, kept in order until run.
 struct script_step {

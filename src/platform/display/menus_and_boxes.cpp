@@ -221,6 +221,12 @@ int run_panel(panel& p, int enter_entry) {
       case backend_event::kind::quit:
         post_quit_message(e->exit_code);
         return -1;
+      case backend_event::kind::button_released:
+      case backend_event::kind::key_released:
+        // The right button that opened a menu is mostly let go over it:
+        // its window must see that, or it keeps the pointer captured.
+        (void)internal::route_held_release(*e);
+        break;
       default:
         break;  // the panel is modal: other input waits for nothing
     }

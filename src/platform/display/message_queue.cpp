@@ -273,6 +273,16 @@ void handle_backend_event(const backend_event& e) {
   }
 }
 
+bool route_held_release(const backend_event& e) {
+  const core_state& s = core();
+  int key = 0;
+  if (e.type == backend_event::kind::button_released) key = button_key(e.button);
+  if (e.type == backend_event::kind::key_released) key = e.virtual_key;
+  if (key == 0 || s.held_keys.count(key) == 0) return false;
+  handle_backend_event(e);
+  return true;
+}
+
 }  // namespace internal
 
 int get_message(message_record& out) {

@@ -93,7 +93,7 @@ PY
   [ "$left" -gt 5 ] && [ "$right" -lt $((pw - 5)) ] && [ "$top" -gt 20 ] && [ "$bottom" -lt $((ph - 5)) ] ||
     fail "the centred model reaches the window's edge: $left $top $right $bottom in ${pw}x$ph"
   read -r x y < <(to_screen "$command_window" 300 60)
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   focus_command_window
   xdotool key F4
   wait_for_text 'Saving window configuration'
@@ -143,7 +143,7 @@ PY
     ;;
 esac
 read -r x y < <(to_screen "$command_window" 300 60)
-xdotool mousemove --sync "$x" "$y"
+move_pointer "$x" "$y"
 focus_command_window
 enter_line "resume" 15 0.5
 end_normally '"resume"'

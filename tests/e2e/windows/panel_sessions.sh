@@ -58,11 +58,11 @@ case $session in
   part)
     # A drag of the frame's lower right corner leaves the size as it is.
     read -r pl pt pw ph < <(geometry "$panel")
-    xdotool mousemove --sync $((pl + pw - 2)) $((pt + ph - 2))
+    move_pointer $((pl + pw - 2)) $((pt + ph - 2))
     sleep 0.3
     xdotool mousedown 1
     for step in $(seq 1 10); do
-      xdotool mousemove --sync $((pl + pw - 2 + 12 * step)) $((pt + ph - 2 + 8 * step))
+      move_pointer $((pl + pw - 2 + 12 * step)) $((pt + ph - 2 + 8 * step))
       sleep 0.05
     done
     xdotool mouseup 1

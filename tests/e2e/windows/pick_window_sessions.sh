@@ -41,7 +41,7 @@ shoot_as() { shoot "$1" "$work/$2.xwd"; keep_shot "$2"; }
 key_at() {
   local x y
   read -r x y < <(to_screen "$1" "$2" "$3")
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   sleep 0.3
   focus_command_window
   xdotool key "$4"

@@ -69,7 +69,7 @@ EOF
 key_at() {
   local x y
   read -r x y < <(to_screen "$1" "$2" "$3")
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   sleep 0.3
   focus_command_window
   xdotool key "$4"
@@ -80,11 +80,11 @@ key_at() {
 drag_in() {
   local x y step
   read -r x y < <(to_screen "$1" "$2" "$3")
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   sleep 0.3
   xdotool mousedown 1
   for step in $(seq 1 10); do
-    xdotool mousemove --sync $((x + $4 * step / 10)) "$y"
+    move_pointer $((x + $4 * step / 10)) "$y"
     sleep 0.05
   done
   sleep 0.3
@@ -96,13 +96,13 @@ drag_in() {
 lasso_in() {
   local l t step
   read -r l t _ _ < <(geometry "$1")
-  xdotool mousemove --sync $((l + $2)) $((t + $3))
+  move_pointer $((l + $2)) $((t + $3))
   sleep 0.3
   xdotool mousedown 1
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $2 + ($4 - $2) * step / 10)) $((t + $3)); sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $4)) $((t + $3 + ($5 - $3) * step / 10)); sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $4 - ($4 - $2) * step / 10)) $((t + $5)); sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $2)) $((t + $5 - ($5 - $3) * step / 10)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $2 + ($4 - $2) * step / 10)) $((t + $3)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $4)) $((t + $3 + ($5 - $3) * step / 10)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $4 - ($4 - $2) * step / 10)) $((t + $5)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $2)) $((t + $5 - ($5 - $3) * step / 10)); sleep 0.03; done
   sleep 0.3
   xdotool mouseup 1
   sleep 1

@@ -55,13 +55,13 @@ lasso_round() {
   local l t w h step x0 y0 x1 y1
   read -r l t w h < <(geometry "$1")
   x0=$((l + 60)) y0=$((t + 70)) x1=$((l + w - 60)) y1=$((t + h - 90))
-  xdotool mousemove --sync "$x0" "$y0"
+  move_pointer "$x0" "$y0"
   sleep 0.3
   xdotool mousedown 1
-  for step in $(seq 1 10); do xdotool mousemove --sync $((x0 + (x1 - x0) * step / 10)) "$y0"; sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync "$x1" $((y0 + (y1 - y0) * step / 10)); sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync $((x1 - (x1 - x0) * step / 10)) "$y1"; sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync "$x0" $((y1 - (y1 - y0) * step / 10)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((x0 + (x1 - x0) * step / 10)) "$y0"; sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer "$x1" $((y0 + (y1 - y0) * step / 10)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((x1 - (x1 - x0) * step / 10)) "$y1"; sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer "$x0" $((y1 - (y1 - y0) * step / 10)); sleep 0.03; done
   sleep 0.3
   xdotool mouseup 1
   sleep 1

@@ -186,10 +186,19 @@ enter_line() {
   xdotool key Return
   [ -z "${3:-}" ] || sleep "$3"
 }
+# move_pointer X Y: the pointer to a screen point, once it is there. xdotool's
+# "mousemove --sync" waits for the pointer to leave where it was, so a move to
+# where it already stands would wait its whole 15 seconds: that move is left out.
+move_pointer() {
+  case "$(xdotool getmouselocation 2>/dev/null)" in
+    "x:$1 y:$2 "*) return 0 ;;
+  esac
+  xdotool mousemove --sync "$1" "$2"
+}
 # click_point BUTTON X Y [PAUSE]: moves the pointer to a screen point, waits
 # PAUSE seconds (default 0.2) and clicks BUTTON there.
 click_point() {
-  xdotool mousemove --sync "$2" "$3"
+  move_pointer "$2" "$3"
   sleep "${4:-0.2}"
   xdotool click "$1"
   sleep 0.3
@@ -315,11 +324,11 @@ middle_drag_right() {
   local pl pt pw ph px py step
   read -r pl pt pw ph < <(geometry "$physical")
   px=$((pl + pw / 2 - 100)) py=$((pt + ph / 2))
-  xdotool mousemove --sync "$px" "$py"
+  move_pointer "$px" "$py"
   sleep 0.3
   xdotool mousedown 2
   for step in $(seq 1 20); do
-    xdotool mousemove --sync $((px + 10 * step)) "$py"
+    move_pointer $((px + 10 * step)) "$py"
     sleep 0.05
   done
   sleep 0.5
@@ -331,11 +340,11 @@ middle_drag_right() {
 # releases it; sets clone to the new window "Physical 2".
 drag_clone_frame() {
   local step
-  xdotool mousemove --sync "$1" "$2"
+  move_pointer "$1" "$2"
   sleep 0.3
   xdotool mousedown 1
   for step in $(seq 1 10); do
-    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
+    move_pointer $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
     sleep 0.05
   done
   sleep 0.3
@@ -437,45 +446,59 @@ close_box() {
   sleep 0.2
   click_in "$1" $((w - 13)) 13
 }
-# clone_window X0 Y0 X1 Y1: a right click in the middle of the physical
-# window, its menu entry "Window Control", the submenu's first item "Clone
-# Window"; the frame that follows the pointer is pressed at screen point
-# (X0, Y0) and dragged to (X1, Y1). Sets clone to "Physical 2".
-clone_window() {
+# menu_rows_at_least N: the popup menu $menu shows at least N rows of 18
+# pixels.
+menu_rows_at_least() {
+  local h
+  read -r _ _ _ h < <(geometry "$menu")
+  [ "$h" -ge $((18 * $1)) ]
+}
+# window_control_item ROW: the right button pressed in the middle of the
+# physical window and let go once its menu shows, as a person does; the menu's
+# one entry "Window Control" and the submenu's item ROW (1 "Clone Window", 2
+# "Create by Frame"). Sets menu; waits for it to close.
+window_control_item() {
   local pl pt pw ph ml mt mw mh row_pixels=18
   read -r pl pt pw ph < <(geometry "$physical")
-  click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
+  move_pointer $((pl + pw / 2)) $((pt + ph / 2))
+  sleep 0.3
+  xdotool mousedown 3
   wait_window menu Menu --onlyvisible
+  sleep 0.3
+  xdotool mouseup 3
+  sleep 0.3
   read -r ml mt mw mh < <(geometry "$menu")
   click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
-  sleep 0.5
+  poll_while_running "the Window Control submenu opened" menu_rows_at_least 4 ||
+    fail "the Window Control submenu did not open"
   read -r ml mt mw mh < <(geometry "$menu")
-  click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
+  click_point 1 $((ml + mw / 2)) $((mt + 1 + ($1 - 1) * row_pixels + row_pixels / 2))
+  wait_window_gone Menu || fail "the menu is still open after its item $1"
   sleep 0.5
+}
+# clone_window X0 Y0 X1 Y1: "Clone Window" of the physical window's Window
+# Control menu; the frame that follows the pointer is pressed at screen point
+# (X0, Y0) and dragged to (X1, Y1). Sets clone to "Physical 2".
+clone_window() {
+  window_control_item 1
   drag_clone_frame "$@"
   sleep 1
 }
-# panel_frame_chosen: the panel's Motion "Frame" button clicked until it
-# shows chosen (a click that comes while the program still closes a menu is
-# not taken).
-panel_frame_chosen() {
-  local attempt changed
-  shoot "$panel" "$work/panel_before.xwd"
-  for attempt in 1 2 3 4 5 6 7 8 9 10; do
-    click_in "$panel" 261 75
-    # On loaded cores the program may take a second to draw the choice.
-    if [ "$attempt" -le 5 ]; then sleep 0.5; else sleep 1.5; fi
+# frame_chosen_within SECONDS: within that time the panel's Motion "Frame"
+# shows chosen, its button drawn otherwise than in $work/panel_before.xwd.
+frame_chosen_within() {
+  local end=$((SECONDS + $1))
+  while :; do
     shoot "$panel" "$work/panel_after.xwd"
-    changed=$(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
-print(sum(1 for y in range(68, 83) for x in range(238, 286) if a[y][x] != b[y][x]))
-EOD
-    )
-    [ "$changed" -gt 20 ] && return 0
+    [ "$(differ "$work/panel_before.xwd" "$work/panel_after.xwd" 238 68 286 83)" -gt 20 ] && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.3
   done
-  fail "the panel's Motion \"Frame\" does not show chosen"
+}
+# panel_frame_chosen: one click on the panel's Motion "Frame"; it shows chosen
+# within $session_wait seconds.
+panel_frame_chosen() {
+  shoot "$panel" "$work/panel_before.xwd"
+  click_in "$panel" 261 75
+  frame_chosen_within "$session_wait" || fail "the panel's Motion \"Frame\" does not show chosen"
 }

@@ -134,7 +134,7 @@ marked() {
 key_in_slice() {
   local x y
   read -r x y < <(to_screen "$slice" 200 200)
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   focus_window "$slice"
   sleep 0.3
   xdotool key "$1"
@@ -145,7 +145,7 @@ key_in_slice() {
 check_no_command_text() {
   local x y
   read -r x y < <(to_screen "$command_window" 300 60)
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   type_line 'dc 5'
   grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed after the picks did not run as typed"
 }

@@ -110,28 +110,12 @@ save_layout() {
   local x y saves
   saves=$(grep -cx 'Saving window configuration' "$work/out")
   read -r x y < <(to_screen "$command_window" 300 60)
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   focus_command_window
   xdotool key F4
   wait_for_lines 'Saving window configuration' $((saves + 1))
 }
 
-# window_control ROW: a right click in the middle of "Physical", its menu
-# entry "Window Control" and the submenu's item ROW (1 "Clone Window", 2
-# "Create by Frame"); waits for the menu to close.
-window_control() {
-  local pl pt pw ph ml mt mw mh row_pixels=18
-  read -r pl pt pw ph < <(geometry "$physical")
-  click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
-  wait_window menu Menu --onlyvisible
-  read -r ml mt mw mh < <(geometry "$menu")
-  click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
-  sleep 0.5
-  read -r ml mt mw mh < <(geometry "$menu")
-  click_point 1 $((ml + mw / 2)) $((mt + 1 + ($1 - 1) * row_pixels + row_pixels / 2))
-  wait_window_gone Menu || fail "the menu is still open after its item $1"
-  sleep 0.5
-}
 # size_main W H: the main window sized to W x H by another program.
 size_main() {
   xdotool windowsize "$main" "$1" "$2"
@@ -147,14 +131,14 @@ case $session in
     main=$(main_window)
     # "Create by Frame", the Motion "Frame" and a stray middle drag: the new
     # window's frame follows the pointer.
-    window_control 2
+    window_control_item 2
     panel_frame_chosen
     read -r pl pt pw ph < <(geometry "$physical")
-    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    move_pointer $((pl + pw / 2)) $((pt + ph / 2))
     sleep 0.3
     xdotool mousedown 2
     for step in 1 2 3 4; do
-      xdotool mousemove --sync $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
+      move_pointer $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
       sleep 0.05
     done
     xdotool mouseup 2
@@ -166,9 +150,9 @@ case $session in
     type_line 'dc 5'
     grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed while the frame waited did not run"
     # "Clone Window": its frame follows the pointer, waiting for the press.
-    window_control 1
+    window_control_item 1
     read -r pl pt pw ph < <(geometry "$physical")
-    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    move_pointer $((pl + pw / 2)) $((pt + ph / 2))
     size_main 800 560
     laid_out_clear whole "the windows laid out at the shrink, \"Clone Window\" waiting"
     shoot "$main" "$work/clone_pending.xwd"

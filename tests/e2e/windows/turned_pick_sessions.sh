@@ -30,7 +30,7 @@ keep_shot() { keep_session_shot "$1" "turned_pick_${session}"; }
 pick_at() {
   local x y
   read -r x y < <(to_screen "$physical" "$1" "$2")
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   sleep 0.3
   focus_command_window
   xdotool key F5

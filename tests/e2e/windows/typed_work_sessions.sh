@@ -66,24 +66,6 @@ rows_show() {
   got=$(tail -n "$#" "$work/command.rows")
   [ "$got" = "$want" ] || fail "the command window's last rows are \"$(tr '\n' '|' <<<"$got")\", not \"$(tr '\n' '|' <<<"$want")\""
 }
-# menu_rows_at_least N: the popup menu $menu shows at least N rows of 18
-# pixels.
-menu_rows_at_least() {
-  local h
-  read -r _ _ _ h < <(geometry "$menu")
-  [ "$h" -ge $((18 * $1)) ]
-}
-# frame_chosen_within SECONDS: within that time the panel's Motion "Frame"
-# shows chosen, its button drawn otherwise than in $work/panel_before.xwd.
-frame_chosen_within() {
-  local end=$((SECONDS + $1))
-  while :; do
-    shoot "$panel" "$work/panel_after.xwd"
-    [ "$(differ "$work/panel_before.xwd" "$work/panel_after.xwd" 238 68 286 83)" -gt 20 ] && return 0
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.3
-  done
-}
 # The output lines written since line $1 of the output.
 output_since() { tail -n +$(($1 + 1)) "$work/out"; }
 # enter_typed: Return at the prompt, which runs what stands there.
@@ -131,11 +113,11 @@ case $session in
     type_unentered endpart
     lines=$(wc -l <"$work/out")
     read -r pl pt pw ph < <(geometry "$physical")
-    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    move_pointer $((pl + pw / 2)) $((pt + ph / 2))
     sleep 0.3
     xdotool mousedown 2
     for step in $(seq 1 10); do
-      xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2 - 8 * step))
+      move_pointer $((pl + pw / 2)) $((pt + ph / 2 - 8 * step))
       sleep 0.05
     done
     xdotool mouseup 2
@@ -202,11 +184,11 @@ case $session in
     sleep 0.5
     type_unentered 'dc 5'
     read -r pl pt pw ph < <(geometry "$physical")
-    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    move_pointer $((pl + pw / 2)) $((pt + ph / 2))
     sleep 0.3
     xdotool mousedown 1
     for step in 1 2 3 4; do
-      xdotool mousemove --sync $((pl + pw / 2 + 10 * step)) $((pt + ph / 2))
+      move_pointer $((pl + pw / 2 + 10 * step)) $((pt + ph / 2))
       sleep 0.05
     done
     xdotool mouseup 1
@@ -221,37 +203,20 @@ case $session in
     start_with_drawn_cube "$binary"
     wait_window panel Environment --onlyvisible
     sleep 0.5
-    # Window Control > Create by Frame: the menu's one row opens the
-    # submenu in the same window, grown to its four rows; its second row.
+    # Window Control > Create by Frame; the panel's Motion "Frame".
+    window_control_item 2
+    panel_frame_chosen
     read -r pl pt pw ph < <(geometry "$physical")
-    click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
-    wait_window menu Menu --onlyvisible
-    read -r ml mt mw mh < <(geometry "$menu")
-    click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 / 2))
-    poll_while_running "the submenu opened" menu_rows_at_least 4 || fail "the Window Control submenu did not open"
-    read -r ml mt mw mh < <(geometry "$menu")
-    click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 + 18 / 2))
-    wait_window_gone Menu || fail "the menu is still open after \"Create by Frame\""
-    sleep 0.5
-    # The Motion "Frame": clicked once more when it does not show chosen
-    # after a while (a click that comes while the program still closes the
-    # menu is not taken).
-    shoot "$panel" "$work/panel_before.xwd"
-    for _ in 1 2 3; do
-      click_in "$panel" 261 75
-      poll_while_running "Frame chosen" frame_chosen_within 5 && break
-    done
-    frame_chosen_within 0 || fail "the panel's Motion \"Frame\" does not show chosen"
     shoot "$physical" "$work/before.xwd"
     keep_shot before
     lines=$(wc -l <"$work/out")
     # A frame of a quarter of the picture dragged with the middle button;
     # the new window's frame then follows the pointer.
-    xdotool mousemove --sync $((pl + pw / 2)) $((pt + ph / 2))
+    move_pointer $((pl + pw / 2)) $((pt + ph / 2))
     sleep 0.3
     xdotool mousedown 2
     for step in 1 2 3 4 5 6 7 8; do
-      xdotool mousemove --sync $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
+      move_pointer $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
       sleep 0.05
     done
     xdotool mouseup 2

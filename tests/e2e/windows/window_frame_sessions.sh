@@ -42,7 +42,8 @@
 #                 caption and no window with buttons and no window covers its
 #                 own; the standard windows laid out again as in main_shrink
 #   clone_shrink_wm  the same under twm
-#   frame_pending "Create by Frame" of the Window Control menu, the Motion
+#   frame_pending "Create by Frame" of the Window Control menu (opened by a
+#                 right button held until it shows, then let go), the Motion
 #                 "Frame" and a stray middle drag: the new window's white
 #                 frame follows the pointer; a line typed over the command
 #                 window runs there, the frame is gone, and "end" ends the
@@ -173,7 +174,7 @@ case $session in
     sleep 0.5
     check_children_inside >/dev/null
     read -r x y < <(to_screen "$slice" 200 200)
-    xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     focus_window "$slice"
     sleep 0.3
     xdotool key Escape
@@ -183,7 +184,7 @@ case $session in
     # The keys left nothing at the prompt: the next line typed over the
     # command window runs as typed.
     read -r x y < <(to_screen "$command_window" 300 60)
-    xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     type_line 'dc 5'
     grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed after the keys did not run as typed"
     # The close box at the right end of the caption (a frame of 4 pixels, a
@@ -388,39 +389,28 @@ EOD
     wait_window panel Environment --onlyvisible
     sleep 0.5
     main=$(main_window)
-    # Window Control > Create by Frame (the submenu's second row), the
-    # panel's Motion "Frame", and a short stray middle drag in the picture:
-    # the frame of the new window follows the pointer.
+    # Window Control > Create by Frame, the panel's Motion "Frame", and a
+    # short stray middle drag in the picture: the frame of the new window
+    # follows the pointer.
+    window_control_item 2
     read -r pl pt pw ph < <(geometry "$physical")
-    click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
-    wait_window menu Menu --onlyvisible
-    read -r ml mt mw mh < <(geometry "$menu")
-    click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 / 2))
-    sleep 0.5
-    read -r ml mt mw mh < <(geometry "$menu")
-    click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 + 18 / 2))
-    # The panel takes clicks only once the menu has closed. The Motion
-    # "Frame" button is clicked until it shows chosen: on busy cores a click
-    # that comes while the program is still closing the menu is not taken.
-    wait_window_gone Menu || fail "the menu is still open after \"Create by Frame\""
-    sleep 0.5
     panel_frame_chosen
     keep_shot panel_before
     keep_shot panel_after
     shoot "$main" "$work/chosen.xwd"
     keep_shot chosen
-    xdotool mousemove --sync $((pl + 200)) $((pt + 300))
+    move_pointer $((pl + 200)) $((pt + 300))
     sleep 0.3
     xdotool mousedown 2
     for step in 1 2 3 4; do
-      xdotool mousemove --sync $((pl + 200 + 10 * step)) $((pt + 300 + 10 * step))
+      move_pointer $((pl + 200 + 10 * step)) $((pt + 300 + 10 * step))
       sleep 0.05
     done
     xdotool mouseup 2
     sleep 0.5
     # Over the command window the white frame still follows the pointer.
     read -r x y < <(to_screen "$command_window" 300 60)
-    xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     sleep 0.5
     # The frame's lines (white over a picture, exclusive-or over the rest),
     # counted where they cross the bare background right of the command
@@ -448,7 +438,7 @@ EOD
       n=$(changed_from_chosen pending)
       [ "$n" -gt 100 ] || [ "$SECONDS" -ge "$end" ] && break
       step=$((1 - step))
-      xdotool mousemove --sync "$((x + step))" "$y"
+      move_pointer "$((x + step))" "$y"
       sleep 0.3
     done
     keep_shot pending

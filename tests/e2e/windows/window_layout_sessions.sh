@@ -115,7 +115,7 @@ save_layout() {
   local saves
   saves=$(grep -cx 'Saving window configuration' "$work/out")
   read -r x y < <(to_screen "$command_window" 300 60)
-  xdotool mousemove --sync "$x" "$y"
+  move_pointer "$x" "$y"
   focus_command_window
   xdotool key F4
   wait_for_lines 'Saving window configuration' $((saves + 1))
@@ -147,7 +147,7 @@ case $session in
     [ "$(saved_line Physical2)" = "$clone_at" ] ||
       fail "F4 saved the clone at \"$(saved_line Physical2)\", not where it lies ($clone_at)"
     read -r x y < <(to_screen "$command_window" 300 60)
-    xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     focus_command_window
     enter_line "end" 15 0.5
     end_normally '"end"'
@@ -205,7 +205,7 @@ case $session in
     clone_at=$(saved_line Physical2)
     [ -n "$clone_at" ] || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
     read -r x y < <(to_screen "$command_window" 300 60)
-    xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     focus_command_window
     enter_line "end" 15 0.5
     end_normally '"end"'
@@ -264,7 +264,7 @@ case $session in
     save_layout
     [ -n "$(saved_line Physical2)" ] || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
     read -r x y < <(to_screen "$command_window" 300 60)
-    xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     focus_command_window
     enter_line "end" 15 0.5
     end_normally '"end"'
@@ -295,11 +295,11 @@ case $session in
     type_line 'disp'
     # Its lower right corner dragged 80 pixels up and left.
     read -r cl ct cw ch < <(geometry "$clone")
-    xdotool mousemove --sync $((cl + cw - 2)) $((ct + ch - 2))
+    move_pointer $((cl + cw - 2)) $((ct + ch - 2))
     sleep 0.3
     xdotool mousedown 1
     for step in 1 2 3 4 5 6 7 8; do
-      xdotool mousemove --sync $((cl + cw - 2 - 10 * step)) $((ct + ch - 2 - 10 * step))
+      move_pointer $((cl + cw - 2 - 10 * step)) $((ct + ch - 2 - 10 * step))
       sleep 0.05
     done
     xdotool mouseup 1
@@ -312,7 +312,7 @@ case $session in
     picture=${session#file_resize_}
     printf '%s\n' 'block 1 3;1 3;1 3;0 1;0 1;0 1;' merge 'rx -30 ry 30' "$picture" >"$work/session.hf"
     # The pointer rests on the screen's corner, outside every window.
-    xdotool mousemove --sync 1023 767
+    move_pointer 1023 767
     start_program "$binary" i=session.hf
     wait_window command_window 'Merge Phase' --onlyvisible
     wait_window physical Physical --onlyvisible
@@ -338,7 +338,7 @@ case $session in
     keep_shot main
     # Its tolerance typed into the box and its EXEC/QUIT pressed.
     read -r x y < <(to_screen "$box" 200 100)
-    xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     focus_window "$box"
     sleep 0.3
     xdotool type --delay 20 0.0045
@@ -423,7 +423,7 @@ EOF
     ;;
 esac
 read -r x y < <(to_screen "$command_window" 300 60)
-xdotool mousemove --sync "$x" "$y"
+move_pointer "$x" "$y"
 focus_command_window
 enter_line "end" 15 0.5
 end_normally '"end"'

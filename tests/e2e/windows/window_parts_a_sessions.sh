@@ -90,13 +90,13 @@ pick_sets_button=(35 155)
 lasso_in() {
   local l t step
   read -r l t _ _ < <(geometry "$1")
-  xdotool mousemove --sync $((l + $2)) $((t + $3))
+  move_pointer $((l + $2)) $((t + $3))
   sleep 0.3
   xdotool mousedown 1
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $2 + ($4 - $2) * step / 10)) $((t + $3)); sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $4)) $((t + $3 + ($5 - $3) * step / 10)); sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $4 - ($4 - $2) * step / 10)) $((t + $5)); sleep 0.03; done
-  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $2)) $((t + $5 - ($5 - $3) * step / 10)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $2 + ($4 - $2) * step / 10)) $((t + $3)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $4)) $((t + $3 + ($5 - $3) * step / 10)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $4 - ($4 - $2) * step / 10)) $((t + $5)); sleep 0.03; done
+  for step in $(seq 1 10); do move_pointer $((l + $2)) $((t + $5 - ($5 - $3) * step / 10)); sleep 0.03; done
   sleep 0.3
   xdotool mouseup 1
   sleep 1.5
@@ -198,11 +198,11 @@ EOF
     read -r left top right bottom < <(corners "$work/before.xwd" 0 0) || fail "no cube in the physical window"
     cx=$(((left + right) / 2)) cy=$(((top + bottom) / 2))
     read -r pl pt pw ph < <(geometry "$physical")
-    xdotool mousemove --sync $((pl + left)) $((pt + top))
+    move_pointer $((pl + left)) $((pt + top))
     sleep 0.3
     xdotool mousedown 2
     for step in $(seq 1 10); do
-      xdotool mousemove --sync $((pl + left + (cx - left) * step / 10)) $((pt + top + (cy - top) * step / 10))
+      move_pointer $((pl + left + (cx - left) * step / 10)) $((pt + top + (cy - top) * step / 10))
       sleep 0.05
     done
     sleep 0.5
@@ -261,11 +261,11 @@ EOF
     click_in "$clone" 60 100
     type_line 'dc 2'
     read -r cl ct _ _ < <(geometry "$clone")
-    xdotool mousemove --sync $((cl + 60)) $((ct + 80))
+    move_pointer $((cl + 60)) $((ct + 80))
     sleep 0.3
     xdotool mousedown 2
     for step in $(seq 1 10); do
-      xdotool mousemove --sync $((cl + 60 + 12 * step)) $((ct + 80 + 12 * step))
+      move_pointer $((cl + 60 + 12 * step)) $((ct + 80 + 12 * step))
       sleep 0.05
     done
     xdotool mouseup 2
@@ -296,16 +296,16 @@ EOF
     click_in "$panel" "$move_tab_x" "$tab_y"
     click_in "$panel" "${move_x_button[@]}"
     read -r pl pt _ _ < <(geometry "$physical")
-    xdotool mousemove --sync $((pl + right)) $((pt + top))
+    move_pointer $((pl + right)) $((pt + top))
     sleep 0.3
     focus_command_window
     xdotool key F5
     sleep 1
-    xdotool mousemove --sync $((pl + right)) $((pt + top))
+    move_pointer $((pl + right)) $((pt + top))
     sleep 0.3
     xdotool mousedown 1
     for step in $(seq 1 6); do
-      xdotool mousemove --sync $((pl + right + 10 * step)) $((pt + top))
+      move_pointer $((pl + right + 10 * step)) $((pt + top))
       sleep 0.15
     done
     sleep 0.5

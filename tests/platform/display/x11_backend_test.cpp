@@ -197,6 +197,43 @@ TEST_F(X11Display, TypedKeyComesAsKeyDownAndCharacter) {
   EXPECT_GT(character_at, key_down_at) << "no character 'a' after the key_down";
 }
 
+// A person opens a menu with the right button and lets it go over the menu:
+// the window that saw the press still gets the release (so its capture
+// ends), and the button no longer counts as held.
+TEST_F(X11Display, ButtonLetGoInAMenuReachesTheWindowThatSawThePress) {
+  const window_handle main = create_window("hf x11 test", "Menu owner", ws::overlapped_window, 60, 60,
+                                           360, 260, 0, 0);
+  ASSERT_NE(main, 0u);
+  show_window(main, sw::show_normal);
+  pump_waiting_messages();
+  const menu_handle menu = create_popup_menu();
+  ASSERT_TRUE(append_menu(menu, mf::string, 31, "Only"));
+
+  ASSERT_TRUE(run("xdotool mousemove 200 180 mousedown 3"));
+  const auto saw = [&](std::uint32_t message) {
+    for (const message_record& m : received())
+      if (m.window == main && m.message == message) return true;
+    return false;
+  };
+  pump_until([&] { return saw(msg::right_button_down); }, 3s);
+  ASSERT_TRUE(saw(msg::right_button_down));
+  received().clear();
+
+  // The menu's own loop reads the input: the release, then Escape.
+  std::atomic<bool> answered{false};
+  std::thread person([&answered] {
+    std::this_thread::sleep_for(300ms);
+    answered = run("xdotool mouseup 3") && (std::this_thread::sleep_for(200ms), run("xdotool key Escape"));
+  });
+  EXPECT_TRUE(track_popup_menu(menu, 0, 200, 180, main));
+  person.join();
+  ASSERT_TRUE(answered);
+  pump_until([&] { return saw(msg::right_button_up); }, 3s);
+  EXPECT_TRUE(saw(msg::right_button_up)) << "the release over the menu never reached the window";
+  EXPECT_EQ(get_async_key_state(vk::right_button), 0);
+  destroy_menu(menu);
+}
+
 // ---------------------------------------------------------------------------
 // The backend alone: events as it reports them.
 
