@@ -71,11 +71,21 @@ int name_and_close(replacement_stream& r) {
     return status;
 }
 
-// Gives the closed new file of r the mode it keeps (0600 until now).
+// Whether a mode change failed because the file system keeps no modes
+// (FUSE FAT: ENOSYS; vfat: EPERM for a mode it cannot hold): the file is
+// then saved with the mode the file system gives it.
+bool keeps_no_modes(int e) { return e == ENOSYS || e == EOPNOTSUPP || e == EPERM; }
+
+// Gives the closed new file of r the mode it keeps (0600 until now), where
+// it has another.
 int give_mode(const replacement_stream& r) {
+    if (r.mode < 0 || r.lock < 0) return io_ok;
+    struct stat st {};
+    if (::fstat(r.lock, &st) == 0 && (st.st_mode & 07777) == static_cast<mode_t>(r.mode)) return io_ok;
     errno = 0;
-    if (r.mode < 0 || r.lock < 0 || ::fchmod(r.lock, static_cast<mode_t>(r.mode)) == 0) return io_ok;
-    return last_os_error();
+    if (::fchmod(r.lock, static_cast<mode_t>(r.mode)) == 0) return io_ok;
+    const int e = last_os_error();
+    return keeps_no_modes(e) ? io_ok : e;
 }
 
 // Renames the closed new file of r over its target: io_ok, else the error

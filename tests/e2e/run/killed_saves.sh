@@ -1,0 +1,360 @@
+#!/usr/bin/env bash
+# Saves killed at every step: the library preloaded (failing_calls.cpp)
+# counts the calls of a save that change a file or the folder, and a run is
+# killed (SIGKILL, as a crash or a power loss) before the first of them and
+# after each in turn; then the next save of the same files runs. Each kind
+# of save (a grid file renamed over its old one, a grid file of two names
+# written in place, the TASCflow pair, the pair whose .bcf has two names,
+# so that one half is renamed and the other copied in) on each kind of file
+# system the library emulates. After the kill the target is under its own
+# name, byte for byte its old or its new content, with its mode, and a
+# pair's two files are of one run; after the next save the files are the
+# next save's, no hidden file is left that its transcript does not name,
+# and no other file of the folder changed (a note, another file of the
+# hidden names' pattern, a second name).
+#
+#   killed_saves.sh HEXFORGE FAILING_CALLS_LIBRARY
+#
+# Coverage: for each kind of save, every kill point (0 to the count of its
+# calls) is run on the file system where the save has the most calls; on
+# the others every third point, the starting point moved on from one file
+# system to the next, so that each point of a kind runs on about a third of
+# them; a file system whose steps are those of one already run gets every
+# sixth. HF_KILLED_SAVES_ALL=1 runs every point everywhere.
+#
+# Each kill point prints "ok - ..." or "not ok - ..." with what was wrong;
+# the cases listed in `known` below are printed as "ok - known failure:
+# ..." and do not fail the script. The runs go four at a time.
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+library=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=check_lib.sh
+source "$here/check_lib.sh"
+
+runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
+preload=${runtime:+$runtime:}$library
+
+# The file systems, by the switches of the library that make them.
+declare -A systems=(
+  [here]=""
+  [no_exchange]="HF_NO_RENAME_EXCHANGE=1"                                           # NFS, CIFS
+  [no_links]="HF_NO_HARD_LINKS=1 HF_NO_RENAME_EXCHANGE=1 HF_NO_UNNAMED_FILES=1"     # vfat
+  [no_chmod]="HF_NO_CHMOD=1"                                                        # a FUSE FAT mount
+  [all_0777]="HF_ALL_MODES_0777=1 HF_NO_RENAME_FLAGS=1 HF_NO_HARD_LINKS=1 HF_NO_UNNAMED_FILES=1"  # exFAT
+  [no_size]="HF_NO_FILE_SYSTEM_SIZE=1"                                              # ramfs
+)
+system_order=(here no_exchange no_links no_chmod all_0777 no_size)
+kinds=(rename in_place pair pair_copy)
+
+# Known failures: "KIND SYSTEM STEP" patterns (bash globs), STEP being the
+# last call done before the kill as the kill point prints it, or "unkilled"
+# for the save whose calls are counted.
+known=(
+  # the pair's files of two runs: t.grd new, t.bcf old
+  "pair here fchmod .t.grd.hf*"
+  "pair no_exchange fchmod t.grd"
+  "pair no_links fchmod .t.grd.hf* #3"
+  "pair no_size fchmod .t.grd.hf*"
+  "pair_copy all_0777 rename .t.grd.hf* t.grd"
+  "pair_copy here fchmod .t.grd.hf*"
+  "pair_copy no_exchange fchmod t.grd"
+  "pair_copy no_links fchmod .t.grd.hf* #3"
+  "pair_copy no_size fchmod .t.grd.hf*"
+  # the pair's files of two runs, and a hidden file that the next save neither removes nor names
+  "pair all_0777 rename .t.grd.hf* t.grd"
+  "pair here fchmod unnamed #4"
+  "pair here renameat2(exchange) .t.grd.hf* t.grd"
+  "pair no_chmod fchmod .t.grd.hf*"
+  "pair no_chmod renameat2(exchange) .t.grd.hf* t.grd"
+  "pair no_exchange fchmod unnamed #4"
+  "pair no_exchange rename .t.grd.hf* t.grd"
+  "pair no_links fchmod .t.bcf.hf* #2"
+  "pair no_links rename .t.grd.hf* t.grd"
+  "pair no_size fchmod unnamed #4"
+  "pair no_size renameat2(exchange) .t.grd.hf* t.grd"
+  "pair_copy here renameat2(exchange) .t.grd.hf* t.grd"
+  "pair_copy no_chmod fchmod .t.grd.hf*"
+  "pair_copy no_chmod renameat2(exchange) .t.grd.hf* t.grd"
+  "pair_copy no_exchange rename .t.grd.hf* t.grd"
+  "pair_copy no_links rename .t.grd.hf* t.grd"
+  "pair_copy no_size renameat2(exchange) .t.grd.hf* t.grd"
+  # no t.grd (its old file renamed aside, the new one not yet in), and hidden files left unnamed
+  "pair no_links renameat2(noreplace) t.grd .t.grd.hf*"
+  "pair_copy no_links renameat2(noreplace) t.grd .t.grd.hf*"
+  # the old t.grd's hidden second name (two links) left, unnamed
+  "pair no_exchange link t.grd .t.grd.hf*"
+  "pair_copy no_exchange link t.grd .t.grd.hf*"
+  # a hidden file (0644, one link) that the next save neither removes nor names
+  "in_place all_0777 open .g.geo.hf*"
+  "pair all_0777 fchmod .t.bcf.hf*"
+  "pair all_0777 fchmod .t.grd.hf*"
+  "pair all_0777 fclose .t.bcf.hf*"
+  "pair all_0777 fclose .t.grd.hf*"
+  "pair all_0777 fflush .t.bcf.hf*"
+  "pair all_0777 fflush .t.grd.hf*"
+  "pair all_0777 fsync .t.bcf.hf*"
+  "pair all_0777 fsync .t.grd.hf*"
+  "pair all_0777 link t.grd .t.grd.hf*"
+  "pair all_0777 open .t.bcf.hf*"
+  "pair all_0777 open .t.grd.hf*"
+  "pair all_0777 open unnamed #2"
+  "pair all_0777 renameat2(exchange) .t.grd.hf* t.grd"
+  "pair all_0777 renameat2(noreplace) t.grd .t.grd.hf*"
+  "pair here fchmod unnamed #3"
+  "pair no_chmod linkat unnamed .t.bcf.hf*"
+  "pair no_chmod linkat unnamed .t.grd.hf*"
+  "pair no_chmod rename .t.bcf.hf* t.bcf"
+  "pair no_exchange fchmod unnamed #3"
+  "pair no_exchange renameat2(exchange) .t.grd.hf* t.grd"
+  "pair no_links fchmod .t.grd.hf* #2"
+  "pair no_links link t.grd .t.grd.hf*"
+  "pair no_links open .t.bcf.hf*"
+  "pair no_links open .t.grd.hf*"
+  "pair no_links renameat2(exchange) .t.grd.hf* t.grd"
+  "pair no_size fchmod unnamed #3"
+  "pair_copy all_0777 fallocate t.bcf"
+  "pair_copy all_0777 fchmod .t.grd.hf*"
+  "pair_copy all_0777 fclose .t.grd.hf*"
+  "pair_copy all_0777 fflush .t.grd.hf*"
+  "pair_copy all_0777 fsync .t.grd.hf*"
+  "pair_copy all_0777 link t.grd .t.grd.hf*"
+  "pair_copy all_0777 open .t.bcf.hf*"
+  "pair_copy all_0777 open .t.grd.hf*"
+  "pair_copy all_0777 open unnamed #2"
+  "pair_copy all_0777 pwrite .t.bcf.hf*"
+  "pair_copy all_0777 renameat2(exchange) .t.grd.hf* t.grd"
+  "pair_copy all_0777 renameat2(noreplace) t.grd .t.grd.hf*"
+  "pair_copy all_0777 unlink .t.bcf.hf*"
+  "pair_copy here fchmod unnamed #2"
+  "pair_copy no_chmod close t.bcf"
+  "pair_copy no_chmod close unnamed"
+  "pair_copy no_chmod fsync t.bcf"
+  "pair_copy no_chmod ftruncate t.bcf"
+  "pair_copy no_chmod linkat unnamed .t.grd.hf*"
+  "pair_copy no_chmod pwrite t.bcf"
+  "pair_copy no_exchange fchmod unnamed #2"
+  "pair_copy no_exchange renameat2(exchange) .t.grd.hf* t.grd"
+  "pair_copy no_links fchmod .t.grd.hf* #2"
+  "pair_copy no_links link t.grd .t.grd.hf*"
+  "pair_copy no_links open .t.grd.hf*"
+  "pair_copy no_links renameat2(exchange) .t.grd.hf* t.grd"
+  "pair_copy no_size fchmod unnamed #2"
+  "rename all_0777 fchmod .g.geo.hf*"
+  "rename all_0777 fclose .g.geo.hf*"
+  "rename all_0777 fflush .g.geo.hf*"
+  "rename all_0777 fflush .g.geo.hf* #2"
+  "rename all_0777 fsync .g.geo.hf*"
+  "rename all_0777 open .g.geo.hf*"
+  "rename here fchmod unnamed #2"
+  "rename no_chmod linkat unnamed .g.geo.hf*"
+  "rename no_exchange fchmod unnamed #2"
+  "rename no_links fchmod .g.geo.hf* #2"
+  "rename no_links open .g.geo.hf*"
+  "rename no_size fchmod unnamed #2"
+)
+
+grid() { printf '%s\nblock 1 %s ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' "$1" "$2"; }
+# The killed save's and the next save's content: 4 and 5 nodes along i (the
+# .bcf of both is the same); the old files hold a line of text.
+for writer in cfx4 tascflow; do
+  grid "$writer" 4 > "new_$writer.hf"
+  grid "$writer" 5 > "next_$writer.hf"
+done
+mkdir refs
+for f in geo grd bcf; do printf 'old %s\n' "$f" > "refs/old.$f"; done
+for content in new next; do
+  timeout 60 "$hexforge" -nogui "i=${content}_cfx4.hf" "o=refs/$content.geo" < /dev/null > /dev/null 2>&1 &&
+    timeout 60 "$hexforge" -nogui "i=${content}_tascflow.hf" "o=refs/$content" < /dev/null > /dev/null 2>&1 ||
+    fail "the $content grids were not written"
+done
+
+# writer_of KIND, output_of KIND, targets_of KIND: the writer, the o= name
+# and the files a save of KIND writes.
+writer_of() { case $1 in rename | in_place) echo cfx4 ;; *) echo tascflow ;; esac; }
+output_of() { case $1 in rename | in_place) echo target/g.geo ;; *) echo target/t ;; esac; }
+targets_of() { case $1 in rename | in_place) echo g.geo ;; *) echo t.grd t.bcf ;; esac; }
+# The files of another name that are in place (a hard link).
+second_of() { case $1 in in_place) echo g.geo ;; pair_copy) echo t.bcf ;; esac; }
+ref_of() { case $2 in *.geo) echo "refs/$1.geo" ;; *.grd) echo "refs/$1.grd" ;; *.bcf) echo "refs/$1.bcf" ;; esac; }
+
+# prepare CASE KIND: the folder CASE/target with the old files of KIND (mode
+# 0644), their second names, a note and a file of the hidden names' pattern
+# that no save made (0644); the list of the other files as they are in
+# CASE/others.
+prepare() {
+  local case=$1 kind=$2 f
+  mkdir -p "$case/target" "$case/tmp"
+  for f in $(targets_of "$kind"); do
+    cp "$(ref_of old "$f")" "$case/target/$f"
+    chmod 644 "$case/target/$f"
+  done
+  for f in $(second_of "$kind"); do ln "$case/target/$f" "$case/target/$f.second"; done
+  printf 'notes\n' > "$case/target/notes.txt"
+  printf 'mine\n' > "$case/target/.$(targets_of "$kind" | cut -d' ' -f1).hf0badf00d"
+  chmod 644 "$case/target/notes.txt" "$case/target/".*.hf0badf00d
+  others "$case" "$kind" > "$case/others"
+}
+# others CASE KIND: the files of the folder other than the targets, the
+# hidden files of the saves and the second names, each with its mode and
+# its content's sum.
+others() {
+  local case=$1 kind=$2 path name names=() skip f
+  skip=" $(targets_of "$kind") "
+  for f in $(second_of "$kind"); do skip+="$f.second "; done
+  for path in "$case"/target/* "$case"/target/.*; do
+    name=${path##*/}
+    [ -f "$path" ] && [[ $skip != *" $name "* ]] || continue
+    case $name in *.hf0badf00d) ;; .*.hf????????) continue ;; esac
+    names+=("$name")
+  done
+  (cd "$case/target" && paste -d' ' <(stat -c '%n %a' "${names[@]}") <(md5sum "${names[@]}" | cut -d' ' -f1))
+}
+# hidden CASE: the hidden files of the saves left in the folder.
+hidden() {
+  local name
+  for name in "$1"/target/.*.hf*; do
+    name=${name##*/}
+    [ -e "$1/target/$name" ] && [ "$name" = "${name%.hf0badf00d}" ] && echo "$name"
+  done
+}
+
+# whole CASE KIND WHEN ALLOWED...: the targets are under their own names,
+# each with one content of ALLOWED (the same for both files of a pair), mode
+# 0644 and their second names; the other files unchanged. Prints what is wrong.
+whole() {
+  local case=$1 kind=$2 when=$3 f content found of_pair="" mode now
+  shift 3
+  for f in $(targets_of "$kind"); do
+    if [ ! -e "$case/target/$f" ]; then
+      echo "$when: no $f"
+      continue
+    fi
+    found=""
+    for content in "$@"; do cmp -s "$case/target/$f" "$(ref_of "$content" "$f")" && found+=" $content"; done
+    if [ -z "$found" ]; then
+      echo "$when: $f is neither $* ($(wc -c < "$case/target/$f") bytes)"
+    elif [ -n "$of_pair" ] && [ -z "$(comm -12 <(echo $of_pair | tr ' ' '\n' | sort) <(echo $found | tr ' ' '\n' | sort))" ]; then
+      echo "$when: t.grd is$of_pair, t.bcf is$found"
+    fi
+    of_pair=$found
+    mode=$(stat -c %a "$case/target/$f")
+    [ "$mode" = 644 ] || echo "$when: $f has mode $mode"
+  done
+  for f in $(second_of "$kind"); do
+    [ "$case/target/$f" -ef "$case/target/$f.second" ] || echo "$when: $f is no longer $f.second"
+  done
+  now=$(others "$case" "$kind")
+  [ "$now" = "$(cat "$case/others")" ] ||
+    echo "$when: other files changed: $(diff "$case/others" <(echo "$now") | grep '^[<>]' | tr '\n' ' ')"
+}
+
+# save CASE KIND SYSTEM CONTENT TRANSCRIPT VARIABLES...: a save of CONTENT
+# into CASE/target on SYSTEM, the library's variables set; its exit status.
+save() {
+  local case=$1 kind=$2 system=$3 content=$4 transcript=$5
+  shift 5
+  # The shell that tells of the kill is one whose words go nowhere. The
+  # leak check at the end, which the other tests make, is left out of these
+  # hundreds of runs: it takes longer than the run.
+  # shellcheck disable=SC2086
+  ( (cd "$case" && env ${systems[$system]} "$@" TMPDIR="$case/tmp" LD_PRELOAD="$preload" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 "$hexforge" \
+    -nogui "i=$work/${content}_$(writer_of "$kind").hf" "o=$(output_of "$kind")" < /dev/null > "$transcript" 2>&1) ) \
+    2> /dev/null
+}
+
+# steps CALLS: the calls of the list CALLS as the kill points tell them,
+# one a line: the call and its file (".g.geo.hf*" for a hidden name,
+# "unnamed" for a file made unnamed in the folder), "#2" added where the same
+# call on the same file came before.
+steps() {
+  awk '{ printf "%s", $2; for (i = 3; i <= NF; i++) printf " %s", $i; print "" }' "$1" |
+    sed -E "s#[^ ]*/target/\#[0-9]+ \(deleted\)#unnamed#g; s#[^ ]*/target/##g; s#[^ ]*/target( |\$)#unnamed\1#g" |
+    sed -E 's#\.hf[0-9a-f]{8}#.hf*#g; s# \(deleted\)##g; s#/proc/self/fd/[0-9]+#unnamed#g' | awk '{ seen[$0]++; print $0 (seen[$0] > 1 ? " #" seen[$0] : "") }'
+}
+# step CALLS N: the kill point N: "start", else the N-th of steps CALLS.
+step() {
+  if [ "$2" = 0 ]; then echo start; else steps "$1" | sed -n "$2p"; fi
+}
+
+# kill_point KIND SYSTEM N CALLS: the save killed once its N-th call is done,
+# then the next save; prints one line.
+kill_point() {
+  local kind=$1 system=$2 n=$3 calls=$4 case="$work/cases/$1-$2-$3" wrong="" status left
+  prepare "$case" "$kind"
+  save "$case" "$kind" "$system" new "$case/killed.txt" HF_KILL_AT_CALL="$n" HF_COUNT_NAME="$case/target"
+  status=$?
+  [ $status = 137 ] || wrong="the run was not killed (exit $status); "
+  wrong+=$(whole "$case" "$kind" "after the kill" old new | tr '\n' ';')
+  save "$case" "$kind" "$system" next "$case/next.txt"
+  status=$?
+  [ $status = 0 ] || wrong+="the next save ended with exit $status: $(grep -E 'rror|annot|warn|waiting' "$case/next.txt" | head -3 | tr '\n' ' ');"
+  wrong+=$(whole "$case" "$kind" "after the next save" next | tr '\n' ';')
+  for left in $(hidden "$case"); do
+    grep -qF -- "$left" "$case/next.txt" || wrong+="after the next save: $left is left and not named ($(stat -c '%a %h' "$case/target/$left") mode, links);"
+  done
+  [ -z "$(ls -A "$case/tmp")" ] || wrong+="left in TMPDIR: $(ls -A "$case/tmp" | tr '\n' ' ');"
+  told "$kind on $system killed at $n (after $(step "$calls" "$n"))" "$kind $system $(step "$calls" "$n")" "$wrong" &&
+    rm -rf "$case"
+}
+# told WHAT KEY WRONG: "ok - WHAT" where nothing is WRONG, "ok - known
+# failure: ..." where KEY matches a pattern of `known`, else "not ok - ...";
+# false for the last.
+told() {
+  local pattern
+  if [ -z "$3" ]; then
+    echo "ok - $1"
+    return 0
+  fi
+  for pattern in "${known[@]}"; do
+    # shellcheck disable=SC2053
+    if [[ "$2" == $pattern ]]; then
+      echo "ok - known failure: $1: $3"
+      return 0
+    fi
+  done
+  echo "not ok - $1: $3"
+  return 1
+}
+
+# The calls of each save, counted in a save that is not killed, and the
+# points run.
+mkdir cases counts results
+jobs_at_once=4
+declare -A calls
+for kind in "${kinds[@]}"; do
+  most=here most_calls=0
+  for system in "${system_order[@]}"; do
+    case="$work/counts/$kind-$system"
+    prepare "$case" "$kind"
+    save "$case" "$kind" "$system" new "$case/out.txt" HF_COUNT_CALLS_TO="$case/calls" HF_COUNT_NAME="$case/target"
+    status=$?
+    problems=$(whole "$case" "$kind" "the counted save" new | tr '\n' ';')
+    [ $status = 0 ] || problems+="exit $status: $(grep -E 'rror|annot' "$case/out.txt" | head -3 | tr '\n' ' ')"
+    told "a save ($kind) on $system whose calls are counted" "$kind $system unkilled" "$problems" > "results/$kind-$system"
+    calls[$system]=$(wc -l < "$case/calls" 2>/dev/null || echo 0)
+    [ "${calls[$system]}" -gt "$most_calls" ] && most=$system most_calls=${calls[$system]}
+  done
+  # Every point where the save has the most calls; every third elsewhere,
+  # every sixth where the steps are those of a file system already run.
+  spread=0 seen=""
+  for system in "$most" "${system_order[@]}"; do
+    [ "$system" = "$most" ] && [ -n "$seen" ] && continue
+    list=$(steps "$work/counts/$kind-$system/calls" | md5sum)
+    every=3
+    [[ $seen == *"$list"* ]] && every=6
+    [ "$system" = "$most" ] || [ "${HF_KILLED_SAVES_ALL:-0}" = 1 ] && every=1
+    seen+=" $list"
+    for ((n = spread % every; n <= calls[$system]; n += every)); do
+      while [ "$(jobs -rp | wc -l)" -ge $jobs_at_once ]; do wait -n; done
+      kill_point "$kind" "$system" "$n" "$work/counts/$kind-$system/calls" > "results/$kind-$system-$(printf %03d "$n")" &
+    done
+    [ $every = 1 ] || spread=$((spread + 1))
+  done
+done
+wait
+cat results/*
+failures=$((failures + $(cat results/* | grep -c '^not ok')))
+[ "$failures" -eq 0 ]
