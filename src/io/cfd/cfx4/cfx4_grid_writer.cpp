@@ -170,7 +170,8 @@ struct grid_writer {
   const cfx4_grid_sink& sink;
   int& io_status;
 
-  std::vector<int64_t> block_start;  // first vertex of each block, from 0
+  block_layout own_layout;               // made by place_blocks when the input gives none
+  const block_layout* layout = nullptr;  // the first vertex of each block
   std::vector<glue_entry> halves;
   std::vector<glue_pair_record> pairs;
   std::vector<typed_entry> typed;
@@ -204,21 +205,22 @@ struct grid_writer {
   }
   block_coordinates coordinates_of(int32_t b) const {
     const block_size& s = block(b);
-    const auto start = static_cast<std::size_t>(block_start[static_cast<std::size_t>(b - 1)]);
+    const std::size_t start = layout->start(b);
     const auto n = static_cast<std::size_t>(s.vertices());
     return {in.x.subspan(start, n), in.y.subspan(start, n), in.z.subspan(start, n), s.ni, s.nj, s.nk};
   }
 
   // Every block has its record and its vertices are all there.
   bool place_blocks() {
-    int64_t next = 0;
+    std::vector<block_size> sizes;
     for (const std::optional<block_size>& b : in.blocks) {
       if (!b || b->ni < 1 || b->nj < 1 || b->nk < 1) return false;
-      block_start.push_back(next);
-      next += b->vertices();
+      sizes.push_back(*b);
     }
-    return next <= static_cast<int64_t>(in.x.size()) && next <= static_cast<int64_t>(in.y.size()) &&
-           next <= static_cast<int64_t>(in.z.size());
+    if (in.layout == nullptr) own_layout = block_layout::of(sizes);
+    layout = in.layout != nullptr ? in.layout : &own_layout;
+    const std::size_t vertices = layout->vertices();
+    return vertices <= in.x.size() && vertices <= in.y.size() && vertices <= in.z.size();
   }
 
   void collect_glue_halves() {
@@ -315,7 +317,7 @@ struct grid_writer {
     points.reserve(static_cast<std::size_t>(int64_t{na} * nb));
     std::array<int32_t, 3> ijk{};
     ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
-    const int64_t start = block_start[static_cast<std::size_t>(f.block - 1)];
+    const auto start = static_cast<int64_t>(layout->start(f.block));
     for (int32_t q = 0; q < nb; ++q) {
       for (int32_t p = 0; p < na; ++p) {
         ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
@@ -342,12 +344,10 @@ struct grid_writer {
   // that tp lays on one another each is glued to one), each cut into the
   // pieces of distinct points the file holds.
   void find_merged_glues() {
-    std::vector<block_size> sizes;
-    for (const std::optional<block_size>& b : in.blocks) sizes.push_back(*b);
     std::vector<joined_faces> joins;
     joined_face_set held;
     std::vector<refused_contact> refused_contacts;
-    const merged_vertex_map map = merged_vertex_map::of(sizes, in.merged_numbers, in.merged_count);
+    const merged_vertex_map map = merged_vertex_map::of(*layout, in.merged_numbers, in.merged_count);
     for (const glue_pair_record& p : find_shared_node_glues(map, &refused_contacts)) {
       const face_of_block a = p.first_face(), b = p.second_face();
       if (held.holds_area_of(a) || held.holds_area_of(b)) continue;
@@ -363,14 +363,7 @@ struct grid_writer {
       held.add(b);
       for (const face_range& piece : pieces) {
         const face_of_block first{a.block, piece}, second{b.block, map_piece_to_partner(a.range, b.range, p.axes(), piece)};
-        glue_pair_record q = p;
-        for (int axis = 0; axis < 3; ++axis) {
-          q.words[static_cast<std::size_t>(axis)] = first.range.low(axis);
-          q.words[static_cast<std::size_t>(3 + axis)] = first.range.high(axis);
-          q.words[static_cast<std::size_t>(7 + axis)] = second.range.low(axis);
-          q.words[static_cast<std::size_t>(10 + axis)] = second.range.high(axis);
-        }
-        pairs.push_back(q);
+        pairs.push_back(glue_pair_record::of(first, second, p.axes()));
         joins.push_back({first, second});
       }
     }
@@ -485,7 +478,8 @@ struct grid_writer {
       std::size_t bytes = 0;
       int64_t lines = 0;
       while (block < in.blocks.size() && lines < buffer_vertex_lines) {
-        const int64_t start = block_start[block], count = in.blocks[block]->vertices();
+        const auto start = static_cast<int64_t>(layout->starts[block]);
+        const int64_t count = in.blocks[block]->vertices();
         vertex_stretch s{.block = block, .heading = !heading_written, .first = start + next, .last = 0, .at = 0};
         if (s.heading) bytes += cfx4_vertex_heading(static_cast<int64_t>(block + 1)).size() + 1;
         const int64_t taken = std::min(count - next, buffer_vertex_lines - lines);
@@ -588,7 +582,7 @@ struct grid_writer {
 
 cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input, const cfx4_grid_sink& sink,
                                        int& io_status) {
-  grid_writer w{io, input, sink, io_status, {}, {}, {}, {}, {}, 0, {}};
+  grid_writer w{io, input, sink, io_status, {}, nullptr, {}, {}, {}, {}, 0, {}};
   return w.write();
 }
 

@@ -248,18 +248,14 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
 
 }  // namespace
 
-merged_vertex_map merged_vertex_map::of(std::span<const block_size> blocks, std::span<const int32_t> numbers,
+merged_vertex_map merged_vertex_map::of(const block_layout& layout, std::span<const int32_t> numbers,
                                         int32_t merged_count) {
-  merged_vertex_map map;
-  map.numbers = numbers;
-  map.merged_count = merged_count;
-  for (const block_size& b : blocks) {
-    const auto first = static_cast<int64_t>(map.starts.back());
-    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || first + b.vertices() > static_cast<int64_t>(numbers.size())) break;
-    map.blocks.push_back(b);
-    map.starts.push_back(static_cast<std::size_t>(first + b.vertices()));
+  std::size_t n = 0;
+  for (const block_size& b : layout.blocks) {
+    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || layout.starts[n + 1] > numbers.size()) break;
+    ++n;
   }
-  return map;
+  return {std::span(layout.blocks).first(n), std::span(layout.starts).first(n + 1), numbers, merged_count};
 }
 
 int32_t merged_vertex_map::at(int32_t b, int32_t i, int32_t j, int32_t k) const {
@@ -356,7 +352,8 @@ std::array<int32_t, 2> map_glue_corner_axes(int32_t low, int32_t first_neighbour
 std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                      std::span<const int32_t> merged_numbers, int32_t merged_count,
                                                      std::vector<refused_contact>* refused) {
-  return find_shared_node_glues(merged_vertex_map::of(blocks, merged_numbers, merged_count), refused);
+  const block_layout layout = block_layout::of(blocks);
+  return find_shared_node_glues(merged_vertex_map::of(layout, merged_numbers, merged_count), refused);
 }
 
 std::vector<glue_pair_record> find_shared_node_glues(const merged_vertex_map& map,

@@ -10,37 +10,28 @@
 #include <span>
 #include <vector>
 
+#include "io/cfd/joining/block_layout.h"
 #include "io/cfd/joining/face_corner_glue.h"
 
 namespace hf::io {
 
-// Vertex counts of one super block.
-struct block_size {
-  int32_t ni = 0, nj = 0, nk = 0;
-  int64_t vertices() const { return int64_t{ni} * nj * nk; }
-  // The place of vertex (i, j, k) (from 1) among the block's vertices, i
-  // fastest, then j, then k.
-  int64_t vertex(int32_t i, int32_t j, int32_t k) const {
-    return (i - 1) + int64_t{ni} * ((j - 1) + int64_t{nj} * (k - 1));
-  }
-};
-
 // The merged node number of every block vertex: the blocks in order, each
 // i fastest, then j, then k (block_size::vertex). starts holds the first
 // vertex of each block and one entry more, the vertex count. Numbers outside
-// 1..merged_count stand for no merged node. Built once for a grid file by
+// 1..merged_count stand for no merged node. Made once for a grid file by
 // `of`, and read by the glue finder, the rule of the joins and the search
-// for contacts left unjoined alike.
+// for contacts left unjoined alike. It views the blocks and starts of a
+// layout, and is valid while the layout and the numbers are.
 struct merged_vertex_map {
-  std::vector<block_size> blocks;
-  std::vector<std::size_t> starts{0};
+  std::span<const block_size> blocks;
+  std::span<const std::size_t> starts;
   std::span<const int32_t> numbers;
   int32_t merged_count = 0;
 
-  // The map of the blocks, in order, up to the first that is empty or whose
-  // vertices the numbers lack (those after it are left out).
-  static merged_vertex_map of(std::span<const block_size> blocks, std::span<const int32_t> numbers,
-                              int32_t merged_count);
+  // The map of the layout's blocks, in order, up to the first that is empty
+  // or whose vertices the numbers lack (those after it are left out).
+  static merged_vertex_map of(const block_layout& layout, std::span<const int32_t> numbers, int32_t merged_count);
+  static merged_vertex_map of(block_layout&&, std::span<const int32_t>, int32_t) = delete;
   // The merged number of vertex v of the map (from 0); 0 for none.
   int32_t node(int64_t v) const {
     if (v < 0 || static_cast<std::size_t>(v) >= numbers.size()) return 0;

@@ -95,7 +95,8 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
                                                                       std::span<const int32_t> merged_numbers,
                                                                       int32_t merged_count,
                                                                       std::span<const joined_faces> joins) {
-  return find_unjoined_block_contacts(merged_vertex_map::of(blocks, merged_numbers, merged_count), joins);
+  const block_layout layout = block_layout::of(blocks);
+  return find_unjoined_block_contacts(merged_vertex_map::of(layout, merged_numbers, merged_count), joins);
 }
 
 std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(const merged_vertex_map& map,

@@ -182,16 +182,16 @@ namespace {
 // reason and its remedy: the file holds those blocks unjoined there. The
 // nodes hold each vertex's own coordinates, the blocks marked in `turned`
 // written mirrored in j.
-void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& map, const cfd_model_nodes& nodes,
-                                 const std::vector<bool>& turned, std::span<const joined_faces> joined,
-                                 std::span<const refused_contact> refused) {
+void warn_of_unjoined_interfaces(run::run_context& rc, const block_layout& layout, const merged_vertex_map& map,
+                                 const cfd_model_nodes& nodes, const std::vector<bool>& turned,
+                                 std::span<const joined_faces> joined, std::span<const refused_contact> refused) {
   std::vector<int32_t> block_parts;
   for (std::size_t b = 1; b <= map.blocks.size(); ++b)
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
   const std::vector<int32_t> cylinder_blocks =
       cylinder_part_blocks(rc.comments, static_cast<int32_t>(map.blocks.size()));
   const block_origins origins{block_parts, cylinder_blocks,
-                              held_points_as_turned(nodes, {map.blocks.begin(), map.blocks.end()}, turned),
+                              held_points_as_turned(nodes, layout, turned),
                               tasclib::grd_real_digits};
   warn_of_unjoined_contacts(rc.io, map, joined, refused, {}, origins, "interface", "TASCflow");
 }
@@ -241,27 +241,24 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::vector<block_size> sizes;
   for (const block_bounds& b : blocks) sizes.push_back({b.ni, b.nj, b.nk});
+  const block_layout layout = block_layout::of(sizes);
   std::vector<int32_t> numbers;
   std::vector<bool> turned(blocks.size(), false);
   if (nodes_merged) {
     const std::span<const int32_t> merged =
         nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(), static_cast<std::size_t>(model_nodes)));
     numbers.assign(merged.begin(), merged.end());
-    if (merged_count > 0) {
-      turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
-                                                 run::resolve_thread_count(rc.thread_count), nodes.take_merged_coordinates);
-    }
+    turned = turn_blocks_to_merged_coordinates(sizes, xs, ys, zs, numbers, merged_count,
+                                               run::resolve_thread_count(rc.thread_count), nodes.take_merged_coordinates);
   }
   // The merged numbers as written, read by the glue finder, the pairs of the
   // records and the warning of what no interface joins.
-  const merged_vertex_map map = merged_vertex_map::of(sizes, numbers, merged_count);
-  if (nodes_merged && merged_count > 0) merged_contacts = find_shared_node_glues(map, &refused_contacts);
-  std::vector<std::size_t> starts(blocks.size() + 1, 0);
-  for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + static_cast<std::size_t>(blocks[s].nodes());
+  const merged_vertex_map map = merged_vertex_map::of(layout, numbers, merged_count);
+  if (nodes_merged) merged_contacts = find_shared_node_glues(map, &refused_contacts);
   auto block_of = [&](std::size_t s) {
-    const std::size_t c = static_cast<std::size_t>(blocks[s].nodes());
-    return block_coordinates{std::span(xs).subspan(starts[s], c), std::span(ys).subspan(starts[s], c),
-                             std::span(zs).subspan(starts[s], c), blocks[s].ni, blocks[s].nj, blocks[s].nk};
+    const std::size_t first = layout.starts[s], c = layout.starts[s + 1] - first;
+    return block_coordinates{std::span(xs).subspan(first, c), std::span(ys).subspan(first, c),
+                             std::span(zs).subspan(first, c), blocks[s].ni, blocks[s].nj, blocks[s].nk};
   };
   for (std::size_t s = 0; s < blocks.size(); ++s) {
     const block_coordinates b = block_of(s);
@@ -351,7 +348,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // too (tp may have collapsed them); without one, only where no cell of its
   // faces has two corners that the file writes as one point (an axis). One
   // that is not is left unpaired, and told.
-  const bool check_records = nodes_merged && merged_count > 0;
+  const bool check_records = nodes_merged;
   std::vector<unjoined_meeting> refused_records;
   // Without a merge, a face collapsed as written is an axis where a cylinder
   // part made its block, else corners put on one point.
@@ -396,7 +393,7 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     return false;
   }
   // Told here, past the last retry for more workspace, so told once.
-  if (nodes_merged && merged_count > 0) warn_of_unjoined_interfaces(rc, map, nodes, turned, joined, refused_contacts);
+  if (nodes_merged) warn_of_unjoined_interfaces(rc, layout, map, nodes, turned, joined, refused_contacts);
   if (!refused_records.empty()) {
     std::vector<int32_t> block_parts;
     for (std::size_t b = 1; b <= blocks.size(); ++b)
