@@ -304,7 +304,7 @@ std::string collapse_cause_line(collapse_cause cause) {
     case collapse_cause::tolerance: return "   tp puts two corners of a cell on one point: merge with a smaller tolerance";
     case collapse_cause::axis: return "   its edge on the axis is one point: mesh a core on the axis as a block part";
     case collapse_cause::far_off:
-      return "   so far from the origin the file prints two corners of a cell alike: move model near origin";
+      return "   so far from the origin the file prints them alike: move model near origin";
     case collapse_cause::corners: break;
   }
   return "   two corners of a cell lie on one point: move them apart";

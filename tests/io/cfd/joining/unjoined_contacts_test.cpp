@@ -262,7 +262,7 @@ TEST(UnjoinedContacts, CornersPrintedAlikeFarOffAreToldToMoveTheModel) {
   }
   EXPECT_EQ(collapsed_face_reason(collapse_cause::far_off, true),
             "   points of a face coincide as the file holds them (two corners of a cell):\n"
-            "   so far from the origin the file prints two corners of a cell alike: move model near origin");
+            "   so far from the origin the file prints them alike: move model near origin");
 }
 
 }  // namespace
