@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/cfd/cfx4/cfx4_grid_lines.h"
+#include "io/cfd/checks/collapsed_corner_edges.h"
 #include "io/cfd/joining/face_corner_glue.h"
 #include "io/cfd/joining/face_splitting.h"
 #include "io/cfd/joining/face_contacts.h"
@@ -297,7 +298,8 @@ struct grid_writer {
   }
 
   block_origins origins() const {
-    return {in.block_parts, in.cylinder_blocks, in.held_point, cfx4_vertex_digits};
+    return {in.block_parts, in.cylinder_blocks, in.held_point, cfx4_vertex_digits,
+            resolution_of_model(in.x, in.y, in.z, cfx4_vertex_digits).centred_resolution};
   }
 
   // The pieces of face f that a glue can take: the whole face when its
@@ -334,7 +336,7 @@ struct grid_writer {
     if (ranges.empty()) {
       const face_point_grid printed{na, nb, coinciding_point_ids(points, cfx4_vertex_digits)};
       why = collapsed_face_reason(
-          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins()) : collapse_cause::corners, true);
+          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins(), points) : collapse_cause::corners, true);
     }
     return ranges;
   }

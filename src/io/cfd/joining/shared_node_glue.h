@@ -115,15 +115,20 @@ struct glue_pair_record {
 // When `refused` is given it receives the contacts of one rectangle on
 // each face that are no pair, of two distinct blocks, and why, and as faces
 // of other cells those where a rectangle of one face meets a lattice of the
-// same rows and columns on the other (every other node of a finer face).
+// same rows and columns on the other (every other node of a finer face);
+// of one block, those of its planes folded together and those of faces of
+// one cell.
 enum class contact_refusal : int32_t {
   other_cells,       // the rectangles differ in cells, or one meets every other node of the other
   collapsed,         // a cell of a face is collapsed along an edge, onto a line or a point
   not_node_on_node,  // the nodes do not lie node on node, one to one
+  folded_planes,     // one block's planes folded together through lines of one node (a part made flat)
+  one_cell,          // two faces of one block that are faces of one cell, collapsed between them
 };
 struct refused_contact {
   face_of_block first, second;
   contact_refusal why = contact_refusal::not_node_on_node;
+  std::array<int32_t, 3> cell{};  // one_cell: the low corner (i, j, k) of that cell
 };
 [[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(const merged_vertex_map& map,
                                                                    std::vector<refused_contact>* refused = nullptr);

@@ -114,11 +114,14 @@ struct interface_faces {
 
 // Whether a cell of face r of a block has two corners that the GRD file
 // writes as one point (an axis of a cylinder part, coordinates alike in
-// the file's digits).
-bool has_collapsed_cell_as_written(const block_coordinates& block, const face_range& r) {
+// the file's digits). `written`, when given, receives the face's points.
+bool has_collapsed_cell_as_written(const block_coordinates& block, const face_range& r,
+                                   face_point_grid* ids = nullptr,
+                                   std::vector<std::array<float, 3>>* written = nullptr) {
   int fixed = 0, a = 0, b = 0;
   if (!face_axes(r, fixed, a, b)) return true;
-  face_point_grid grid;
+  face_point_grid own;
+  face_point_grid& grid = ids != nullptr ? *ids : own;
   grid.na = r.high(a) - r.low(a) + 1;
   grid.nb = r.high(b) - r.low(b) + 1;
   std::vector<std::array<float, 3>> points;
@@ -134,7 +137,9 @@ bool has_collapsed_cell_as_written(const block_coordinates& block, const face_ra
     }
   }
   grid.ids = coinciding_point_ids(points, tl::grd_real_digits);
-  return has_collapsed_cell(grid);
+  const bool collapsed = has_collapsed_cell(grid);
+  if (written != nullptr) *written = std::move(points);
+  return collapsed;
 }
 
 std::string without_blanks(std::string s) {
@@ -362,10 +367,16 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     if (!a_collapsed && !has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(b.block - 1)), b.range)) {
       return true;
     }
-    const int32_t collapsed_block = a_collapsed ? a.block : b.block;
-    const collapse_cause cause =
-        std::binary_search(cylinder_blocks.begin(), cylinder_blocks.end(), collapsed_block) ? collapse_cause::axis
-                                                                                            : collapse_cause::corners;
+    // The cause as the file prints the face: far off, an axis, or corners.
+    const face_of_block& collapsed = a_collapsed ? a : b;
+    face_point_grid printed;
+    std::vector<std::array<float, 3>> points;
+    (void)has_collapsed_cell_as_written(block_of(static_cast<std::size_t>(collapsed.block - 1)), collapsed.range,
+                                        &printed, &points);
+    const collapse_cause cause = judge_collapse(
+        collapsed, printed,
+        {{}, cylinder_blocks, {}, tl::grd_real_digits, resolution_of_model(xs, ys, zs, tl::grd_real_digits).centred_resolution},
+        points);
     refused_records.push_back({a.block, b.block, collapsed_face_reason(cause, true)});
     return false;
   };
