@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "io/cfd/cfx4/cfx4_grid_lines.h"
 #include "io/cfd/checks/collapsed_corner_edges.h"
 #include "io/cfd/joining/face_corner_glue.h"
+#include "io/cfd/joining/face_points.h"
 #include "io/cfd/joining/face_splitting.h"
 #include "io/cfd/joining/face_contacts.h"
 #include "io/cfd/joining/unjoined_contacts.h"
@@ -308,35 +310,24 @@ struct grid_writer {
   // axis holds its seam twice: two halves of the turn). None when two
   // corners of a cell are printed alike; `why` then receives the reason.
   std::vector<face_range> distinct_pieces_as_written(const face_of_block& f, std::string& why) const {
-    int fixed = 0, a = 0, b = 0;
-    if (!face_axes(f.range, fixed, a, b)) {
+    const std::size_t start = layout->start(f.block);
+    const std::optional<face_points> face = read_face_points(block(f.block), f.range, [&](int64_t v) {
+      const std::size_t shown = shown_vertex(start + static_cast<std::size_t>(v));
+      return std::array<float, 3>{in.x[shown], in.y[shown], in.z[shown]};
+    });
+    if (!face) {
       why = collapsed_face_reason(collapse_cause::corners, true);
       return {};
     }
-    const block_size& s = block(f.block);
-    const int32_t na = f.range.high(a) - f.range.low(a) + 1, nb = f.range.high(b) - f.range.low(b) + 1;
-    std::vector<std::array<float, 3>> points;
-    points.reserve(static_cast<std::size_t>(int64_t{na} * nb));
-    std::array<int32_t, 3> ijk{};
-    ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
-    const auto start = static_cast<int64_t>(layout->start(f.block));
-    for (int32_t q = 0; q < nb; ++q) {
-      for (int32_t p = 0; p < na; ++p) {
-        ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
-        ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
-        const auto v = static_cast<std::size_t>(start + s.vertex(ijk[0], ijk[1], ijk[2]));
-        const std::size_t shown = shown_vertex(v);
-        points.push_back({in.x[shown], in.y[shown], in.z[shown]});
-      }
-    }
     std::vector<face_range> ranges;
-    for (const face_piece& piece : split_for_reader(points, na, nb, cfx4_vertex_digits)) {
+    for (const face_piece& piece : split_for_reader(face->points, face->na, face->nb, cfx4_vertex_digits)) {
       ranges.push_back(piece_range(f.range, piece));
     }
     if (ranges.empty()) {
-      const face_point_grid printed{na, nb, coinciding_point_ids(points, cfx4_vertex_digits)};
+      const face_point_grid printed = face->as_printed(cfx4_vertex_digits);
       why = collapsed_face_reason(
-          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins(), points) : collapse_cause::corners, true);
+          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins(), face->points) : collapse_cause::corners,
+          true);
     }
     return ranges;
   }
