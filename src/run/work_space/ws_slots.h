@@ -13,8 +13,9 @@
 //   3   part_z                           part        1    z, or phi in degrees
 //   4   part_status                      part        1    node_status_code of the part's nodes
 //   5   part_boundary                    part        1    six 3-bit boundary-condition codes a node
-//   7   global_nodes                     merge       5    merge phase: x, y, z, spare, tag; the part
-//                                                         picture: its raster buffer
+//   7   global_nodes                     merge       5    merge phase: x, y, z, merged_node_numbers,
+//                                                         node_constraint_codes (merge/merge_state.h);
+//                                                         the part picture: its raster buffer
 //   8   merge_work                       merge       0    projection and scratch work of the merge phase
 //   9   slide_segments                   merge       0    segment lists of the sliding interfaces
 //  10   curve2d_data                     commands     0    the points of the 2D curves

@@ -105,6 +105,51 @@ has_line "$work/flat_block/out" "       1 OUTPUT FILE(S) WRITTEN"
 glues flat_block ""
 regions flat_block 1
 
+# A block whose top leans 89 degrees over its base, so that the cells of
+# its j-low face have a short diagonal of 0.0087, and the same as two parts
+# side by side in x: tp 0.01 folds the j-low face onto the k-low one through
+# the cells between. No glue joins two faces of one collapsed cell (checkMesh
+# stopped at such a glue), and the collapse is told with its remedy.
+lean() { # X0 X1 OFF: the top corners of a block from x = X0 to X1, leant, OFF (whole) off in y and z
+  local y0=${3:-0}.9998477 y1=$((${3:-0} + 1)).999848 z=${3:-0}.01745241
+  printf '%s\n' "pa 1 1 2 xyz $1 $y0 $z" "pa 1 2 2 xyz $1 $y1 $z" "pa 2 1 2 xyz $2 $y0 $z" "pa 2 2 2 xyz $2 $y1 $z"
+}
+mapfile -t leant < <(lean 0 1)
+run leant_block cfx4 "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "${leant[@]}" endpart merge "tp 0.01" write
+mapfile -t first < <(lean 0 0.5)
+mapfile -t second < <(lean 0.5 1)
+run leant_parts cfx4 "block 1 2; 1 3; 1 3; 0 0.5; 0 1; 0 1;" "${first[@]}" endpart \
+  "block 1 2; 1 3; 1 3; 0.5 1; 0 1; 0 1;" "${second[@]}" endpart merge "tp 0.01" write
+for name in leant_block leant_parts; do
+  has_line "$work/$name/out" " warning - part 1 shares merged nodes that no glue joins:"
+  has_line "$work/$name/out" "   tp puts two corners of a cell on one point: merge with a smaller tolerance"
+  has_line "$work/$name/out" "  NORMAL TERMINATION"
+  glues $name ""
+done
+regions leant_block 1
+regions leant_parts 2
+
+# Two parts sheared alike, the cells of their shared face leaning 89
+# degrees (a short diagonal of 0.0087), joined by tp 0.0001 1e4 off in y
+# and z: the file prints the diagonals' ends a last digit apart (0.01 there),
+# which a reader tells apart; the face is glued whole and read in one
+# region. 1e5 off the file prints them alike: no glue, told with the remedy
+# that helps.
+for off in 10000 100000; do
+  mapfile -t first < <(lean 0 1 $off)
+  mapfile -t second < <(lean 1 2 $off)
+  run sheared_off_$off cfx4 "block 1 3; 1 3; 1 3; 0 1; $off $((off + 1)); $off $((off + 1));" "${first[@]}" endpart \
+    "block 1 3; 1 3; 1 3; 1 2; $off $((off + 1)); $off $((off + 1));" "${second[@]}" endpart merge "tp 0.0001" write
+  has_line "$work/sheared_off_$off/out" "  NORMAL TERMINATION"
+done
+lacks_line "$work/sheared_off_10000/out" "$(unjoined 1 2)"
+glues sheared_off_10000 "1-2:4"
+regions sheared_off_10000 1
+has_line "$work/sheared_off_100000/out" "$(unjoined 1 2)"
+has_line "$work/sheared_off_100000/out" "   so far from the origin the file prints them alike: move model near origin"
+glues sheared_off_100000 ""
+regions sheared_off_100000 2
+
 # The same collapse of one part cut there by supblk: the glue of the cut,
 # whose faces are points now, is left out, and the contact is told.
 run collapsed_cut cfx4 "block 1 3 5; 1 3; 1 3; 0 4e9 8e9; 0 4e9; 0 4e9;" "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" \

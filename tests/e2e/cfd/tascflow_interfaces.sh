@@ -269,5 +269,30 @@ for name in tp_finer coincident quarters_stacked; do has_line "$work/$name/out" 
 interfaces tp_finer ""
 interfaces quarters_stacked ""
 
+# The leant block of cfx4_glues.sh that tp 0.01 folds onto itself, one part
+# and two: no interface of a block with itself, and the collapse is told.
+lean() { # X0 X1 OFF: the top corners of a block from x = X0 to X1, leant, OFF (whole) off in y and z
+  local y0=${3:-0}.9998477 y1=$((${3:-0} + 1)).999848 z=${3:-0}.01745241
+  printf '%s\n' "pa 1 1 2 xyz $1 $y0 $z" "pa 1 2 2 xyz $1 $y1 $z" "pa 2 1 2 xyz $2 $y0 $z" "pa 2 2 2 xyz $2 $y1 $z"
+}
+mapfile -t leant < <(lean 0 1)
+run leant_block tascflow "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "${leant[@]}" endpart merge "tp 0.01" write
+mapfile -t first < <(lean 0 0.5)
+mapfile -t second < <(lean 0.5 1)
+run leant_parts tascflow "block 1 2; 1 3; 1 3; 0 0.5; 0 1; 0 1;" "${first[@]}" endpart \
+  "block 1 2; 1 3; 1 3; 0.5 1; 0 1; 0 1;" "${second[@]}" endpart merge "tp 0.01" write
+for name in leant_block leant_parts; do
+  has_line "$work/$name/out" " warning - part 1 shares merged nodes that no interface joins:"
+  has_line "$work/$name/out" "   tp puts two corners of a cell on one point: merge with a smaller tolerance"
+  interfaces $name ""
+done
+# The sheared pair of cfx4_glues.sh 1e4 off: one interface, as under cfx4.
+mapfile -t first < <(lean 0 1 10000)
+mapfile -t second < <(lean 1 2 10000)
+run sheared_off tascflow "block 1 3; 1 3; 1 3; 0 1; 10000 10001; 10000 10001;" "${first[@]}" endpart \
+  "block 1 3; 1 3; 1 3; 1 2; 10000 10001; 10000 10001;" "${second[@]}" endpart merge "tp 0.0001" write
+lacks_line "$work/sheared_off/out" "$(unjoined 1 2)"
+interfaces sheared_off "1-2"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
 echo "all TASCflow interface checks passed"

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "io/cfd/cfx4/cfx4_grid_lines.h"
+#include "io/cfd/checks/collapsed_corner_edges.h"
 #include "io/cfd/joining/face_corner_glue.h"
+#include "io/cfd/joining/face_points.h"
 #include "io/cfd/joining/face_splitting.h"
 #include "io/cfd/joining/face_contacts.h"
 #include "io/cfd/joining/unjoined_contacts.h"
@@ -170,7 +173,8 @@ struct grid_writer {
   const cfx4_grid_sink& sink;
   int& io_status;
 
-  std::vector<int64_t> block_start;  // first vertex of each block, from 0
+  block_layout own_layout;               // made by place_blocks when the input gives none
+  const block_layout* layout = nullptr;  // the first vertex of each block
   std::vector<glue_entry> halves;
   std::vector<glue_pair_record> pairs;
   std::vector<typed_entry> typed;
@@ -204,21 +208,22 @@ struct grid_writer {
   }
   block_coordinates coordinates_of(int32_t b) const {
     const block_size& s = block(b);
-    const auto start = static_cast<std::size_t>(block_start[static_cast<std::size_t>(b - 1)]);
+    const std::size_t start = layout->start(b);
     const auto n = static_cast<std::size_t>(s.vertices());
     return {in.x.subspan(start, n), in.y.subspan(start, n), in.z.subspan(start, n), s.ni, s.nj, s.nk};
   }
 
   // Every block has its record and its vertices are all there.
   bool place_blocks() {
-    int64_t next = 0;
+    std::vector<block_size> sizes;
     for (const std::optional<block_size>& b : in.blocks) {
       if (!b || b->ni < 1 || b->nj < 1 || b->nk < 1) return false;
-      block_start.push_back(next);
-      next += b->vertices();
+      sizes.push_back(*b);
     }
-    return next <= static_cast<int64_t>(in.x.size()) && next <= static_cast<int64_t>(in.y.size()) &&
-           next <= static_cast<int64_t>(in.z.size());
+    if (in.layout == nullptr) own_layout = block_layout::of(sizes);
+    layout = in.layout != nullptr ? in.layout : &own_layout;
+    const std::size_t vertices = layout->vertices();
+    return vertices <= in.x.size() && vertices <= in.y.size() && vertices <= in.z.size();
   }
 
   void collect_glue_halves() {
@@ -295,7 +300,8 @@ struct grid_writer {
   }
 
   block_origins origins() const {
-    return {in.block_parts, in.cylinder_blocks, in.held_point, cfx4_vertex_digits};
+    return {in.block_parts, in.cylinder_blocks, in.held_point, cfx4_vertex_digits,
+            resolution_of_model(in.x, in.y, in.z, cfx4_vertex_digits).centred_resolution};
   }
 
   // The pieces of face f that a glue can take: the whole face when its
@@ -304,35 +310,24 @@ struct grid_writer {
   // axis holds its seam twice: two halves of the turn). None when two
   // corners of a cell are printed alike; `why` then receives the reason.
   std::vector<face_range> distinct_pieces_as_written(const face_of_block& f, std::string& why) const {
-    int fixed = 0, a = 0, b = 0;
-    if (!face_axes(f.range, fixed, a, b)) {
+    const std::size_t start = layout->start(f.block);
+    const std::optional<face_points> face = read_face_points(block(f.block), f.range, [&](int64_t v) {
+      const std::size_t shown = shown_vertex(start + static_cast<std::size_t>(v));
+      return std::array<float, 3>{in.x[shown], in.y[shown], in.z[shown]};
+    });
+    if (!face) {
       why = collapsed_face_reason(collapse_cause::corners, true);
       return {};
     }
-    const block_size& s = block(f.block);
-    const int32_t na = f.range.high(a) - f.range.low(a) + 1, nb = f.range.high(b) - f.range.low(b) + 1;
-    std::vector<std::array<float, 3>> points;
-    points.reserve(static_cast<std::size_t>(int64_t{na} * nb));
-    std::array<int32_t, 3> ijk{};
-    ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
-    const int64_t start = block_start[static_cast<std::size_t>(f.block - 1)];
-    for (int32_t q = 0; q < nb; ++q) {
-      for (int32_t p = 0; p < na; ++p) {
-        ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
-        ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
-        const auto v = static_cast<std::size_t>(start + s.vertex(ijk[0], ijk[1], ijk[2]));
-        const std::size_t shown = shown_vertex(v);
-        points.push_back({in.x[shown], in.y[shown], in.z[shown]});
-      }
-    }
     std::vector<face_range> ranges;
-    for (const face_piece& piece : split_for_reader(points, na, nb, cfx4_vertex_digits)) {
+    for (const face_piece& piece : split_for_reader(face->points, face->na, face->nb, cfx4_vertex_digits)) {
       ranges.push_back(piece_range(f.range, piece));
     }
     if (ranges.empty()) {
-      const face_point_grid printed{na, nb, coinciding_point_ids(points, cfx4_vertex_digits)};
+      const face_point_grid printed = face->as_printed(cfx4_vertex_digits);
       why = collapsed_face_reason(
-          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins()) : collapse_cause::corners, true);
+          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins(), face->points) : collapse_cause::corners,
+          true);
     }
     return ranges;
   }
@@ -342,12 +337,10 @@ struct grid_writer {
   // that tp lays on one another each is glued to one), each cut into the
   // pieces of distinct points the file holds.
   void find_merged_glues() {
-    std::vector<block_size> sizes;
-    for (const std::optional<block_size>& b : in.blocks) sizes.push_back(*b);
     std::vector<joined_faces> joins;
     joined_face_set held;
     std::vector<refused_contact> refused_contacts;
-    const merged_vertex_map map = merged_vertex_map::of(sizes, in.merged_numbers, in.merged_count);
+    const merged_vertex_map map = merged_vertex_map::of(*layout, in.merged_numbers, in.merged_count);
     for (const glue_pair_record& p : find_shared_node_glues(map, &refused_contacts)) {
       const face_of_block a = p.first_face(), b = p.second_face();
       if (held.holds_area_of(a) || held.holds_area_of(b)) continue;
@@ -363,14 +356,7 @@ struct grid_writer {
       held.add(b);
       for (const face_range& piece : pieces) {
         const face_of_block first{a.block, piece}, second{b.block, map_piece_to_partner(a.range, b.range, p.axes(), piece)};
-        glue_pair_record q = p;
-        for (int axis = 0; axis < 3; ++axis) {
-          q.words[static_cast<std::size_t>(axis)] = first.range.low(axis);
-          q.words[static_cast<std::size_t>(3 + axis)] = first.range.high(axis);
-          q.words[static_cast<std::size_t>(7 + axis)] = second.range.low(axis);
-          q.words[static_cast<std::size_t>(10 + axis)] = second.range.high(axis);
-        }
-        pairs.push_back(q);
+        pairs.push_back(glue_pair_record::of(first, second, p.axes()));
         joins.push_back({first, second});
       }
     }
@@ -485,7 +471,8 @@ struct grid_writer {
       std::size_t bytes = 0;
       int64_t lines = 0;
       while (block < in.blocks.size() && lines < buffer_vertex_lines) {
-        const int64_t start = block_start[block], count = in.blocks[block]->vertices();
+        const auto start = static_cast<int64_t>(layout->starts[block]);
+        const int64_t count = in.blocks[block]->vertices();
         vertex_stretch s{.block = block, .heading = !heading_written, .first = start + next, .last = 0, .at = 0};
         if (s.heading) bytes += cfx4_vertex_heading(static_cast<int64_t>(block + 1)).size() + 1;
         const int64_t taken = std::min(count - next, buffer_vertex_lines - lines);
@@ -588,7 +575,7 @@ struct grid_writer {
 
 cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input, const cfx4_grid_sink& sink,
                                        int& io_status) {
-  grid_writer w{io, input, sink, io_status, {}, {}, {}, {}, {}, 0, {}};
+  grid_writer w{io, input, sink, io_status, {}, nullptr, {}, {}, {}, {}, 0, {}};
   return w.write();
 }
 

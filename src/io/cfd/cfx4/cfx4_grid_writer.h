@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "io/cfd/joining/block_layout.h"
 #include "io/cfd/joining/shared_node_glue.h"
 #include "io/cfd/joining/unjoined_contacts.h"
 #include "io/cfd/super_blocks/super_block_records.h"
@@ -39,6 +40,9 @@ struct cfx4_grid_input {
   // before a merge gives it its node's (empty: those given above).
   std::span<const int32_t> cylinder_blocks{};
   held_point_lookup held_point{};
+  // The layout of the blocks when the caller has made it (of the same
+  // blocks, every one with its record); none: the writer makes it.
+  const block_layout* layout = nullptr;
 };
 
 enum class cfx4_write_status : int32_t {

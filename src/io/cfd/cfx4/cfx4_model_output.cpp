@@ -12,6 +12,7 @@
 #include "io/cfd/cfd_output.h"
 #include "io/cfd/checks/collapsed_corner_edges.h"
 #include "io/cfd/cfx4/cfx4_grid_writer.h"
+#include "io/cfd/joining/block_layout.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
@@ -62,15 +63,18 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::span<const int32_t> merged_numbers = nodes.merged_numbers;
   std::vector<int32_t> turned_numbers;
+  // The first vertex of every block, for the writer and the held points; a
+  // block without its record takes none (the writer refuses it).
+  std::vector<block_size> all_sizes;
+  for (const std::optional<block_size>& b : blocks) all_sizes.push_back(b.value_or(block_size{}));
+  const block_layout layout = block_layout::of(all_sizes);
   held_point_lookup held_point;
   if (nodes_merged) {
     turned_numbers.assign(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
     std::vector<bool> turned = turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count,
                                                        nodes.take_merged_coordinates, records);
     merged_numbers = turned_numbers;
-    std::vector<block_size> sizes;
-    for (const std::optional<block_size>& b : blocks) sizes.push_back(b.value_or(block_size{}));
-    held_point = held_points_as_turned(nodes, std::move(sizes), std::move(turned));
+    held_point = held_points_as_turned(nodes, layout, std::move(turned));
   }
   std::vector<block_size> sizes;
   for (const std::optional<block_size>& b : blocks) {
@@ -83,8 +87,8 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
     block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
   }
   const std::vector<int32_t> cylinder_blocks = cylinder_part_blocks(rc.comments, static_cast<int32_t>(blocks.size()));
-  const cfx4_grid_input input{blocks,     records,      x,         y,      z, merged_numbers, merged_count,
-                              nodes_merged, file_name, block_parts, cylinder_blocks, held_point};
+  const cfx4_grid_input input{blocks,      records,         x,         y,      z, merged_numbers, merged_count,
+                              nodes_merged, file_name, block_parts, cylinder_blocks, held_point, &layout};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
   const int opened =

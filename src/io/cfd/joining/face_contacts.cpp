@@ -142,6 +142,48 @@ bool are_folded_planes(const merged_vertex_map& map, const face_of_block& a, con
   return true;
 }
 
+// The cells (low corner i, j, k) a face cell (p, q) of grid g of face f
+// bounds: one on a face of its block, two inside it.
+std::array<std::array<int32_t, 3>, 2> cells_of_face_cell(const face_of_block& f, const face_grid& g, int32_t fixed_count,
+                                                         int32_t p, int32_t q) {
+  std::array<int32_t, 3> cell{};
+  cell[static_cast<std::size_t>(g.a)] = f.range.low(g.a) + p;
+  cell[static_cast<std::size_t>(g.b)] = f.range.low(g.b) + q;
+  const int32_t at = f.range.low(g.fixed);
+  std::array<std::array<int32_t, 3>, 2> both{cell, cell};
+  both[0][static_cast<std::size_t>(g.fixed)] = at > 1 ? at - 1 : at;
+  both[1][static_cast<std::size_t>(g.fixed)] = at < fixed_count ? at : at - 1;
+  return both;
+}
+
+// Whether a cell face of face a lies, as v lies on u the way w says, on a
+// face of the same cell of face b (one block): the cell is folded onto
+// itself. `cell` receives that cell's low corner.
+bool lays_on_own_cell(const merged_vertex_map& map, const face_of_block& a, const face_grid& u, const face_of_block& b,
+                      const face_grid& v, const lay& w, std::array<int32_t, 3>& cell) {
+  if (a.block != b.block) return false;
+  const block_size& s = map.blocks[static_cast<std::size_t>(a.block - 1)];
+  const std::array<int32_t, 3> counts{s.ni, s.nj, s.nk};
+  for (int32_t q = 0; q + 1 < u.points.nb; ++q) {
+    for (int32_t p = 0; p + 1 < u.points.na; ++p) {
+      int32_t pv = w.swapped ? q : p, qv = w.swapped ? p : q;
+      // The cell of v under the cell (p, q) of u: its lower corner along
+      // each reversed direction is one on.
+      if (w.reverse_a) pv = v.points.na - 2 - pv;
+      if (w.reverse_b) qv = v.points.nb - 2 - qv;
+      const auto first = cells_of_face_cell(a, u, counts[static_cast<std::size_t>(u.fixed)], p, q);
+      const auto second = cells_of_face_cell(b, v, counts[static_cast<std::size_t>(v.fixed)], pv, qv);
+      for (const auto& c : first) {
+        if (c == second[0] || c == second[1]) {
+          cell = c;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 // The direction along which a face grid closes on itself (0 along a, 1
 // along b): its first and last lines hold the same nodes, two cells apart
 // or more; -1 for neither.
@@ -353,7 +395,7 @@ std::vector<contact_piece> cut_at_seams(const merged_vertex_map& map, const face
 }  // namespace
 
 contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block& a, const face_of_block& b,
-                              std::array<int32_t, 3>* axes) {
+                              std::array<int32_t, 3>* axes, std::array<int32_t, 3>* cell) {
   face_grid ga, gb;
   if (!read_face_grid(map, a, ga) || !read_face_grid(map, b, gb)) return contact_verdict::not_faces;
   if (has_collapsed_cell(ga.points) || has_collapsed_cell(gb.points)) return contact_verdict::collapsed;
@@ -368,6 +410,11 @@ contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block&
   const auto fits = std::find_if(lays.begin(), lays.end(), [&](const lay& w) { return lays_node_on_node(ga, gb, w); });
   if (fits == lays.end()) return contact_verdict::not_node_on_node;
   if (are_folded_planes(map, a, ga, b, gb)) return contact_verdict::folded_planes;
+  std::array<int32_t, 3> own{};
+  if (lays_on_own_cell(map, a, ga, b, gb, *fits, own)) {
+    if (cell != nullptr) *cell = own;
+    return contact_verdict::one_cell;
+  }
   if (axes != nullptr) *axes = axes_of_lay(a, ga, b, gb, *fits);
   return contact_verdict::joined;
 }

@@ -29,6 +29,7 @@ enum class contact_verdict : int32_t {
   collapsed,         // a cell of the face has two corners on one node: collapsed along an edge, onto a line or a point
   not_node_on_node,  // no way of laying one on the other puts every vertex on a vertex of its node
   folded_planes,     // one block's own planes folded together through lines of one node
+  one_cell,          // a cell face of one lies on a face of the same cell of the other: that cell is collapsed
 };
 
 // The rule: two faces are joined where each is a face inside its block, no
@@ -37,12 +38,17 @@ enum class contact_verdict : int32_t {
 // (one to one; a face that runs once round an axis holds the nodes of its
 // seam twice, and is joined). Two faces of one block whose every vertex
 // meets its partner through a line of the block that is all one node are
-// the block's own planes folded together, not a contact. When joined and
-// axes is given, it receives the second block's axis codes for the first
-// block's I, J, K (1-3 forward, 4-6 reversed); where several ways fit, the
-// one axes holds on entry is kept when it is one of them.
+// the block's own planes folded together, not a contact; two faces of one
+// block where a cell face of one lies on a face of the same cell (tp puts
+// two corners of that cell on one node, and it folds onto itself) are no
+// contact either: the cell is collapsed, and `cell`, when given, receives
+// its low corner (i, j, k). When joined and axes is given, it receives the
+// second block's axis codes for the first block's I, J, K (1-3 forward, 4-6
+// reversed); where several ways fit, the one axes holds on entry is kept
+// when it is one of them.
 [[nodiscard]] contact_verdict judge_contact(const merged_vertex_map& map, const face_of_block& a,
-                                            const face_of_block& b, std::array<int32_t, 3>* axes = nullptr);
+                                            const face_of_block& b, std::array<int32_t, 3>* axes = nullptr,
+                                            std::array<int32_t, 3>* cell = nullptr);
 // Whether the rule joins two faces (judge_contact says joined).
 [[nodiscard]] inline bool faces_are_joinable(const merged_vertex_map& map, const face_of_block& a,
                                              const face_of_block& b) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "io/cfd/joining/block_layout.h"
+
 namespace hf::io {
 
 // A range of vertex indices (from 1) of one block. A face has exactly one
@@ -40,8 +42,7 @@ struct block_coordinates {
   int32_t ni = 0, nj = 0, nk = 0;
 
   std::size_t at(int32_t i, int32_t j, int32_t k) const {
-    return static_cast<std::size_t>(i - 1) +
-           static_cast<std::size_t>(ni) * (static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(nj) * static_cast<std::size_t>(k - 1));
+    return static_cast<std::size_t>(block_size{ni, nj, nk}.vertex(i, j, k));
   }
 };
 

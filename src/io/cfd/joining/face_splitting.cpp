@@ -118,15 +118,17 @@ std::vector<int32_t> coinciding_point_ids(std::span<const std::array<float, 3>> 
     return coordinate_resolution(std::max(std::fabs(lo[a]), std::fabs(hi[a])), significant_digits);
   };
   const double window_s = std::max(near, coarsest(s)), window_t = std::max(near, coarsest(t));
+  // One as printed: every coordinate written alike (values a last digit
+  // apart are two values to a reader).
   const auto are_one = [&](std::size_t u, std::size_t v) {
-    std::array<double, 3> d{};
-    bool within_resolution = true;
-    for (std::size_t a = 0; a < 3 && within_resolution; ++a) {
-      d[a] = std::fabs(static_cast<double>(points[u][a]) - points[v][a]);
-      within_resolution = d[a] <= std::max(coordinate_resolution(points[u][a], significant_digits),
-                                           coordinate_resolution(points[v][a], significant_digits));
+    bool printed_alike = true;
+    for (std::size_t a = 0; a < 3 && printed_alike; ++a) {
+      printed_alike = points[u][a] == points[v][a] ||
+                      written_coordinate(points[u][a], significant_digits) ==
+                          written_coordinate(points[v][a], significant_digits);
     }
-    if (within_resolution) return true;
+    if (printed_alike) return true;
+    std::array<double, 3> d{};
     for (std::size_t a = 0; a < 3; ++a) d[a] = std::fabs(static_cast<double>(points[u][a]) - points[v][a]);
     return std::hypot(d[0], d[1], d[2]) <= near;
   };

@@ -25,9 +25,9 @@ struct face_point_grid {
 
 // Ids of points (x, y, z each) that tell which are one point as a file of
 // `significant_digits` digits holds them and as a reader tells them apart:
-// two points are one where each of their coordinates lies within the
-// file's resolution there of the other's (coordinate_resolution, the
-// coarser of the two), or where they lie no farther apart than `near`;
+// two points are one where the file prints each of their coordinates alike
+// (written_coordinate; values a last digit apart are two to a reader), or
+// where they lie no farther apart than `near`;
 // points linked through such pairs share an id. A sweep along the axis the
 // points spread most, so that a face costs about the sort of its points.
 [[nodiscard]] std::vector<int32_t> coinciding_point_ids(std::span<const std::array<float, 3>> points,

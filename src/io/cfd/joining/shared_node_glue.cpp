@@ -87,8 +87,18 @@ struct glue_search_state {
   std::vector<bool> set_a, set_b, grid_a, grid_b;
   std::vector<refused_contact>* refused = nullptr;
 
-  void refuse(const face_of_block& a, const face_of_block& b, contact_refusal why) const {
-    if (refused != nullptr && a.block != b.block) refused->push_back({a, b, why});
+  // Contacts of one block are told only where its cells fold onto
+  // themselves, and once: from the side whose face comes first (the
+  // contact is met from both).
+  void refuse(const face_of_block& a, const face_of_block& b, contact_refusal why,
+              const std::array<int32_t, 3>& cell = {}) const {
+    if (refused == nullptr) return;
+    if (a.block == b.block) {
+      const bool own = why == contact_refusal::folded_planes || why == contact_refusal::one_cell;
+      const auto bounds = [](const face_range& r) { return std::array{r.i1, r.i2, r.j1, r.j2, r.k1, r.k2}; };
+      if (!own || bounds(b.range) < bounds(a.range)) return;
+    }
+    refused->push_back({a, b, why, cell});
   }
 
   int32_t node(int64_t v) const { return map.node(v); }
@@ -233,9 +243,17 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
   t[static_cast<std::size_t>(a[0] - 1)] = in_plane[0];
   t[static_cast<std::size_t>(a[1] - 1)] = in_plane[1];
   // The one rule of the joins: the rectangles lie node on node, one to one,
-  // with no cell collapsed, and are not one block's planes folded together.
-  switch (judge_contact(s.map, pair.first_face(), pair.second_face(), &t)) {
+  // with no cell collapsed, and are not one block's planes folded together
+  // nor two faces of one cell.
+  std::array<int32_t, 3> cell{};
+  switch (judge_contact(s.map, pair.first_face(), pair.second_face(), &t, &cell)) {
     case contact_verdict::joined: break;
+    case contact_verdict::folded_planes:
+      s.refuse(pair.first_face(), pair.second_face(), contact_refusal::folded_planes);
+      return;
+    case contact_verdict::one_cell:
+      s.refuse(pair.first_face(), pair.second_face(), contact_refusal::one_cell, cell);
+      return;
     case contact_verdict::collapsed: s.refuse(pair.first_face(), pair.second_face(), contact_refusal::collapsed); return;
     case contact_verdict::not_node_on_node:
       (void)join_round_the_seams(contact_refusal::not_node_on_node, pair.first_face(), pair.second_face());
@@ -248,18 +266,14 @@ void test_face_pair(glue_search_state& s, const block_face& f, int32_t block_a, 
 
 }  // namespace
 
-merged_vertex_map merged_vertex_map::of(std::span<const block_size> blocks, std::span<const int32_t> numbers,
+merged_vertex_map merged_vertex_map::of(const block_layout& layout, std::span<const int32_t> numbers,
                                         int32_t merged_count) {
-  merged_vertex_map map;
-  map.numbers = numbers;
-  map.merged_count = merged_count;
-  for (const block_size& b : blocks) {
-    const auto first = static_cast<int64_t>(map.starts.back());
-    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || first + b.vertices() > static_cast<int64_t>(numbers.size())) break;
-    map.blocks.push_back(b);
-    map.starts.push_back(static_cast<std::size_t>(first + b.vertices()));
+  std::size_t n = 0;
+  for (const block_size& b : layout.blocks) {
+    if (b.ni < 1 || b.nj < 1 || b.nk < 1 || layout.starts[n + 1] > numbers.size()) break;
+    ++n;
   }
-  return map;
+  return {std::span(layout.blocks).first(n), std::span(layout.starts).first(n + 1), numbers, merged_count};
 }
 
 int32_t merged_vertex_map::at(int32_t b, int32_t i, int32_t j, int32_t k) const {
@@ -356,7 +370,8 @@ std::array<int32_t, 2> map_glue_corner_axes(int32_t low, int32_t first_neighbour
 std::vector<glue_pair_record> find_shared_node_glues(std::span<const block_size> blocks,
                                                      std::span<const int32_t> merged_numbers, int32_t merged_count,
                                                      std::vector<refused_contact>* refused) {
-  return find_shared_node_glues(merged_vertex_map::of(blocks, merged_numbers, merged_count), refused);
+  const block_layout layout = block_layout::of(blocks);
+  return find_shared_node_glues(merged_vertex_map::of(layout, merged_numbers, merged_count), refused);
 }
 
 std::vector<glue_pair_record> find_shared_node_glues(const merged_vertex_map& map,

@@ -10,37 +10,28 @@
 #include <span>
 #include <vector>
 
+#include "io/cfd/joining/block_layout.h"
 #include "io/cfd/joining/face_corner_glue.h"
 
 namespace hf::io {
 
-// Vertex counts of one super block.
-struct block_size {
-  int32_t ni = 0, nj = 0, nk = 0;
-  int64_t vertices() const { return int64_t{ni} * nj * nk; }
-  // The place of vertex (i, j, k) (from 1) among the block's vertices, i
-  // fastest, then j, then k.
-  int64_t vertex(int32_t i, int32_t j, int32_t k) const {
-    return (i - 1) + int64_t{ni} * ((j - 1) + int64_t{nj} * (k - 1));
-  }
-};
-
 // The merged node number of every block vertex: the blocks in order, each
 // i fastest, then j, then k (block_size::vertex). starts holds the first
 // vertex of each block and one entry more, the vertex count. Numbers outside
-// 1..merged_count stand for no merged node. Built once for a grid file by
+// 1..merged_count stand for no merged node. Made once for a grid file by
 // `of`, and read by the glue finder, the rule of the joins and the search
-// for contacts left unjoined alike.
+// for contacts left unjoined alike. It views the blocks and starts of a
+// layout, and is valid while the layout and the numbers are.
 struct merged_vertex_map {
-  std::vector<block_size> blocks;
-  std::vector<std::size_t> starts{0};
+  std::span<const block_size> blocks;
+  std::span<const std::size_t> starts;
   std::span<const int32_t> numbers;
   int32_t merged_count = 0;
 
-  // The map of the blocks, in order, up to the first that is empty or whose
-  // vertices the numbers lack (those after it are left out).
-  static merged_vertex_map of(std::span<const block_size> blocks, std::span<const int32_t> numbers,
-                              int32_t merged_count);
+  // The map of the layout's blocks, in order, up to the first that is empty
+  // or whose vertices the numbers lack (those after it are left out).
+  static merged_vertex_map of(const block_layout& layout, std::span<const int32_t> numbers, int32_t merged_count);
+  static merged_vertex_map of(block_layout&&, std::span<const int32_t>, int32_t) = delete;
   // The merged number of vertex v of the map (from 0); 0 for none.
   int32_t node(int64_t v) const {
     if (v < 0 || static_cast<std::size_t>(v) >= numbers.size()) return 0;
@@ -124,15 +115,20 @@ struct glue_pair_record {
 // When `refused` is given it receives the contacts of one rectangle on
 // each face that are no pair, of two distinct blocks, and why, and as faces
 // of other cells those where a rectangle of one face meets a lattice of the
-// same rows and columns on the other (every other node of a finer face).
+// same rows and columns on the other (every other node of a finer face);
+// of one block, those of its planes folded together and those of faces of
+// one cell.
 enum class contact_refusal : int32_t {
   other_cells,       // the rectangles differ in cells, or one meets every other node of the other
   collapsed,         // a cell of a face is collapsed along an edge, onto a line or a point
   not_node_on_node,  // the nodes do not lie node on node, one to one
+  folded_planes,     // one block's planes folded together through lines of one node (a part made flat)
+  one_cell,          // two faces of one block that are faces of one cell, collapsed between them
 };
 struct refused_contact {
   face_of_block first, second;
   contact_refusal why = contact_refusal::not_node_on_node;
+  std::array<int32_t, 3> cell{};  // one_cell: the low corner (i, j, k) of that cell
 };
 [[nodiscard]] std::vector<glue_pair_record> find_shared_node_glues(const merged_vertex_map& map,
                                                                    std::vector<refused_contact>* refused = nullptr);

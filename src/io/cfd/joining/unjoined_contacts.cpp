@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <string>
@@ -95,7 +96,8 @@ std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(std::span<
                                                                       std::span<const int32_t> merged_numbers,
                                                                       int32_t merged_count,
                                                                       std::span<const joined_faces> joins) {
-  return find_unjoined_block_contacts(merged_vertex_map::of(blocks, merged_numbers, merged_count), joins);
+  const block_layout layout = block_layout::of(blocks);
+  return find_unjoined_block_contacts(merged_vertex_map::of(layout, merged_numbers, merged_count), joins);
 }
 
 std::vector<std::pair<int32_t, int32_t>> find_unjoined_block_contacts(const merged_vertex_map& map,
@@ -233,10 +235,26 @@ bool is_cylinder_block(const block_origins& origins, int32_t b) {
   return std::binary_search(origins.cylinder_blocks.begin(), origins.cylinder_blocks.end(), b);
 }
 
-collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids, const block_origins& origins) {
+namespace {
+
+// Whether two points that the file prints alike differ in a coordinate by
+// `resolution` or more (0: never): values that far apart print apart at any
+// place whose resolution is that fine.
+bool apart_at_resolution(const std::array<float, 3>& u, const std::array<float, 3>& v, double resolution) {
+  if (resolution <= 0) return false;
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (std::fabs(static_cast<double>(u[a]) - v[a]) >= resolution) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids, const block_origins& origins,
+                              std::span<const std::array<float, 3>> written) {
+  const bool cells = ids.na >= 2 && ids.nb >= 2 && ids.ids.size() >= static_cast<std::size_t>(int64_t{ids.na} * ids.nb);
   int fixed = 0, a = 0, b = 0;
-  if (origins.held_point && face_axes(f.range, fixed, a, b) && ids.na >= 2 && ids.nb >= 2 &&
-      ids.ids.size() >= static_cast<std::size_t>(int64_t{ids.na} * ids.nb)) {
+  if (origins.held_point && face_axes(f.range, fixed, a, b) && cells) {
     const auto held = [&](int32_t p, int32_t q) {
       std::array<int32_t, 3> ijk{};
       ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
@@ -258,22 +276,84 @@ collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids
       }
     }
   }
+  if (cells && written.size() == ids.ids.size()) {
+    const auto at = [&](int32_t p, int32_t q) -> const std::array<float, 3>& {
+      return written[static_cast<std::size_t>(p + int64_t{ids.na} * q)];
+    };
+    for (int32_t q = 0; q + 1 < ids.nb; ++q) {
+      for (int32_t p = 0; p + 1 < ids.na; ++p) {
+        const std::array<std::array<int32_t, 2>, 4> c{{{p, q}, {p + 1, q}, {p, q + 1}, {p + 1, q + 1}}};
+        for (std::size_t u = 0; u < 4; ++u) {
+          for (std::size_t v = u + 1; v < 4; ++v) {
+            if (ids.id(c[u][0], c[u][1]) == ids.id(c[v][0], c[v][1]) &&
+                apart_at_resolution(at(c[u][0], c[u][1]), at(c[v][0], c[v][1]), origins.centred_resolution)) {
+              return collapse_cause::far_off;
+            }
+          }
+        }
+      }
+    }
+  }
   return is_cylinder_block(origins, f.block) ? collapse_cause::axis : collapse_cause::corners;
 }
 
-std::string collapsed_face_reason(collapse_cause cause, bool as_printed) {
-  std::string text = as_printed ? "   points of a face coincide as the file holds them (two corners of a cell):\n"
-                                : "   a face where they meet is collapsed along an edge, onto a line or a point:\n";
+namespace {
+
+// The line that names what collapses a cell, with the remedy.
+std::string collapse_cause_line(collapse_cause cause) {
   switch (cause) {
-    case collapse_cause::tolerance: return text + "   tp puts two corners of a cell on one point: merge with a smaller tolerance";
-    case collapse_cause::axis: return text + "   its edge on the axis is one point: mesh a core on the axis as a block part";
+    case collapse_cause::tolerance: return "   tp puts two corners of a cell on one point: merge with a smaller tolerance";
+    case collapse_cause::axis: return "   its edge on the axis is one point: mesh a core on the axis as a block part";
+    case collapse_cause::far_off:
+      return "   so far from the origin the file prints them alike: move model near origin";
     case collapse_cause::corners: break;
   }
-  return text + "   two corners of a cell lie on one point: move them apart";
+  return "   two corners of a cell lie on one point: move them apart";
 }
+
+}  // namespace
+
+std::string collapsed_face_reason(collapse_cause cause, bool as_printed) {
+  return (as_printed ? "   points of a face coincide as the file holds them (two corners of a cell):\n"
+                     : "   a face where they meet is collapsed along an edge, onto a line or a point:\n") +
+         collapse_cause_line(cause);
+}
+
+namespace {
+
+// The cause of the collapse of the cell of block b whose low corner is
+// `cell`: the tolerance where two of its corners that are one merged node
+// lie apart as the model holds them, in the file's digits; else the axis in
+// a block of a cylinder part; else corners put on one point.
+collapse_cause judge_cell_collapse(const merged_vertex_map& map, int32_t b, const std::array<int32_t, 3>& cell,
+                                   const block_origins& origins) {
+  if (origins.held_point) {
+    std::array<std::array<int32_t, 3>, 8> corners{};
+    for (std::size_t n = 0; n < 8; ++n) {
+      for (std::size_t a = 0; a < 3; ++a) corners[n][a] = cell[a] + static_cast<int32_t>((n >> a) & 1U);
+    }
+    for (std::size_t u = 0; u < 8; ++u) {
+      const int32_t m = map.at(b, corners[u][0], corners[u][1], corners[u][2]);
+      for (std::size_t v = u + 1; v < 8 && m != 0; ++v) {
+        if (map.at(b, corners[v][0], corners[v][1], corners[v][2]) != m) continue;
+        const std::array<std::array<float, 3>, 2> pair{origins.held_point(b, corners[u][0], corners[u][1], corners[u][2]),
+                                                       origins.held_point(b, corners[v][0], corners[v][1], corners[v][2])};
+        const std::vector<int32_t> printed = coinciding_point_ids(pair, origins.significant_digits);
+        if (printed[0] != printed[1]) return collapse_cause::tolerance;
+      }
+    }
+  }
+  return is_cylinder_block(origins, b) ? collapse_cause::axis : collapse_cause::corners;
+}
+
+}  // namespace
 
 std::string refusal_reason(const refused_contact& c, const merged_vertex_map& map, const block_origins& origins) {
   switch (c.why) {
+    case contact_refusal::one_cell:
+      return "   two faces of a block lie on each other through a cell collapsed between them:\n" +
+             collapse_cause_line(judge_cell_collapse(map, c.first.block, c.cell, origins));
+    case contact_refusal::folded_planes: return "   a block is folded flat between two of its faces";
     case contact_refusal::other_cells: return other_cells_reason(c.first.range, c.second.range);
     case contact_refusal::collapsed: {
       // The face whose merged nodes collapse a cell, the first where both do.
@@ -295,12 +375,21 @@ void warn_of_unjoined_contacts(run::command_io& io, const merged_vertex_map& map
                                const block_origins& origins, std::string_view join, std::string_view file) {
   const std::vector<std::pair<int32_t, int32_t>> unjoined =
       find_unjoined_block_contacts(map, joins);
-  if (unjoined.empty()) return;
-  std::vector<unjoined_meeting> reasons(known.begin(), known.end());
-  for (const refused_contact& c : refused) reasons.push_back({c.first.block, c.second.block, refusal_reason(c, map, origins)});
-  // The reason of the first meeting of each pair of parts, the one told.
+  // A block's faces that lie on each other through a collapsed cell are
+  // told as the block's own meeting, before those of two blocks.
   std::vector<unjoined_meeting> meetings;
   std::set<std::pair<int32_t, int32_t>> told;
+  for (const refused_contact& c : refused) {
+    if (c.why != contact_refusal::one_cell) continue;
+    const int32_t part = part_of_block(origins.parts, c.first.block);
+    if (told.insert({part, part}).second) meetings.push_back({c.first.block, c.first.block, refusal_reason(c, map, origins)});
+  }
+  if (unjoined.empty() && meetings.empty()) return;
+  std::vector<unjoined_meeting> reasons(known.begin(), known.end());
+  for (const refused_contact& c : refused) {
+    if (c.first.block != c.second.block) reasons.push_back({c.first.block, c.second.block, refusal_reason(c, map, origins)});
+  }
+  // The reason of the first meeting of each pair of parts, the one told.
   overlap_search overlaps{map, {}};
   for (const auto& [a, b] : unjoined) {
     const int32_t pa = part_of_block(origins.parts, a), pb = part_of_block(origins.parts, b);

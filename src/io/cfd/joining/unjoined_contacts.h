@@ -80,6 +80,7 @@ enum class collapse_cause : int32_t {
   tolerance,  // the merge joins two corners of a cell that the model holds apart: a smaller tolerance
   axis,       // corners on one point in a block of a cylinder part, its axis: a core meshed as a block part
   corners,    // corners put on one point: moving them apart
+  far_off,    // corners the file prints alike so far from the origin, apart near it: moving the model there
 };
 
 // The coordinates the model holds for vertex (i, j, k) of block b (from 1),
@@ -93,6 +94,9 @@ struct block_origins {
   std::span<const int32_t> cylinder_blocks;  // the blocks made by cylinder parts, ascending
   held_point_lookup held_point;              // empty: the model holds the coordinates the file writes
   int significant_digits = 0;                // of the file's coordinates
+  // The file's resolution at the farthest point of the model moved so that
+  // its box's centre is the origin (resolution_of_model); 0: not known.
+  double centred_resolution = 0;
 };
 
 // Whether block b was made by a cylinder part.
@@ -101,10 +105,15 @@ struct block_origins {
 // The cause of the collapse of face f, whose points `ids` tells apart (equal
 // ids one point, the face's first varying direction fastest): the tolerance
 // where two corners of a cell that are one lie apart as the model holds
-// them, in the file's digits; else the axis in a block of a cylinder part;
-// else corners put on one point.
+// them, in the file's digits; else, where `written` holds the face's points
+// as the file writes them (ids then tell them apart as printed), far off
+// where two such corners differ in a coordinate by the centred model's
+// resolution or more, so that the file prints them apart wherever they lie
+// once the model is moved to the origin; else the axis in a block of a
+// cylinder part; else corners put on one point.
 [[nodiscard]] collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids,
-                                            const block_origins& origins);
+                                            const block_origins& origins,
+                                            std::span<const std::array<float, 3>> written = {});
 
 // The lines that say why a face collapsed by `cause` stays unjoined, with
 // the remedy: `as_printed` where its corners are one as the file prints

@@ -133,18 +133,14 @@ std::vector<bool> turn_blocks_to_merged_coordinates(std::span<const block_size> 
   return turned;
 }
 
-held_point_lookup held_points_as_turned(const cfd_model_nodes& nodes, std::vector<block_size> blocks,
-                                        std::vector<bool> turned) {
-  std::vector<int64_t> starts{0};
-  for (const block_size& b : blocks) starts.push_back(starts.back() + b.vertices());
-  return [&nodes, blocks = std::move(blocks), turned = std::move(turned), starts = std::move(starts)](
-             int32_t b, int32_t i, int32_t j, int32_t k) -> std::array<float, 3> {
-    if (b < 1 || static_cast<std::size_t>(b) > blocks.size()) return {};
-    const block_size& s = blocks[static_cast<std::size_t>(b - 1)];
+held_point_lookup held_points_as_turned(const cfd_model_nodes& nodes, block_layout layout, std::vector<bool> turned) {
+  return [&nodes, layout = std::move(layout), turned = std::move(turned)](int32_t b, int32_t i, int32_t j,
+                                                                          int32_t k) -> std::array<float, 3> {
+    if (b < 1 || static_cast<std::size_t>(b) > layout.blocks.size()) return {};
+    const block_size& s = layout.blocks[static_cast<std::size_t>(b - 1)];
     if (i < 1 || i > s.ni || j < 1 || j > s.nj || k < 1 || k > s.nk) return {};
     const bool mirrored = static_cast<std::size_t>(b) <= turned.size() && turned[static_cast<std::size_t>(b - 1)];
-    const int32_t held_j = mirrored ? s.nj + 1 - j : j;
-    const int64_t v = starts[static_cast<std::size_t>(b - 1)] + (i - 1) + int64_t{s.ni} * ((held_j - 1) + int64_t{s.nj} * (k - 1));
+    const int64_t v = layout.vertex(b, i, mirrored ? s.nj + 1 - j : j, k);
     if (v >= nodes.count() || v >= static_cast<int64_t>(nodes.y_words.size()) ||
         v >= static_cast<int64_t>(nodes.z_words.size())) {
       return {};

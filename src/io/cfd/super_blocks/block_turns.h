@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "io/cfd/cfd_output.h"
+#include "io/cfd/joining/block_layout.h"
 #include "io/cfd/joining/shared_node_glue.h"
 #include "io/cfd/joining/unjoined_contacts.h"
 #include "io/cfd/super_blocks/super_block_records.h"
@@ -71,10 +72,10 @@ void turn_patch_records(std::span<const block_size> blocks, const std::vector<bo
 
 // The coordinates the nodes hold for vertex (i, j, k) of block b (from 1) as
 // the grid file numbers it, a block marked in `turned` mirrored in j: the
-// nodes hold every vertex of the blocks in order, i fastest, before any
-// turn. A vertex outside the blocks or the nodes is the origin. Valid while
-// the nodes' arrays are.
-[[nodiscard]] held_point_lookup held_points_as_turned(const cfd_model_nodes& nodes, std::vector<block_size> blocks,
+// nodes hold every vertex of the layout's blocks in order, before any turn.
+// A vertex outside the blocks or the nodes is the origin. Valid while the
+// nodes' arrays are.
+[[nodiscard]] held_point_lookup held_points_as_turned(const cfd_model_nodes& nodes, block_layout layout,
                                                       std::vector<bool> turned);
 
 }  // namespace hf::io

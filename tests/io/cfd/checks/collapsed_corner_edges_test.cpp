@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../run/input/command_text_fixture.h"
@@ -58,21 +59,33 @@ TEST(CollapsedCornerEdges, CornerEdgesFoldPastHalfATurn) {
   struct fold_case {
     const char* what;
     float r0, t0, t1;
+    char about;  // the axis the block is turned a quarter about ('z': not turned)
     bool folds;
   };
   const fold_case cases[] = {
-      {"170 degrees", 0.5f, 0.0f, 170.0f, false},
-      {"190 degrees", 0.5f, 0.0f, 190.0f, true},
-      {"190 degrees from 100", 0.5f, 100.0f, 290.0f, true},
-      {"350 degrees", 0.5f, 0.0f, 350.0f, true},
-      {"190 degrees turned back: left-handed cells", 0.5f, 190.0f, 0.0f, false},
-      {"a full turn: its j edge has no length", 0.5f, 0.0f, 360.0f, false},
-      {"190 degrees from the axis: its j edge has no length", 0.0f, 0.0f, 190.0f, false},
+      {"170 degrees", 0.5f, 0.0f, 170.0f, 'z', false},
+      {"190 degrees", 0.5f, 0.0f, 190.0f, 'z', true},
+      {"190 degrees from 100", 0.5f, 100.0f, 290.0f, 'z', true},
+      {"350 degrees", 0.5f, 0.0f, 350.0f, 'z', true},
+      {"190 degrees turned back: left-handed cells", 0.5f, 190.0f, 0.0f, 'z', false},
+      {"a full turn: its j edge has no length", 0.5f, 0.0f, 360.0f, 'z', false},
+      {"190 degrees from the axis: its j edge has no length", 0.0f, 0.0f, 190.0f, 'z', false},
+      // Turned, the axis along y or x: the turn is judged in every
+      // coordinate, not in z alone.
+      {"190 degrees, its axis turned onto y", 0.5f, 0.0f, 190.0f, 'x', true},
+      {"170 degrees, its axis turned onto y", 0.5f, 0.0f, 170.0f, 'x', false},
+      {"190 degrees, its axis turned onto x", 0.5f, 0.0f, 190.0f, 'y', true},
+      {"170 degrees, its axis turned onto x", 0.5f, 0.0f, 170.0f, 'y', false},
   };
   for (const fold_case& c : cases) {
     SCOPED_TRACE(c.what);
     const block_size b{3, 9, 3};
-    const cylinder_block v = cylinder(b, c.r0, 1.5f, c.t0, c.t1, 5);
+    cylinder_block v = cylinder(b, c.r0, 1.5f, c.t0, c.t1, 5);
+    for (std::size_t n = 0; n < v.x.size(); ++n) {
+      // A quarter turn about x takes (y, z) to (-z, y); about y, (z, x) to (-x, z).
+      if (c.about == 'x') v.y[n] = -std::exchange(v.z[n], v.y[n]);
+      if (c.about == 'y') v.z[n] = -std::exchange(v.x[n], v.z[n]);
+    }
     EXPECT_EQ(corner_edges_fold(b, 5, v.x, v.y, v.z), c.folds);
   }
   // Edges from the first corner that lie in one plane (j along -i) fold

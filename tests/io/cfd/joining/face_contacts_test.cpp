@@ -170,6 +170,57 @@ TEST(MergedContacts, VerdictsAndTheAxesOfTheWayTheFacesLie) {
             contact_verdict::collapsed);
 }
 
+// A block of 2 x 2 x 2 cells leaning 89 degrees over its k-low face, that
+// tp folds onto it: each node (j, k) of the j-low face is the node (k, j)
+// of the k-low face, so the two faces lie node on node, and the cell
+// (i, 1, 1) between them has two corners on one node. Two faces of one
+// collapsed cell are no contact, told with the cause of the collapse.
+TEST(MergedContacts, FacesOfOneCollapsedCellAreNoContact) {
+  // The corners tp joins: (1, 2) with (2, 1), and (1, 3) with (2, 2) and (3, 1).
+  const auto folded = [](int32_t x0) {
+    return [x0](int32_t i, int32_t j, int32_t k) {
+      const int32_t sum = j + k;
+      if (j < k && sum <= 4) return lattice(x0 + i - 1, sum - 2, 0);
+      if (j == 2 && k == 2) return lattice(x0 + i - 1, 2, 0);
+      return lattice(x0 + i - 1, j - 1, k - 1);
+    };
+  };
+  numbered_blocks m;
+  m.add({3, 3, 3}, folded(0));
+  m.add({3, 3, 3}, folded(2));  // the same fold in a second block on its i-high face
+  const merged_vertex_map map = m.map();
+  const face_of_block j_low = face(1, {1, 3, 1, 1, 1, 3}), k_low = face(1, {1, 3, 1, 3, 1, 1});
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "k-low face first" : "j-low face first");
+    std::array<int32_t, 3> cell{};
+    EXPECT_EQ(judge_contact(map, turned ? k_low : j_low, turned ? j_low : k_low, nullptr, &cell),
+              contact_verdict::one_cell);
+    EXPECT_EQ(cell, (std::array<int32_t, 3>{1, 1, 1}));
+    EXPECT_FALSE(faces_are_joinable(map, turned ? k_low : j_low, turned ? j_low : k_low));
+  }
+  // Between two blocks the fold collapses the faces across it (i): the
+  // verdict says so, as before.
+  EXPECT_EQ(judge_contact(map, face(1, {3, 3, 1, 3, 1, 3}), face(2, {1, 1, 1, 3, 1, 3})), contact_verdict::collapsed);
+
+  // Told with the cause: tp where the model holds the corners apart (the
+  // lean), the axis of a cylinder part where it holds them at one point.
+  const refused_contact contact{j_low, k_low, contact_refusal::one_cell, {1, 1, 1}};
+  const held_point_lookup leaning = [](int32_t, int32_t i, int32_t j, int32_t k) {
+    return std::array<float, 3>{static_cast<float>(i), 0.5f * static_cast<float>(j + k),
+                                0.0087f * static_cast<float>(k - 1)};
+  };
+  const held_point_lookup alike = [&](int32_t b, int32_t i, int32_t j, int32_t k) {
+    return std::array<float, 3>{static_cast<float>(map.at(b, i, j, k)), 0, 0};
+  };
+  const std::vector<int32_t> cylinder{1}, none{};
+  EXPECT_EQ(refusal_reason(contact, map, {{}, none, leaning, 7}),
+            "   two faces of a block lie on each other through a cell collapsed between them:\n"
+            "   tp puts two corners of a cell on one point: merge with a smaller tolerance");
+  EXPECT_EQ(refusal_reason(contact, map, {{}, cylinder, alike, 7}),
+            "   two faces of a block lie on each other through a cell collapsed between them:\n"
+            "   its edge on the axis is one point: mesh a core on the axis as a block part");
+}
+
 // Faces that lie node on node only taken round the seam of a face that runs
 // once round an axis: turns of 8 cells (j = 9 is j = 1 again), i across,
 // the second block on top of the first (its k = 1 face on the first's k = 2).

@@ -168,6 +168,22 @@ TEST(FaceCornerGlue, DistanceIsRelativeToTheLargestDiagonal) {
   EXPECT_FLOAT_EQ(find_glue_partner(degenerate, 0).distance, 0.25f * 4.0e-6f / 1.0e-4f);
 }
 
+// One limit for both writers: sides a thousandth of the face's largest
+// diagonal apart or nearer are one face, and none farther (a face 0.5 %
+// off its partner is farther than a thin first layer of cells is thick).
+TEST(FaceCornerGlue, PartnersMatchWithinATenthOfAPercent) {
+  struct row {
+    float distance;
+    bool matches;
+  };
+  for (const row& r : {row{0.0f, true}, row{0.0009f, true}, row{0.001f, true}, row{0.0011f, false},
+                       row{0.005f, false}, row{0.0099f, false}}) {
+    SCOPED_TRACE(r.distance);
+    EXPECT_EQ(is_matching_partner({glue_search::found, 1, r.distance, 1}), r.matches);
+  }
+  EXPECT_FALSE(is_matching_partner({glue_search::no_partner, 0, 0.0f, 0}));
+}
+
 TEST(FaceCornerGlue, AxisCodesOfEveryOrientation) {
   const face_range high_i{3, 3, 1, 3, 1, 3}, low_i{1, 1, 1, 3, 1, 3}, low_k{1, 3, 1, 3, 1, 1};
   constexpr std::array<int32_t, 3> i_against_i[8] = {{1, 2, 3}, {1, 6, 2}, {1, 3, 5}, {1, 5, 6},

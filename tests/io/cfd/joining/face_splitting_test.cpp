@@ -28,6 +28,13 @@ TEST(FacePieces, PointsAreOneWithinTheDigitsOfTheFileOrTheReachGiven) {
       {"1.3e-7 off a zero coordinate: the file prints both", {{0.75f, 0, 0}, {0.75f, -1.3e-7f, 0}}, 0, false},
       {"the same within the reach a reader has", {{0.75f, 0, 0}, {0.75f, -1.3e-7f, 0}}, 0.1, true},
       {"apart on one axis only", {{2, 3, 4}, {2, 3, 4.01f}}, 0, false},
+      // Far off, 0.002 apart where the digits hold 0.01: one as printed
+      // alike, two where they print a last digit apart.
+      {"0.002 apart at 1e4, printed alike", {{1, 10000.001f, 10000.001f}, {1, 10000.003f, 10000.003f}}, 0, true},
+      {"0.002 apart at 1e4, printed a last digit apart",
+       {{1, 10000.004f, 10000.004f}, {1, 10000.006f, 10000.006f}}, 0, false},
+      {"a last digit apart on one axis of three at 1e4",
+       {{10000.001f, 10000.001f, 10000.004f}, {10000.003f, 10000.003f, 10000.006f}}, 0, false},
       // The points spread most along z: the sweep runs along it, and the
       // pair one at x is still found across the chain.
       {"one pair among points spread along z", {{1, 0, 0}, {1.0000001f, 0, 0}, {1, 0, 5}, {1, 0, 9}}, 0, true},

@@ -279,6 +279,31 @@ TEST(SharedNodeGlue, FacesOfNoDistinctPointsOneToOneAreNoGlue) {
   }
 }
 
+// Two faces of one block that tp lays on each other through its own cells
+// are no glue, and the contact is refused once (the finder meets it from
+// both faces): a block folded flat between its i faces, and a block of
+// 2 x 2 x 2 cells leaning over its k-low face, folded onto it so that its
+// j-low face lies node on node on the k-low one through the cells between.
+TEST(SharedNodeGlue, FacesOfOneBlockFoldedTogetherAreOneRefusalAndNoGlue) {
+  lattice_model flat;
+  flat.add_block({2, 2, 2}, [](int, int j, int k) { return std::tuple{1, j, k}; });
+  EXPECT_TRUE(flat.glues().empty());
+  EXPECT_EQ(flat.refusals(), std::vector{contact_refusal::folded_planes});
+
+  lattice_model leaning;
+  leaning.add_block({2, 3, 3}, [](int i, int j, int k) {
+    if (j < k && j + k <= 4) return std::tuple{i, j + k - 1, 1};
+    if (j == 2 && k == 2) return std::tuple{i, 3, 1};
+    return std::tuple{i, j, k};
+  });
+  EXPECT_TRUE(leaning.glues().empty());
+  std::vector<refused_contact> refused;
+  (void)find_shared_node_glues(leaning.blocks, leaning.merged, static_cast<int32_t>(leaning.numbers.size()), &refused);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].why, contact_refusal::one_cell);
+  EXPECT_EQ(refused[0].cell, (std::array<int32_t, 3>{1, 1, 1}));
+}
+
 TEST(SharedNodeGlue, LatticeScan) {
   struct lattice_case {
     const char* name;

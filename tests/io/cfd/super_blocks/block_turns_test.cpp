@@ -206,7 +206,7 @@ TEST(BlockTurns, HeldPointsFollowTheTurn) {
     }
   }
   const cfd_model_nodes nodes{x, y, z, {}, nullptr};
-  const held_point_lookup held = held_points_as_turned(nodes, {{2, 3, 2}, {2, 3, 2}}, {false, true});
+  const held_point_lookup held = held_points_as_turned(nodes, block_layout::of(std::vector<block_size>{{2, 3, 2}, {2, 3, 2}}), {false, true});
   EXPECT_EQ(held(1, 2, 1, 2), (std::array<float, 3>{2, 1, 2}));
   EXPECT_EQ(held(2, 1, 1, 2), (std::array<float, 3>{11, 3, 2}));
   EXPECT_EQ(held(2, 2, 3, 1), (std::array<float, 3>{12, 1, 1}));

@@ -411,6 +411,36 @@ TEST_F(TascflowGlueRecord, OfFacesApartIsAnInterface) {
   EXPECT_EQ(rc.io.messages.warning_count, 0) << ::testing::PrintToString(lines);
 }
 
+// Recorded faces are taken for one within a thousandth of the face's
+// largest diagonal, as under cfx4. Block 2 lies a share of that diagonal
+// off block 1's face, its first layer of cells 0.003 thick: 0.05 % off
+// (0.0007) the two sides are one face, an interface; 0.5 % off (0.007) is
+// farther than that layer is thick, so that an interface would pair nodes
+// across more than a cell (and cfx4, which copies one side onto the other,
+// would turn those cells inside out): left unpaired, as under cfx4.
+struct TascflowRecordedFaces : TascflowWriter {
+  void write_apart(float share) {
+    // The faces' corners lie 1.038 x apart along x (y and z lean with x),
+    // and their largest diagonal is 1.414 long.
+    const float x0 = 2.0f + share * 1.4142f / 1.0383f;
+    add_planes({0.0f, 1.0f, 2.0f});
+    add_planes({x0, x0 + 0.003f, 3.0f});
+    add_patch(1, 1, {3, 3, 1, 2, 1, 2});
+    add_patch(1, 2, {1, 1, 1, 2, 1, 2});
+    EXPECT_EQ(write(), 2);
+  }
+};
+TEST_F(TascflowRecordedFaces, ATwentiethOfAPercentApartAreAnInterface) {
+  write_apart(0.0005f);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+}
+TEST_F(TascflowRecordedFaces, HalfAPercentApartAreLeftUnpaired) {
+  write_apart(0.005f);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED1_1     1"));
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED1_2     1"));
+}
+
 // The thin planes of a block laid by the merge onto the face it is joined
 // by are joined with it: nothing is unjoined.
 TEST_F(TascflowWriter, PlanesFlattenedOntoTheJoinedFaceAreJoined) {
