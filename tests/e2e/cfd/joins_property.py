@@ -13,8 +13,12 @@ show:
   one, with the corners of another boundary cell face (within a small
   fraction of the cells' size; not the two sides of a block folded flat) is
   in a join of the two blocks;
+- no join lays a face of a block on a face of the same cell (a cell that
+  tp collapses between two faces of its block);
 - a face pair left unjoined is excused only where the writer says a face is
-  collapsed and a face there holds a cell with two corners at one point;
+  collapsed and a face there holds a cell with two corners at one point, or,
+  of one block, where it says that a cell between them is collapsed and a
+  cell face of one lies on a face of the same cell of the other;
 - every warning of unjoined parts names parts that share points; one that
   says a face is collapsed names parts where the file shows such a face, one
   that says they meet in no rectangle of a face names parts where no cell
@@ -24,7 +28,8 @@ show:
   tp) join the same cells under each writer;
 - on a subset, cfx4ToFoam converts the CFX4 file and checkMesh finds as many
   regions as the faces that meet make pieces, and no cell of negative volume
-  unless the writer warned that cfx4ToFoam may read a block inverted.
+  unless the writer warned that cfx4ToFoam may read a block inverted, or that
+  tp collapses cells.
 
     joins_property.py HEXFORGE [--models N] [--foam N] [--seed S] [--case N]
                       [--expect FAMILY:CHECK:REASON]... [--foam-lib PATH]
@@ -191,6 +196,45 @@ class Faces:
         return self.block_ids[block]
 
 
+def cell_of(face, corners):
+    """The cell (its low corner) that a cell face on a block's boundary
+    bounds."""
+    axis, fixed = face
+    cell = [min(c[d] for c in corners) for d in range(3)]
+    cell[axis] = fixed if fixed == 1 else fixed - 1
+    return tuple(cell)
+
+
+def own_cell_joins(grid, faces, parts):
+    """The joins of a block with itself that lay a cell face on a face of the
+    same cell."""
+    problems = []
+    for j in grid.joins:
+        (b1, f1, n1), (b2, f2, n2) = j
+        if b1 != b2:
+            continue
+        partner = dict(zip(n1, n2))
+        for q in faces.quads:
+            if q["block"] != b1 or q["face"] != f1 or not all(c in partner for c in q["corners"]):
+                continue
+            if cell_of(f1, q["corners"]) == cell_of(f2, [partner[c] for c in q["corners"]]):
+                problems.append("%s is joined to %s through its own cell %s" %
+                                (where(b1, f1, parts), where(b2, f2, parts), cell_of(f1, q["corners"])))
+                break
+    return problems
+
+
+def collapsed_cell_in(grid, faces, blocks):
+    """Whether a cell of one of the blocks has two corners at one point."""
+    for b in blocks:
+        ni, nj, nk = grid.sizes[b - 1]
+        for k, j, i in itertools.product(range(1, nk), range(1, nj), range(1, ni)):
+            corners = [(i + di, j + dj, k + dk) for dk in (0, 1) for dj in (0, 1) for di in (0, 1)]
+            if len({faces.ids.id(grid.point(b, c)) for c in corners}) < 8:
+                return True
+    return False
+
+
 def where(block, face, parts):
     return "block %d (part %d) face %s=%d" % (block, parts[block - 1], "ijk"[face[0]], face[1])
 
@@ -248,7 +292,7 @@ def judge(grid, parts, told, join):
         for m in partners:
             r = faces.quads[m]
             key = (q["block"], q["face"], r["block"], r["face"])
-            unjoined.setdefault(key, []).append(n)
+            unjoined.setdefault(key, []).append((n, m))
     flat_faces = {(q["block"], q["face"]) for q in faces.quads if q["flat"]}
     for (b1, f1, b2, f2), cells in sorted(unjoined.items()):
         if (b2, f2, b1, f1) in unjoined and (b2, f2) < (b1, f1):
@@ -257,10 +301,16 @@ def judge(grid, parts, told, join):
         reason = told.get(p)
         if reason is not None and collapse_claim(reason) and ((b1, f1) in flat_faces or (b2, f2) in flat_faces):
             continue
+        # Two faces of one block laid on each other through a collapsed cell.
+        if reason is not None and "collapsed between them" in reason and b1 == b2 and \
+                any(cell_of(f1, faces.quads[n]["corners"]) == cell_of(f2, faces.quads[m]["corners"])
+                    for n, m in cells):
+            continue
         links.add((b1, b2))
         said = "the writer says: %s" % reason if reason is not None else "the writer says nothing of it"
         problems.append("%s and %s meet node on node in %d cell(s) that no %s joins; %s" %
-                        (where(b1, f1, parts), where(b2, f2, parts), len(cells), join, said))
+                        (where(b1, f1, parts), where(b2, f2, parts), len({n for n, _ in cells}), join, said))
+    problems += own_cell_joins(grid, faces, parts)
     # Every warning: parts that share points; a collapse only where a face
     # of one part holds a cell with two corners at one point that lies on
     # the other part too.
@@ -288,6 +338,11 @@ def judge(grid, parts, told, join):
             if claim not in _shared_cells(faces, blocks_of[a], blocks_of[b]):
                 problems.append("parts %d and %d are told \"%s\", but their faces share no such rectangles of nodes "
                                 "in the file" % (a, b, reason))
+        if a == b and "collapsed between them" in reason:
+            if not collapsed_cell_in(grid, faces, blocks_of[a]):
+                problems.append("part %d is told \"%s\", but none of its cells has two corners at one point in the "
+                                "file" % (a, reason))
+            continue
         if collapse_claim(reason):
             found = False
             for n, q in enumerate(faces.quads):
@@ -412,13 +467,21 @@ def check_model(hexforge, work, m, foam_lib):
                 found[check].append("cfx4ToFoam does not read the file: %s" % why)
                 continue
             got = re.search(r"Number of regions: (\d+)", log)
-            regions = int(got.group(1)) if got else None
+            if got is None:
+                fatal = [line.strip() for line in log.splitlines() if "FATAL" in line or "Illegal" in line]
+                found[check].append("checkMesh stops before it counts the regions: %s" %
+                                    (" ".join(fatal[:3]) or log.strip().splitlines()[-1:]))
+                continue
+            regions = int(got.group(1))
             if regions != expected:
                 found[check].append("checkMesh finds %d region(s), the faces that meet make %d piece(s)" %
                                     (regions, expected))
             negative = re.search(r"Number of negative volume cells: (\d+)", log)
+            # Cells read inverted, corner edges of no length and cells that tp
+            # collapses (folds) are told as such.
             if negative and int(negative.group(1)) > 0 and "inverted" not in transcript and \
-                    "has a corner edge of no length" not in transcript:
+                    "has a corner edge of no length" not in transcript and \
+                    "tp puts two corners of a cell on one point" not in transcript:
                 found[check].append("checkMesh finds %s cells of negative volume, of which the writer says "
                                     "nothing" % negative.group(1))
     return found, answers
