@@ -208,7 +208,7 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
     low = std::min(low, terms[m].det);
   }
   if (!(high > 0 || low < 0) || !std::isfinite(high) || !std::isfinite(low)) return {};
-  const double sign = high >= -low ? 1.0 : -1.0;
+  const double sign = frame.handedness != 0 ? frame.handedness : (high >= -low ? 1.0 : -1.0);
 
   // A corner that the nodes' rounding (held_reach) may carry across 0 or
   // beyond has a sign the nodes do not hold (a flat corner of a fitted
