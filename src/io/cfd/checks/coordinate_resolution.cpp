@@ -457,7 +457,10 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     const fold_judgement fold =
         may_fold ? judge_fold(written_corner, frame, printed, may_fold_centred, spread) : fold_judgement{};
     if (fold.folded_centred) ++f.folded_centred;
-    if (fold.folded && !fold.folded_centred) ++f.folded_mended;
+    // The move mends a fold where the moved model's digits keep the cell
+    // and every corner of it has the sign the nodes hold.
+    const bool kept = fold.folded_centred || fold.unsettled;
+    if (fold.folded && !kept) ++f.folded_mended;
     if (fold.folded) {
       std::size_t widest = 0;
       for (std::size_t d = 1; d < 3; ++d) {
@@ -467,7 +470,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       ++f.folded.count;
       f.folded.resolution = std::max(f.folded.resolution, fold.resolution);
       f.folded.any.take(thinnest, ijk, static_cast<int>(widest));
-      if (fold.folded_centred) f.folded.unhelped.take(thinnest, ijk, static_cast<int>(widest));
+      if (kept) f.folded.unhelped.take(thinnest, ijk, static_cast<int>(widest));
     }
     if (!(volume > 0) || !std::isfinite(volume)) return;
     // The resolution along a unit normal is at most the coarsest times the

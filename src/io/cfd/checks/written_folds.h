@@ -65,6 +65,11 @@ struct fold_judgement {
   // lies (a fold they miss then is the luck of the new offsets, not what
   // the move gains).
   bool folded = false, folded_centred = false;
+  // Whether some corner lies within the reach of the rounding that formed
+  // the nodes (a flat corner of a fitted face): its sign is the last bit's,
+  // so a model built or moved elsewhere may hold it turned, and moving the
+  // model cannot be said to mend the cell.
+  bool unsettled = false;
   // The coarsest printed unit of the axes along which its corners differ.
   double resolution = 0;
 };

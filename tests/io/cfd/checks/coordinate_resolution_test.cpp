@@ -353,6 +353,18 @@ TEST(GridCoordinateResolution, MovingMendsTheFoldsItCounts) {
   EXPECT_TRUE(found.moving_helps);
   EXPECT_EQ(found.mended, 1);
   EXPECT_EQ(found.block, 1);  // the one the move leaves folded
+  // The pulled-in cube alone, its first corner put on the plane of its
+  // three neighbours: that corner's Jacobian is 0, its sign the last bit's,
+  // so a model moved or built elsewhere may turn it, and the move cannot be
+  // said to mend the cell.
+  model_words flat = corner_by_its_neighbours_plane({1e6, 1e6, 1e6});
+  flat.x[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13.5));
+  flat.y[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13.5));
+  flat.z[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13));
+  const unresolved_count unsettled = find_unresolved_extents(flat.blocks, flat.nodes(), cfx4_vertex_digits).folded_cells;
+  EXPECT_EQ(unsettled.count, 1);
+  EXPECT_FALSE(unsettled.moving_helps);
+  EXPECT_EQ(unsettled.mended, 0);
   // The model already centred: the move mends nothing.
   const model_words centred = joined({cube_of_100({-1e6 - 40, -1e6 - 40, -1e6 - 40}), corner_by_its_neighbours_plane({1e6, 1e6, 1e6})});
   const unresolved_count kept = find_unresolved_extents(centred.blocks, centred.nodes(), cfx4_vertex_digits).folded_cells;
