@@ -18,6 +18,7 @@
 
 #include "io/cfd/checks/written_folds.h"
 #include "run/messages/messages.h"
+#include "run/scratch/scratch_record_files.h"
 #include "run/utilities/parallel_rows.h"
 #include "run/utilities/vector_arithmetic.h"
 
@@ -249,8 +250,9 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   };
   struct plane_marks {
     extent_marks edges, cells, folded;
-    // The cells that count as folded with the model moved to the origin.
-    int64_t folded_centred = 0;
+    // The cells that count as folded with the model moved to the origin,
+    // and those folded where it lies that the move mends.
+    int64_t folded_centred = 0, folded_mended = 0;
   };
   // An extent counted at its place (the largest coordinate of the points
   // that bound it). Moving the model helps it where the place costs digits
@@ -270,6 +272,43 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   };
   const auto largest_of = [](const std::array<float, 3>& p, float so_far) {
     return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
+  };
+
+  // The hand of the block from vertex `first` on, by its cells' vote on the
+  // coordinates the file writes, as the writers vote it (the centre volume's
+  // sign): 1 right-handed, -1 left-handed, 0 for a tie. A cell the mesh has
+  // inside out among cells of the other hand is the mesh's fold, whatever
+  // the digits do to it.
+  const auto hand_of_block = [&](int64_t first, const std::array<int64_t, 3>& n, const std::array<int64_t, 3>& stride) {
+    if (n[0] < 2 || n[1] < 2 || n[2] < 2) return 0.0;
+    const auto planes = static_cast<int32_t>(n[2] - 1);
+    std::vector<int64_t> votes(static_cast<std::size_t>(planes));
+    run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+      // Corners 1-4 the cell's bottom face in turn, 5-8 its top face.
+      constexpr std::array<std::size_t, 8> order{0, 1, 3, 2, 4, 5, 7, 6};
+      for (int64_t k = first_plane; k < last_plane; ++k) {
+        int64_t vote = 0;
+        for (int64_t j = 0; j + 1 < n[1]; ++j)
+          for (int64_t i = 0; i + 1 < n[0]; ++i) {
+            const int64_t v = first + i + stride[1] * j + stride[2] * k;
+            std::array<float, 8> x{}, y{}, z{};
+            for (std::size_t c = 0; c < 8; ++c) {
+              const std::size_t m = order[c];
+              const std::array<float, 3> p =
+                  written_point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+              x[c] = p[0];
+              y[c] = p[1];
+              z[c] = p[2];
+            }
+            const float volume = run::hexahedron_centre_signed_volume(x, y, z);
+            vote += volume > 0.0f ? 1 : (volume < 0.0f ? -1 : 0);
+          }
+        votes[static_cast<std::size_t>(k)] = vote;
+      }
+    });
+    int64_t vote = 0;
+    for (const int64_t v : votes) vote += v;
+    return vote > 0 ? 1.0 : (vote < 0 ? -1.0 : 0.0);
   };
 
   // The block being walked: its vertex counts and strides (and in `frame`
@@ -418,6 +457,10 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     const fold_judgement fold =
         may_fold ? judge_fold(written_corner, frame, printed, may_fold_centred, spread) : fold_judgement{};
     if (fold.folded_centred) ++f.folded_centred;
+    // The move mends a fold where the moved model's digits keep the cell
+    // and every corner of it has the sign the nodes hold.
+    const bool kept = fold.folded_centred || fold.unsettled;
+    if (fold.folded && !kept) ++f.folded_mended;
     if (fold.folded) {
       std::size_t widest = 0;
       for (std::size_t d = 1; d < 3; ++d) {
@@ -427,7 +470,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       ++f.folded.count;
       f.folded.resolution = std::max(f.folded.resolution, fold.resolution);
       f.folded.any.take(thinnest, ijk, static_cast<int>(widest));
-      if (fold.folded_centred) f.folded.unhelped.take(thinnest, ijk, static_cast<int>(widest));
+      if (kept) f.folded.unhelped.take(thinnest, ijk, static_cast<int>(widest));
     }
     if (!(volume > 0) || !std::isfinite(volume)) return;
     // The resolution along a unit normal is at most the coarsest times the
@@ -515,7 +558,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
 
   unresolved_extents found;
   extent_totals edge_totals, cell_totals, fold_totals;
-  int64_t folded_centred = 0;
+  int64_t folded_centred = 0, folded_mended = 0;
   int64_t first = 0;
   for (std::size_t block = 0; block < blocks.size(); ++block) {
     const super_block_bounds& b = blocks[block];
@@ -536,6 +579,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       // within half the spacing at the block's largest coordinate.
       frame.held_reach = formed_spacing(block_largest);
       for (double& h : frame.held_reach) h /= 2;
+      frame.handedness = hand_of_block(first, n, stride);
     }
     // The planes of vertices on the workers; their marks are taken in plane
     // order, so the shortest is the one a walk in vertex order finds first.
@@ -562,12 +606,25 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       add_plane(found.thin_cells, cell_totals, f.cells, static_cast<int64_t>(block));
       add_plane(found.folded_cells, fold_totals, f.folded, static_cast<int64_t>(block));
       folded_centred += f.folded_centred;
+      folded_mended += f.folded_mended;
     }
     first += b.node_count();
   }
   close_count(found.edges, edge_totals, edge_totals.unhelped.extent == HUGE_VAL);
   close_count(found.thin_cells, cell_totals, cell_totals.unhelped.extent == HUGE_VAL);
-  close_count(found.folded_cells, fold_totals, folded_centred < found.folded_cells.count);
+  // Moving helps folds where it mends some and the moved model's digits
+  // fold fewer in all; where it leaves some folded, the thinnest of those
+  // is named.
+  unresolved_count& folded = found.folded_cells;
+  close_count(folded, fold_totals, folded_mended > 0 && folded_centred < folded.count);
+  if (folded.moving_helps) {
+    folded.mended = folded_mended;
+    if (folded_mended < folded.count) {
+      folded.block = fold_totals.unhelped_block;
+      folded.vertex = fold_totals.unhelped.vertex;
+      folded.direction = fold_totals.unhelped.direction;
+    }
+  }
   return found;
 }
 
@@ -650,10 +707,16 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
     run::write_message(io, " warning - " + std::to_string(folded.count) + (folded.count == 1 ? " cell" : " cells") +
                                " folded by the file's digits" +
                                (folded.shortest > 0 ? ": thinnest " + format_resolution(folded.shortest) : ""));
+    // Moving mends all, or the count it mends, and the thinnest of the
+    // others is named.
+    const bool mends_all = folded.mended >= folded.count;
     if (folded.moving_helps) {
       run::write_message(io, std::string("   so far from the origin the file folds ") +
-                                 (folded.count == 1 ? "it" : "them") + ": move model near origin");
-    } else {
+                                 (mends_all ? (folded.count == 1 ? "it" : "them")
+                                            : std::to_string(folded.mended) + " of them") +
+                                 ": move model near origin");
+    }
+    if (!folded.moving_helps || !mends_all) {
       run::write_message(io, "   a corner turned inside out at cell " + place_of(folded));
     }
   }

@@ -55,8 +55,16 @@ struct unresolved_count {
   // (up to one of their spacings there longer). For folded cells: whether
   // fewer cells count as folded with the model moved so that its box's
   // centre is the origin (judge_fold) than the digits fold where it lies;
-  // where not, the shortest said is that of those that still count.
+  // where not, the shortest said is that of those that still count. A
+  // fold the move mends is folded where the model lies and not once it is
+  // moved, in a cell each of whose corners has the sign the nodes hold (a
+  // flat corner of a fitted face may come out turned in a model built
+  // elsewhere); moving helps folds where it mends some.
   bool moving_helps = false;
+  // For folded cells where moving helps: how many of those counted the
+  // move mends. Where that is fewer than the count, the place said is that
+  // of the thinnest it leaves folded (the shortest said stays that of all).
+  int64_t mended = 0;
 };
 
 // The value the file's digits hold for c: c rounded to significant_digits

@@ -208,7 +208,7 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
     low = std::min(low, terms[m].det);
   }
   if (!(high > 0 || low < 0) || !std::isfinite(high) || !std::isfinite(low)) return {};
-  const double sign = high >= -low ? 1.0 : -1.0;
+  const double sign = frame.handedness != 0 ? frame.handedness : (high >= -low ? 1.0 : -1.0);
 
   // A corner that the nodes' rounding (held_reach) may carry across 0 or
   // beyond has a sign the nodes do not hold (a flat corner of a fitted
@@ -230,13 +230,16 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
   }
   const vector3d any_centred_reach{frame.centred_reach, frame.centred_reach, frame.centred_reach};
   std::array<bool, 8> at_place{}, near_centre{};
-  bool any_at_place = false, any_near_centre = false;
+  bool any_at_place = false, any_near_centre = false, unsettled = false;
   for (std::size_t m = 0; m < 8; ++m) {
     const corner_terms& t = terms[m];
     const double signed_det = sign * t.det;
     const double held = moved_bound(t, frame.held_reach);
     if (signed_det < -held) return {};  // the mesh folds it
-    if (!(signed_det > held)) continue;
+    if (!(signed_det > held)) {
+      unsettled = true;
+      continue;
+    }
     at_place[m] = signed_det <= moved_bound(t, printed_reach);
     near_centre[m] = signed_det <= moved_bound(t, any_centred_reach);
     any_at_place = any_at_place || at_place[m];
@@ -245,6 +248,7 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
   fold_judgement j;
   j.resolution = coarsest_printed;
   j.folded = any_at_place && prints_turned(corner, printed, at_place, sign);
+  j.unsettled = unsettled;
   if (!judge_centred || !any_near_centre) return j;
 
   // The model moved: each corner the 32-bit real nearest to it less the

@@ -65,6 +65,11 @@ struct fold_judgement {
   // lies (a fold they miss then is the luck of the new offsets, not what
   // the move gains).
   bool folded = false, folded_centred = false;
+  // Whether some corner lies within the reach of the rounding that formed
+  // the nodes (a flat corner of a fitted face): its sign is the last bit's,
+  // so a model built or moved elsewhere may hold it turned, and moving the
+  // model cannot be said to mend the cell.
+  bool unsettled = false;
   // The coarsest printed unit of the axes along which its corners differ.
   double resolution = 0;
 };
@@ -89,18 +94,25 @@ struct fold_frame {
   // rounding of the model moved by -centre may move any of its coordinates.
   std::array<float, 3> centre{};
   double centred_reach = 0;
+  // The block's hand: 1 where its cells vote right-handed, -1 where they
+  // vote left-handed, 0 where the vote ties (each cell then of the sign of
+  // its own largest corner Jacobian).
+  double handedness = 0;
 };
 
 // A corner Jacobian is the determinant of the cell's edges from that
 // corner along i, j and k, each taken from its low to its high end; the
-// cell's sign is that of its largest corner Jacobian in size. The cell is
+// cell's sign is its block's hand (frame.handedness), or where that is 0
+// the sign of its largest corner Jacobian in size. The cell is
 // folded where some corner whose Jacobian is of the cell's sign by more
 // than the nodes' rounding may reach (each coordinate moved by up to
 // frame.held_reach along its axis: its sign is the mesh's, not the last
 // bit's) has a Jacobian clearly of the other sign in the values the file
 // prints (printed, as written_coordinate gives them). Nothing is folded
 // where the corners have no Jacobian, where a corner is of the other sign
-// beyond that rounding already (the mesh folds it, not the file), or for
+// beyond that rounding already (the mesh folds it, not the file: a cell
+// the mesh has wholly inside out among cells of the other hand, which no
+// move of the model mends), or for
 // a significant_digits of 0 or less (a binary file of the 32-bit values).
 // The model moved by -frame.centre holds each coordinate as the 32-bit
 // real nearest to it less the centre; judge_centred false says that its

@@ -118,6 +118,30 @@ model_words flat_corner_near_origin() {
   return m;
 }
 
+// corner_by_its_neighbours_plane's cube mirrored in x, its i edges running
+// back by 40: after a row of `ahead` right-handed cubes of side 40 from
+// `at` on, it runs from the last of them back over it (alone, from `at` to
+// x - 40). Every corner of it is left-handed, and at 1e6 the seven digits
+// turn its pulled-in corner.
+model_words mirrored_pulled_cube(const vec3& at, int ahead) {
+  const int ni = ahead + 2;
+  model_words m;
+  m.blocks.push_back({1, ni, 1, 2, 1, 2});
+  for (int k = 0; k < 2; ++k)
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < ni; ++i) {
+        const int step = i <= ahead ? i : ahead - 1;  // the last vertex back by one cube
+        const bool pulled = i == ni - 1 && j == 1 && k == 1;
+        const vec3 p{at[0] + (pulled ? 40.0 * ahead - 26.5 : 40.0 * step), at[1] + (pulled ? 26.5 : 40.0 * j),
+                     at[2] + (pulled ? 27.4375 : 40.0 * k)};
+        m.x.push_back(std::bit_cast<int32_t>(static_cast<float>(p[0])));
+        m.y.push_back(std::bit_cast<int32_t>(static_cast<float>(p[1])));
+        m.z.push_back(std::bit_cast<int32_t>(static_cast<float>(p[2])));
+        m.merged.push_back(static_cast<int32_t>(m.merged.size()) + 1);
+      }
+  return m;
+}
+
 // The models one after another, each vertex its own node.
 model_words joined(std::initializer_list<model_words> models) {
   model_words m;
@@ -294,6 +318,59 @@ TEST(GridCoordinateResolution, ACellTheNodesFoldAlreadyIsNotTheFilesDoing) {
   for (std::size_t v : {8u, 12u}) m.z[v] = std::bit_cast<int32_t>(999999.0f);
   const unresolved_extents found = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits);
   EXPECT_EQ(found.folded_cells.count, 0);
+}
+
+TEST(GridCoordinateResolution, JudgesEachCellAgainstItsBlocksHand) {
+  // The digits fold a cell of its block's hand; a cell the mesh has wholly
+  // inside out among right-handed cells stays the mesh's, however the digits
+  // turn its corners, and no move of the model mends it.
+  const vec3 far{1e6, 1e6, 1e6};
+  const fold_case cases[] = {
+      {"the mirrored cube alone: a left-handed block, whose fold the digits make", mirrored_pulled_cube({1e6 + 40, 1e6, 1e6}, 0),
+       cfx4_vertex_digits, 0, 1},
+      {"the mirrored cube after two right-handed ones: inside out in the mesh", mirrored_pulled_cube(far, 2),
+       cfx4_vertex_digits, 0, 0},
+      {"the cube pulled in as corner_by_its_neighbours_plane, its block right-handed",
+       corner_by_its_neighbours_plane(far), cfx4_vertex_digits, 0, 1},
+  };
+  for (const fold_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
+    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
+  }
+}
+
+TEST(GridCoordinateResolution, MovingMendsTheFoldsItCounts) {
+  // Between a block at -1.1e6 and a pulled-in cube at 1.1e6, a pulled-in
+  // cube at x = 0: moved so that the centre of its box is the origin, the
+  // model keeps the first at 1.1e6 in x, whose unit still turns its corner,
+  // and the second near the origin, whose digits hold it.
+  const model_words some = joined({cube_of_100({-1.1e6 - 100, 1e6, 1e6}), corner_by_its_neighbours_plane({1.1e6, 1e6, 1e6}),
+                                   corner_by_its_neighbours_plane({0, 1e6, 1e6})});
+  const unresolved_count found = find_unresolved_extents(some.blocks, some.nodes(), cfx4_vertex_digits).folded_cells;
+  EXPECT_EQ(found.count, 2);
+  EXPECT_TRUE(found.moving_helps);
+  EXPECT_EQ(found.mended, 1);
+  EXPECT_EQ(found.block, 1);  // the one the move leaves folded
+  // The pulled-in cube alone, its first corner put on the plane of its
+  // three neighbours: that corner's Jacobian is 0, its sign the last bit's,
+  // so a model moved or built elsewhere may turn it, and the move cannot be
+  // said to mend the cell.
+  model_words flat = corner_by_its_neighbours_plane({1e6, 1e6, 1e6});
+  flat.x[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13.5));
+  flat.y[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13.5));
+  flat.z[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13));
+  const unresolved_count unsettled = find_unresolved_extents(flat.blocks, flat.nodes(), cfx4_vertex_digits).folded_cells;
+  EXPECT_EQ(unsettled.count, 1);
+  EXPECT_FALSE(unsettled.moving_helps);
+  EXPECT_EQ(unsettled.mended, 0);
+  // The model already centred: the move mends nothing.
+  const model_words centred = joined({cube_of_100({-1e6 - 40, -1e6 - 40, -1e6 - 40}), corner_by_its_neighbours_plane({1e6, 1e6, 1e6})});
+  const unresolved_count kept = find_unresolved_extents(centred.blocks, centred.nodes(), cfx4_vertex_digits).folded_cells;
+  EXPECT_EQ(kept.count, 1);
+  EXPECT_FALSE(kept.moving_helps);
+  EXPECT_EQ(kept.mended, 0);
 }
 
 TEST(GridCoordinateResolution, JudgesFoldsInTheCoordinatesTheFileWritesOfMergedNodes) {
@@ -602,11 +679,17 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
        "   the file holds their thickness to less than a tenth: move model near origin\n"},
       {"thin cells far off, and folded ones among them",
        {.thin_cells = {.count = 39, .resolution = 1.0, .shortest = 4.9, .moving_helps = true},
-        .folded_cells = {.count = 4, .resolution = 1.0, .shortest = 8.2, .moving_helps = true}},
+        .folded_cells = {.count = 4, .resolution = 1.0, .shortest = 8.2, .moving_helps = true, .mended = 4}},
        " warning - 39 cells thinner than 10 x resolution 1.0E+00: thinnest 4.9E+00\n"
        "   the file holds their thickness to less than a tenth: move model near origin\n"
        " warning - 4 cells folded by the file's digits: thinnest 8.2E+00\n"
        "   so far from the origin the file folds them: move model near origin\n"},
+      {"folded cells of which moving mends some: the count it mends, and the thinnest it leaves",
+       {.folded_cells = {.count = 4, .resolution = 1.0, .shortest = 2.4, .block = 0, .vertex = {20, 30, 0},
+                         .moving_helps = true, .mended = 2}},
+       " warning - 4 cells folded by the file's digits: thinnest 2.4E+00\n"
+       "   so far from the origin the file folds 2 of them: move model near origin\n"
+       "   a corner turned inside out at cell 21 31 1 of super block 1 of part 1\n"},
       {"one folded cell where moving cannot help",
        {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"

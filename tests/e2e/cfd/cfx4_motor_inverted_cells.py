@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Cells the mesh has inside out are not told as folded by the file's digits.
+
+OCCT's motor.stl in one block of 32 x 32 x 32 cells, its six faces fitted
+to the part and its inside interpolated, written under cfx4: some cells of
+the right-handed block are left-handed in the mesh itself, and the file's
+seven digits turn one corner of some of them back. Moving the model mends
+none of them, so write must not count them as "folded by the file's digits"
+nor say "move model near origin". Read back from the grid file here, the
+block is right-handed and some left-handed cell has a corner the other way
+(the case still holds such a cell).
+
+    cfx4_motor_inverted_cells.py HEXFORGE MOTOR_STL
+
+Exits 77 (a skipped test) when the STL file is missing, unless CI=true.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+FACES = ["1 1 1 1 2 2", "2 1 1 2 2 2", "1 1 1 2 1 2", "1 2 1 2 2 2", "1 1 1 2 2 1", "1 1 2 2 2 2"]
+JOB = "\n".join(["cfx4", "sd 1 stl motor.stl ;", "block 1 33 ; 1 33 ; 1 33 ;", "-159.5 50.5 ;", "-107.5 102.5 ;",
+                 "-84.55 125.45 ;"] + ["sf %s sd 1" % f for f in FACES] +
+                ["tf 1 1 1 2 2 2", "endpart", "merge", "write", ""])
+
+
+def read_geo(path):
+    """The one block's vertex counts and vertices (i fastest) of a CFX4 grid
+    file."""
+    lines = open(path).read().splitlines()
+    at = next(n for n, l in enumerate(lines) if l.startswith("/* BLOCK NAMES"))
+    ni, nj, nk = (int(v) + 1 for v in lines[at + 1].split()[1:4])
+    at = next(n for n, l in enumerate(lines) if l.startswith("/* VERTEX"))
+    points = [tuple(float(v) for v in lines[at + 1 + m].split()) for m in range(ni * nj * nk)]
+    return (ni, nj, nk), points
+
+
+def jacobians(corner):
+    """The determinant of the edges along i, j and k from each corner (corner
+    m one along i where m & 1, j where m & 2, k where m & 4)."""
+    out = []
+    for m in range(8):
+        e = []
+        for d in range(3):
+            hi, lo = corner[m | 1 << d], corner[m & ~(1 << d)]
+            e.append((hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]))
+        a, b, c = e
+        out.append(a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
+                   a[2] * (b[0] * c[1] - b[1] * c[0]))
+    return out
+
+
+def main():
+    hexforge, stl = sys.argv[1], sys.argv[2]
+    if not os.path.isfile(stl):
+        print(stl + " is missing", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") == "true" else 77)
+    work = tempfile.mkdtemp()
+    try:
+        shutil.copy(stl, os.path.join(work, "motor.stl"))
+        with open(os.path.join(work, "motor.hf"), "w") as f:
+            f.write(JOB)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "HEXFORGE_STORE")}
+        env["HOME"] = work
+        run = subprocess.run([hexforge, "-nogui", "i=motor.hf", "o=motor.geo"], cwd=work, env=env,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=300)
+        if run.returncode != 0:
+            sys.exit("the job failed:\n" + run.stdout + run.stderr)
+        failures = []
+        out = run.stdout.splitlines()
+        for l in out:
+            if "folded by the file's digits" in l or "move model near origin" in l:
+                failures.append("told: " + l)
+        (ni, nj, nk), points = read_geo(os.path.join(work, "motor.geo"))
+        right = left = 0
+        turned_back = []
+        for k in range(nk - 1):
+            for j in range(nj - 1):
+                for i in range(ni - 1):
+                    corner = [points[(i + (m & 1)) + ni * ((j + (m >> 1 & 1)) + nj * (k + (m >> 2 & 1)))]
+                              for m in range(8)]
+                    js = jacobians(corner)
+                    negative = sum(1 for v in js if v < 0)
+                    if negative == 0:
+                        right += 1
+                    elif negative == 8:
+                        left += 1
+                    elif negative >= 7:
+                        turned_back.append((i + 1, j + 1, k + 1))
+        if not right > left:
+            failures.append("the block is not right-handed: %d cells right-handed, %d left-handed" % (right, left))
+        if not turned_back:
+            failures.append("no left-handed cell with a corner turned back: the case no longer holds one")
+        for f in failures:
+            print("FAIL: " + f, file=sys.stderr)
+        sys.exit(1 if failures else 0)
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
