@@ -361,7 +361,7 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
       const std::string where = vertex_text(bad) + bad.field + ",";
       const std::string why = run::names_not_finite_number(bad.field)
                                   ? "which is not a finite number"
-                                  : "which must be below 3.40282E+38 in magnitude";
+                                  : "which must " + std::string(run::real_limit{}.bound) + " in magnitude";
       const std::string format = " error - illegal format in STL file - line " + run::format_integer(line, 8);
       if (where.size() + 1 + why.size() <= static_cast<std::size_t>(run::message_columns)) {
         refuse_stl_file(ctx, call, format, name, {where + " " + why});

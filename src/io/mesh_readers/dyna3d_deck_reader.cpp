@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -145,6 +146,43 @@ constexpr int32_t counted_card_set = 11;
 constexpr int32_t tabulated_material_type = 23;
 constexpr int32_t max_told_spread_fields = 10;
 
+// The counts of control card 1: the word each is stored in, its columns and
+// what it counts.
+struct counted_field {
+  int word;
+  std::size_t first_column;
+  int width;
+  std::string_view singular, plural;
+};
+constexpr counted_field control_counts[] = {
+    {2, 1, 5, "material", "materials"},
+    {3, 6, 10, "node", "nodes"},
+    {4, 16, 10, "eight-node element", "eight-node elements"},
+    {5, 26, 10, "beam", "beams"},
+    {6, 36, 10, "shell", "shells"},
+    {7, 46, 10, "eight-node element of the second group", "eight-node elements of the second group"},
+};
+
+// "1 node", "8 nodes": a count and what it counts.
+std::string counted(int64_t n, std::string_view singular, std::string_view plural) {
+  return std::to_string(n) + " " + std::string(n == 1 ? singular : plural);
+}
+
+// A count field that does not decode only because its number is beyond 32
+// bits: an optional sign and digits. Its value, else nullopt.
+std::optional<int64_t> count_beyond_32_bits(std::string_view card, const counted_field& f) {
+  const std::string text = packed_field_text(card, f.first_column, f.width);
+  int32_t fits = 0;
+  if (text.empty() || decode_integer_field(text, fits)) return std::nullopt;
+  const std::size_t digits = text.front() == '-' || text.front() == '+' ? 1 : 0;
+  if (digits == text.size() || text.size() - digits > 18 ||
+      text.find_first_not_of("0123456789", digits) != std::string::npos) {
+    return std::nullopt;
+  }
+  const int64_t magnitude = std::stoll(text.substr(digits));
+  return text.front() == '-' ? -magnitude : magnitude;
+}
+
 // The constraint flags a code sets (x, y, z); a code outside 0 to 7 keeps them.
 constexpr std::array<std::array<int32_t, 3>, 8> constraint_code_flags{{
     {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1},
@@ -248,6 +286,22 @@ class deck_reader {
   bool shells();
   void tell_cards_left();
   void tell_nothing_made();
+  void write_reason(std::string_view reason);
+  // Control card 1 read, but a count beyond 32 bits kept it from decoding:
+  // the refusal tells the count.
+  void tell_count_beyond_32_bits() {
+    for (const counted_field& f : control_counts) {
+      if (const std::optional<int64_t> n = count_beyond_32_bits(card_, f)) {
+        fault_reason_ = "           it counts " + counted(*n, f.singular, f.plural) + ": more than " +
+                        std::to_string(std::numeric_limits<int32_t>::max()) + ", the most a count can be";
+        return;
+      }
+    }
+  }
+  // Where the deck's end leaves the read, said with the count it cuts short.
+  void ends_where(int card, int64_t n, std::string_view singular, std::string_view plural) {
+    ends_where_ = "where control card " + std::to_string(card) + " counts " + counted(n, singular, plural);
+  }
 
   run::run_context& rc_;
   deck_cards cards_;
@@ -260,12 +314,14 @@ class deck_reader {
   int status_ = run::io_ok;
   int32_t fault_card_ = 0;   // 0: the card read last
   std::string fault_reason_;  // told under the refusal; empty: none
+  std::string ends_where_;    // what the cards read then belong to, told when the deck ends there
   int32_t counts_card_ = 0;  // control card 1
   bool large_ = false;
   int32_t card_set_ = 0;  // of the last material whose type chose one
 };
 
 bool deck_reader::control_cards() {
+  ends_where_ = "before its title card";
   if (!need()) return false;
   large_ = card_.compare(title_flag_column, 5, "large") == 0;
   deck_.control[0] = large_ ? 1 : 0;
@@ -286,14 +342,21 @@ bool deck_reader::control_cards() {
       {81, "4I5 G10 3I5"},
   };
   for (const control_card& c : control_layouts) {
-    if (!need(c.layout)) return false;
+    ends_where_ = "among the control cards";
+    if (!need(c.layout)) {
+      if (c.first_word == 2 && status_ == dyna3d_card_refused) tell_count_beyond_32_bits();
+      return false;
+    }
     store_words(c.first_word);
     if (c.first_word == 2) {
       counts_card_ = cards_.line();
       // Materials, nodes, bricks, beams, shells and second bricks: a count
       // below 0 is no count, and would leave the cards it counts unread.
-      for (int n = 2; n <= 7; ++n) {
-        if (word(n) < 0) return refuse_at(counts_card_);
+      for (const counted_field& f : control_counts) {
+        if (word(f.word) < 0) {
+          return refuse_at(counts_card_, "           it counts " + counted(word(f.word), f.singular, f.plural) +
+                                             ": a count cannot be below 0");
+        }
       }
     }
   }
@@ -360,9 +423,11 @@ bool deck_reader::material() {
 }
 
 bool deck_reader::groups() {
+  ends_where(7, count(72), "curve group", "curve groups");
   for (int32_t g = 0; g < count(72); ++g) {
     if (!need("I5 G10") || !skip(std::max(fields_[0].integer, 0), "3G10")) return false;
   }
+  ends_where(7, count(74), "list group", "list groups");
   for (int32_t g = 0; g < count(74); ++g) {
     if (!need("2I5") || !skip(std::max(fields_[0].integer, 0), "2G10 I5")) return false;
   }
@@ -374,16 +439,17 @@ bool deck_reader::nodes() {
   // The nodes are staged as the part's node arrays would hold them, and
   // their numbers must stay 32-bit in the model. Nothing is claimed for a
   // count before its cards are read.
-  const std::string counted = "           it counts " + std::to_string(n) + " nodes: ";
+  const std::string told = "           it counts " + counted(n, "node", "nodes") + ": ";
   if (!rc_.ws.has_room_for(int64_t{words_per_staged_node} * n)) {
-    return refuse_at(counts_card_, counted + "more than the work space holds");
+    return refuse_at(counts_card_, told + "more than the work space holds");
   }
   if (int64_t{rc_.counts.node_count} + n > std::numeric_limits<int32_t>::max()) {
-    return refuse_at(counts_card_, counted + "more than node numbers reach after the " +
+    return refuse_at(counts_card_, told + "more than node numbers reach after the " +
                                        std::to_string(rc_.counts.node_count) + " of the model");
   }
   const bool short_form = !large_ && (deck_.number_form.compare(0, 3, "e10") == 0 ||
                                       deck_.number_form.compare(0, 3, "E10") == 0);
+  ends_where(1, n, "node", "nodes");
   const std::string_view layout = large_       ? "I8 I5 G20 G20 G20 I5"
                                   : short_form ? "I5 I5 G10 G10 G10 I5 I5"
                                                : "I5 I5 G20 G20 G20 I5 I5";
@@ -421,6 +487,7 @@ bool deck_reader::bricks(int32_t n, std::vector<dyna3d_deck::brick>& out) {
 bool deck_reader::beams() {
   const std::string_view layout = large_ ? "I8 I5 3I8" : "I5 I5 I5 3I5";
   const std::size_t first = large_ ? 2 : 3;
+  ends_where(1, count(5), "beam", "beams");
   for (int32_t e = 0; e < count(5); ++e) {
     if (!need(layout)) return false;
     dyna3d_deck::beam b;
@@ -437,6 +504,7 @@ bool deck_reader::beams() {
 
 bool deck_reader::shells() {
   const std::size_t first_node = large_ ? 2 : 3;
+  ends_where(1, count(6), "shell", "shells");
   for (int32_t e = 0; e < count(6); ++e) {
     if (!need(large_ ? "I8 I5 4I8" : "I5 I5 I5 4I5 4G10 G5")) return false;
     dyna3d_deck::shell s;
@@ -452,6 +520,26 @@ bool deck_reader::shells() {
     deck_.shells.push_back(s);
   }
   return true;
+}
+
+// A reason told under the refusal (indented by 11 blanks): on as many lines
+// as it needs to stay within the message's columns, broken between words.
+void deck_reader::write_reason(std::string_view reason) {
+  const std::string indent(11, ' ');
+  reason.remove_prefix(std::min(reason.find_first_not_of(' '), reason.size()));
+  std::string line = indent;
+  while (!reason.empty()) {
+    const std::size_t end = std::min(reason.find(' '), reason.size());
+    const std::string_view word = reason.substr(0, end);
+    if (line.size() > indent.size() && line.size() + 1 + word.size() > static_cast<std::size_t>(run::message_columns)) {
+      run::write_message(rc_.io, line);
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += ' ';
+    line += word;
+    reason.remove_prefix(std::min(end + 1, reason.size()));
+  }
+  run::write_message(rc_.io, line);
 }
 
 // The cards after the last element group are not read: their count and the
@@ -487,11 +575,16 @@ void deck_reader::tell_nothing_made() {
 
 int deck_reader::read() {
   const bool whole = control_cards() && [&] {
+    ends_where(1, count(2), "material", "materials");
     for (int32_t m = 0; m < count(2); ++m) {
       if (!material()) return false;
     }
     return true;
-  }() && groups() && nodes() && bricks(count(4), deck_.first_bricks) && beams() && shells() &&
+  }() && groups() && nodes() && (ends_where(1, count(4), "eight-node element", "eight-node elements"), true) &&
+                     bricks(count(4), deck_.first_bricks) && beams() && shells() &&
+                     (ends_where(1, count(7), "eight-node element of the second group",
+                                 "eight-node elements of the second group"),
+                      true) &&
                      bricks(count(7), deck_.second_bricks);
   if (spread_count_ > max_told_spread_fields) {
     run::write_message(rc_.io, " warning - DYNA3D fields with blanks between digits:" +
@@ -504,7 +597,12 @@ int deck_reader::read() {
   }
   const int32_t card = fault_card_ != 0 ? fault_card_ : cards_.line();
   run::write_message(rc_.io, " error - cannot read DYNA3D deck at card " + run::format_integer(card, 8));
-  if (!fault_reason_.empty()) run::write_message(rc_.io, fault_reason_);
+  // A count that fits but whose cards are not all there: the deck ends
+  // among them, which the card alone does not show.
+  if (fault_reason_.empty() && status_ == run::io_end_of_file && !ends_where_.empty()) {
+    fault_reason_ = "           the deck ends at card " + std::to_string(card) + " " + ends_where_;
+  }
+  if (!fault_reason_.empty()) write_reason(fault_reason_);
   run::report_input_error(rc_.io);
   return status_ == run::io_ok ? dyna3d_card_refused : status_;
 }

@@ -85,8 +85,12 @@ struct dyna3d_deck {
 
 // Reads and checks the whole deck from its title card into deck. 0, or the
 // refusal: " error - cannot read DYNA3D deck at card " with the file line
-// of the card (comment cards counted) written with report_input_error.
-// Materials are checked with the offset given.
+// of the card (comment cards counted) written with report_input_error, and
+// under it the reason where the card alone does not show it: a count of
+// control card 1 below 0, beyond 32 bits or beyond the work space ("it
+// counts -1 beams: a count cannot be below 0"), or the end of the deck
+// among the cards a count asks for ("the deck ends at card 25 where control
+// card 1 counts 8 nodes"). Materials are checked with the offset given.
 [[nodiscard]] int read_dyna3d_deck(run::run_context& rc, run::line_source& in, int32_t material_offset,
                                    dyna3d_deck& deck);
 

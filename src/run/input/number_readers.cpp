@@ -40,10 +40,10 @@ void report_real_failure(command_io& io, std::string_view item, real_reading rea
     if (names_not_finite_number(item)) {
         report_not_finite_number(io, item);
     } else if (reading == real_reading::beyond_range) {
-        write_message(io, beyond_range_message(limit, item));
+        write_message_in_lines(io, beyond_range_message(limit, item));
         report_input_error(io);
     } else if (reading == real_reading::underflows) {
-        write_message(io, below_range_message(limit, item));
+        write_message_in_lines(io, below_range_message(limit, item));
         report_input_error(io);
     } else {
         report_decode_failure(io, decode_real);
@@ -67,6 +67,22 @@ void undefined_parameter(command_io& io, std::string_view name, float& real, int
 
 }  // namespace
 
+void write_message_in_lines(command_io& io, std::string_view text) {
+    constexpr std::string_view indent = "   ";
+    std::string_view rest = text;
+    bool first = true;
+    for (;;) {
+        const std::size_t room = static_cast<std::size_t>(message_columns) - (first ? 0 : indent.size());
+        if (rest.size() <= room) break;
+        const std::size_t blank = rest.substr(0, room + 1).find_last_of(' ');
+        if (blank == std::string_view::npos || blank == 0) break;  // no blank to break at: cut as any line
+        write_message(io, first ? std::string(rest.substr(0, blank)) : std::string(indent) + std::string(rest.substr(0, blank)));
+        rest.remove_prefix(blank + 1);
+        first = false;
+    }
+    write_message(io, first ? std::string(rest) : std::string(indent) + std::string(rest));
+}
+
 std::string beyond_limit_message(const real_limit& limit, double value) {
     char text[24];
     std::snprintf(text, sizeof text, "%.5E", value);
@@ -74,13 +90,13 @@ std::string beyond_limit_message(const real_limit& limit, double value) {
 }
 
 std::string beyond_range_message(const real_limit& limit, std::string_view shown) {
-    return " error - " + std::string(limit.quantity) + " " + std::string(shown) + " must be below " +
-           std::string(limit.limit) + " in magnitude";
+    return " error - " + std::string(limit.quantity) + " " + std::string(shown) + " must " +
+           std::string(limit.bound) + " in magnitude";
 }
 
 std::string below_range_message(const real_limit& limit, std::string_view shown) {
-    return " error - " + std::string(limit.quantity) + " " + std::string(shown) + " must be 0 or at least " +
-           std::string(smallest_real_text) + " in magnitude";
+    return " error - " + std::string(limit.quantity) + " " + std::string(shown) + " must " +
+           std::string(below_range_bound) + " in magnitude";
 }
 
 void report_not_finite_number(command_io& io, std::string_view item) {

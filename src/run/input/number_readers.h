@@ -30,21 +30,33 @@ inline constexpr int expression_status_evaluation_failed = 9;
 // integer is 0.
 inline constexpr float integer_read_limit = 100'000'000.0f;
 
-// The quantity a real read stands for and the limit told for a literal
-// beyond the 32-bit range: a quantity whose own range is narrower (a
-// coordinate) names it, so that 1e39 is told the limit that 1e30 is told.
+// The quantity a real read stands for and the bound told for a literal
+// beyond the 32-bit range, as it ends " must " + bound + " in magnitude": a
+// quantity whose own range is narrower (a coordinate) names it, so that 1e39
+// is told the bound that 1e30 is told.
+//
+// A literal is read as the nearest 32-bit real, so the 32-bit bound is told
+// of that real: every finite one is at most the largest, 3.40282347E+38, and
+// 3.4028235E+38 (which reads as it) is above that, while a literal beyond
+// the range reads as no finite real at all. The bound is thus true of every
+// literal, 3.4028235e38 (kept) and 3.4028236e38 (refused) alike, as a
+// rounded limit ("below 3.40282E+38") is not.
 struct real_limit {
     std::string_view quantity = "number";
-    std::string_view limit = "3.40282E+38";  // the largest finite 32-bit real
+    std::string_view bound = "round to 3.4028235E+38 or less";
 };
 
 // From 3.16e18 up a coordinate marks a point as undefined: no coordinate,
 // typed or transformed, may reach it.
-inline constexpr real_limit coordinate_limit{.quantity = "coordinate", .limit = "3.16E+18"};
+inline constexpr real_limit coordinate_limit{.quantity = "coordinate", .bound = "be below 3.16E+18"};
 
-// The smallest magnitude told for a value that is not 0 but reads as 0:
-// the smallest 32-bit real, a subnormal, which the records hold as any other.
-inline constexpr std::string_view smallest_real_text = "1.40130E-45";
+// The bound told for a value that is not 0 but reads as 0, of the 32-bit
+// real it reads as: the smallest above 0 is the subnormal 1.40129846E-45
+// (which the records hold as any other), and 1.4E-45 reads as it and is
+// below it. A literal is kept when it rounds to that real (1e-45, 8e-46),
+// refused when it rounds to 0 (7e-46, 1e-50): the bound holds for both, as
+// a rounded limit ("at least 1.40130E-45", where 1e-45 is kept) does not.
+inline constexpr std::string_view below_range_bound = "be 0 or round to 1.4E-45 or more";
 
 // " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude": a
 // value beyond the limit, as the value of a real it may not be.
@@ -52,9 +64,13 @@ inline constexpr std::string_view smallest_real_text = "1.40130E-45";
 
 // The refusals of a literal out of the range of its real, shown as typed:
 // " error - coordinate 1e39 must be below 3.16E+18 in magnitude" beyond the
-// limit, " error - coordinate 1e-50 must be 0 or at least 1.40130E-45 in
+// limit, " error - coordinate 1e-50 must be 0 or round to 1.4E-45 or more in
 // magnitude" where a value that is not 0 would read as 0.
 [[nodiscard]] std::string beyond_range_message(const real_limit& limit, std::string_view shown);
+// Writes a message longer than a message line on as many lines as it needs,
+// broken between words, the later lines indented by 3 blanks, so that no
+// word of it is cut (a long literal with the bound after it).
+void write_message_in_lines(command_io& io, std::string_view text);
 [[nodiscard]] std::string below_range_message(const real_limit& limit, std::string_view shown);
 
 // All return 0 on success, 1 when cancelled or an error was reported.
@@ -72,7 +88,7 @@ void report_not_finite_number(command_io& io, std::string_view item);
 // word: 8 characters (kind 1). A real item is read by its value (100e-40
 // is 1e-38, a subnormal, kept). One that does not read is told as not
 // finite (inf, nan), as beyond the 32-bit range with the quantity and limit
-// of `limit` (" error - number 1e39 must be below 3.40282E+38 in
+// of `limit` (" error - number 1e39 must round to 3.4028235E+38 or less in
 // magnitude"), as reading as 0 though it is not 0 (below_range_message), or
 // else as " error - expecting a floating point number".
 [[nodiscard]] int decode_number(command_io& io, std::string_view prompt, std::string& word,

@@ -46,8 +46,8 @@ enum class tolerance_read_status : int {
 //
 // Reads a tolerance of the merge by its value, as every real is read: one
 // that is not 0 but would read as 0, which joins no nodes, is refused as an
-// input error, typed (" error - tolerance 1e-50 must be 0 or at least
-// 1.40130E-45 in magnitude"), as a parameter's value when it is defined, or
+// input error, typed (" error - tolerance 1e-50 must be 0 or round to
+// 1.4E-45 or more in magnitude"), as a parameter's value when it is defined, or
 // as a bracketed expression's result (" error - in expression, result out
 // of range of a real"). The tolerance is stored only when read.
 [[nodiscard]] tolerance_read_status read_tolerance(command_io& io, std::string_view prompt, float& tolerance);

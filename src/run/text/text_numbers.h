@@ -75,16 +75,17 @@ struct number_value {
 
 // Whether text (up to its first blank) has the form of a number, as
 // classify_number_text reads it but with an exponent of any size, whose
-// value lies beyond the largest finite 32-bit real (3.40282E+38): 1e39,
-// 1e308, 5e38.
+// value rounds to no finite 32-bit real (it lies at or beyond half a step
+// above the largest, 3.40282347E+38): 1e39, 1e308, 5e38, 3.4028236e38, but
+// not 3.4028235e38.
 [[nodiscard]] bool is_real_beyond_range(std::string_view text);
 
 // How a typed real reads by its value.
 enum class real_reading : int {
     read,          // the nearest 32-bit real, subnormals included
     not_a_number,  // not of number form, or no digit before the exponent
-    beyond_range,  // beyond the largest finite 32-bit real (3.40282E+38)
-    underflows,    // not 0, but nearer to 0 than to the smallest subnormal (1.40130E-45)
+    beyond_range,  // rounds to no finite 32-bit real (3.4028236e38, not 3.4028235e38)
+    underflows,    // not 0, but rounds to 0: at most half the smallest subnormal (7e-46, not 8e-46)
 };
 
 // Reads text (up to its first blank) by its value rather than by its

@@ -402,7 +402,8 @@ TEST_F(Dyna3dReader, TakesTheMaterialOffsetFromTheMaterialsDefined) {
 struct deck_refusal_case {
   const char* name;
   std::string (*text)();
-  int card;  // the file line named
+  int card;            // the file line named
+  const char* reason;  // the line told under the refusal; nullptr: none
 };
 std::string first_lines(const std::string& text, int n) {
   std::size_t at = 0;
@@ -421,13 +422,31 @@ std::string with_negative_count() {
   d.*count = -1;
   return d.text();
 }
+// The one-brick deck with the count of control card 1 in columns first to
+// first + 9 written as text (a number beyond 32 bits).
+std::string with_count_field(std::size_t first, std::string_view text) {
+  std::string s = one_brick_deck().text();
+  const std::size_t card = s.find('\n', s.find('\n') + 1) + 1;  // line 3
+  s.replace(card + first - 1, 10, std::string(10 - text.size(), ' ') + std::string(text));
+  return s;
+}
+// The one-brick deck with one more card counted than it holds.
+template <int deck_text::*count>
+std::string with_count_past_the_cards() {
+  deck_text d = one_brick_deck();
+  d.*count += 1;
+  return d.text();
+}
 const deck_refusal_case deck_refusal_cases[] = {
     // Lines: 1 comment, 2 title, 3-10 control cards, 11-14 nodes, 15 comment, 16-19 nodes, 20 brick.
-    {"end of the file among the nodes", [] { return first_lines(one_brick_deck().text(), 12); }, 13},
-    {"a letter in a number field", [] { return with_elements(ints(5, {1, 1, 0, 1, 2, 3, 4, 5, 6, 7}) + "    x\n"); }, 20},
-    {"an element node 0", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 0})); }, 20},
-    {"an element node past the deck's", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 9})); }, 20},
-    {"a material 0", [] { return with_elements(brick_card(0, {1, 2, 3, 4, 5, 6, 7, 8})); }, 20},
+    {"end of the file among the nodes", [] { return first_lines(one_brick_deck().text(), 12); }, 13,
+     "           the deck ends at card 13 where control card 1 counts 8 nodes"},
+    {"a letter in a number field", [] { return with_elements(ints(5, {1, 1, 0, 1, 2, 3, 4, 5, 6, 7}) + "    x\n"); }, 20,
+     nullptr},
+    {"an element node 0", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 0})); }, 20, nullptr},
+    {"an element node past the deck's", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 9})); }, 20,
+     nullptr},
+    {"a material 0", [] { return with_elements(brick_card(0, {1, 2, 3, 4, 5, 6, 7, 8})); }, 20, nullptr},
     {"card set 10",
      [] {
        deck_text d = one_brick_deck();
@@ -435,7 +454,7 @@ const deck_refusal_case deck_refusal_cases[] = {
        d.material_cards = material_card(1, 10) + std::string(7, '\n');
        return d.text();
      },
-     11},
+     11, nullptr},
     {"a card that is not blank at the end of set 7",
      [] {
        deck_text d = one_brick_deck();
@@ -443,7 +462,7 @@ const deck_refusal_case deck_refusal_cases[] = {
        d.material_cards = material_card(1, 7) + std::string(7 + 6, '\n') + "not blank\n";
        return d.text();
      },
-     25},
+     25, nullptr},
     // A count below 0 on control card 1 is refused there; read as none, it
     // would leave the cards it counts unread.
     {"a negative node count, no elements",
@@ -452,19 +471,71 @@ const deck_refusal_case deck_refusal_cases[] = {
        d.nodes = -1;
        return d.text();
      },
-     3},
-    {"a negative brick count", with_negative_count<&deck_text::bricks>, 3},
-    {"a negative beam count", with_negative_count<&deck_text::beams>, 3},
-    {"a negative shell count", with_negative_count<&deck_text::shells>, 3},
-    {"a negative second brick count", with_negative_count<&deck_text::second_bricks>, 3},
-    {"a negative material count", with_negative_count<&deck_text::materials>, 3},
+     3, "           it counts -1 nodes: a count cannot be below 0"},
+    {"a negative brick count", with_negative_count<&deck_text::bricks>, 3,
+     "           it counts -1 eight-node elements: a count cannot be below 0"},
+    {"a negative beam count", with_negative_count<&deck_text::beams>, 3,
+     "           it counts -1 beams: a count cannot be below 0"},
+    {"a negative shell count", with_negative_count<&deck_text::shells>, 3,
+     "           it counts -1 shells: a count cannot be below 0"},
+    {"a negative second brick count", with_negative_count<&deck_text::second_bricks>, 3,
+     "           it counts -1 eight-node elements of the second group: a count cannot\n"
+     "           be below 0"},
+    {"a negative material count", with_negative_count<&deck_text::materials>, 3,
+     "           it counts -1 materials: a count cannot be below 0"},
     {"a node count the work space cannot hold",
      [] {
        deck_text d = one_brick_deck();
        d.nodes = 2'000'000'000;
        return d.text();
      },
-     3},
+     3, "           it counts 2000000000 nodes: more than the work space holds"},
+    // Counts beyond 32 bits do not decode: the count is told, not just the card.
+    {"a node count of 2^31", [] { return with_count_field(6, "2147483648"); }, 3,
+     "           it counts 2147483648 nodes: more than 2147483647, the most a count\n"
+     "           can be"},
+    {"a brick count of ten digits", [] { return with_count_field(16, "9999999999"); }, 3,
+     "           it counts 9999999999 eight-node elements: more than 2147483647, the\n"
+     "           most a count can be"},
+    {"a shell count of 2^31", [] { return with_count_field(36, "2147483648"); }, 3,
+     "           it counts 2147483648 shells: more than 2147483647, the most a count\n"
+     "           can be"},
+    {"a second brick count of 2^32", [] { return with_count_field(46, "4294967296"); }, 3,
+     "           it counts 4294967296 eight-node elements of the second group: more\n"
+     "           than 2147483647, the most a count can be"},
+    // Counts that fit, whose cards are not all there: the deck ends among
+    // the cards they count.
+    {"a brick counted past the cards", with_count_past_the_cards<&deck_text::bricks>, 21,
+     "           the deck ends at card 21 where control card 1 counts 2 eight-node\n"
+     "           elements"},
+    {"a node counted past the cards", with_count_past_the_cards<&deck_text::nodes>, 21,
+     "           the deck ends at card 21 where control card 1 counts 1 eight-node\n"
+     "           element"},
+    {"a beam counted past the cards", with_count_past_the_cards<&deck_text::beams>, 21,
+     "           the deck ends at card 21 where control card 1 counts 1 beam"},
+    {"a shell counted past the cards", with_count_past_the_cards<&deck_text::shells>, 21,
+     "           the deck ends at card 21 where control card 1 counts 1 shell"},
+    {"a second brick counted past the cards", with_count_past_the_cards<&deck_text::second_bricks>, 21,
+     "           the deck ends at card 21 where control card 1 counts 1 eight-node\n"
+     "           element of the second group"},
+    {"the end among the cards of a material",
+     [] {
+       deck_text d;
+       d.materials = 1;
+       d.material_cards = material_card(1, 0) + "\n\n";
+       return d.text();
+     },
+     14, "           the deck ends at card 14 where control card 1 counts 1 material"},
+    {"the end among the cards of a curve group",
+     [] {
+       deck_text d = one_brick_deck();
+       d.curve_groups = 1;
+       return first_lines(d.text(), 11);
+     },
+     12, "           the deck ends at card 12 where control card 7 counts 1 curve group"},
+    {"the end among the control cards", [] { return first_lines(one_brick_deck().text(), 6); }, 7,
+     "           the deck ends at card 7 among the control cards"},
+    {"an empty deck", [] { return std::string(); }, 1, "           the deck ends at card 1 before its title card"},
 };
 
 // A node count on control card 1 that the work space cannot hold is told
@@ -494,9 +565,18 @@ TEST_F(Dyna3dReader, DropsADeckThatCannotBeReadWithNothingWritten) {
     open_beam_file(fresh);
     fresh.rc().counts.node_count = 3;
     EXPECT_NE(read_in(fresh, c.text()), dyna3d_read);
-    EXPECT_NE(output.find(" error - cannot read DYNA3D deck at card " + run::format_integer(c.card, 8)),
-              std::string::npos)
-        << output;
+    const std::string refusal = " error - cannot read DYNA3D deck at card " + run::format_integer(c.card, 8) + "\n";
+    const std::size_t at = output.find(refusal);
+    ASSERT_NE(at, std::string::npos) << output;
+    // The reason: the indented lines that follow, without their line ends.
+    std::string next;
+    for (std::size_t from = at + refusal.size(); output.compare(from, 11, std::string(11, ' ')) == 0;) {
+      const std::size_t end = output.find('\n', from);
+      if (!next.empty()) next += '\n';
+      next += output.substr(from, end - from);
+      from = end + 1;
+    }
+    EXPECT_EQ(next, c.reason ? c.reason : "") << output;
     EXPECT_EQ(fresh.rc().points.point_count, 0);
     EXPECT_TRUE(fresh.bricks().empty());
     EXPECT_EQ(fresh.rc().counts.node_count, 3);

@@ -121,7 +121,7 @@ TEST(ToleranceCommands, ToleranceThatReadsAsZeroKeepsTheLastMerge) {
   (void)run_command(m, "tp");
   const std::vector<int32_t> merged = m.merged_numbers();
   const std::string out = run_command(m, "tp", merge_command_result::taken);
-  EXPECT_NE(out.find(" error - tolerance 5e-46 must be 0 or at least 1.40130E-45 in magnitude\n"),
+  EXPECT_NE(out.find(" error - tolerance 5e-46 must be 0 or round to 1.4E-45 or more in magnitude\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("nodes were deleted"), std::string::npos) << out;

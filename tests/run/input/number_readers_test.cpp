@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "command_text_fixture.h"
 #include "run/input/input_line.h"
@@ -106,14 +109,19 @@ TEST(DecodeNumber, RefusesWhatDoesNotDecode) {
         {"[1+2]", decode_real, " error - in expression syntax\n"},  // no expression compiler wired
         // Numbers the reader cannot hold, and words for values that are not
         // numbers (the line is read folded to lower case).
-        {"1e39", decode_real, " error - number 1e39 must be below 3.40282E+38 in magnitude\n"},
-        {"-1.0D308", decode_real, " error - number -1.0d308 must be below 3.40282E+38 in magnitude\n"},
-        {"3.5e38", decode_real, " error - number 3.5e38 must be below 3.40282E+38 in magnitude\n"},
-        {"1e9999", decode_real, " error - number 1e9999 must be below 3.40282E+38 in magnitude\n"},
+        {"1e39", decode_real, " error - number 1e39 must round to 3.4028235E+38 or less in magnitude\n"},
+        {"-1.0D308", decode_real, " error - number -1.0d308 must round to 3.4028235E+38 or less in magnitude\n"},
+        {"3.5e38", decode_real, " error - number 3.5e38 must round to 3.4028235E+38 or less in magnitude\n"},
+        {"1e9999", decode_real, " error - number 1e9999 must round to 3.4028235E+38 or less in magnitude\n"},
         // Not 0, but nearer to 0 than the smallest 32-bit real: it would read as 0.
-        {"1e-50", decode_real, " error - number 1e-50 must be 0 or at least 1.40130E-45 in magnitude\n"},
-        {"-100e-48", decode_real, " error - number -100e-48 must be 0 or at least 1.40130E-45 in magnitude\n"},
-        {"7e-46", decode_real, " error - number 7e-46 must be 0 or at least 1.40130E-45 in magnitude\n"},
+        {"1e-50", decode_real, " error - number 1e-50 must be 0 or round to 1.4E-45 or more in magnitude\n"},
+        {"-100e-48", decode_real, " error - number -100e-48 must be 0 or round to 1.4E-45 or more in magnitude\n"},
+        {"7e-46", decode_real, " error - number 7e-46 must be 0 or round to 1.4E-45 or more in magnitude\n"},
+        // A long literal: the bound goes on on a line of its own, not cut.
+        {"1.00000000000000000e-50", decode_real,
+         " error - number 1.00000000000000000e-50 must be 0 or round to 1.4E-45 or more in\n   magnitude\n"},
+        {"-3.40282356779733662e+38", decode_real,
+         " error - number -3.40282356779733662e+38 must round to 3.4028235E+38 or less in\n   magnitude\n"},
         {"inf", decode_real, " error - inf is not a finite number\n"},
         {"-Infinity", decode_real, " error - -infinity is not a finite number\n"},
         {"NaN", decode_real, " error - nan is not a finite number\n"},
@@ -157,7 +165,7 @@ TEST(ReadNumber, ReadsARealByItsValueAndTellsItsQuantity) {
         std::string_view message;
     };
     const quantity_case refused[] = {
-        {"1e-50", " error - coordinate 1e-50 must be 0 or at least 1.40130E-45 in magnitude\n"},
+        {"1e-50", " error - coordinate 1e-50 must be 0 or round to 1.4E-45 or more in magnitude\n"},
         {"1e39", " error - coordinate 1e39 must be below 3.16E+18 in magnitude\n"},
     };
     for (const auto& c : refused) {
@@ -178,10 +186,53 @@ TEST(ReadNumber, ReadsARealByItsValueAndTellsItsQuantity) {
     int32_t integer = -1;
     int kind = 0;
     EXPECT_EQ(read_number_or_name(look.io, "", integer, real, text, kind), 1);
-    EXPECT_TRUE(out.text().starts_with(" error - number 1e-50 must be 0 or at least 1.40130E-45 in magnitude\n"));
+    EXPECT_TRUE(out.text().starts_with(" error - number 1e-50 must be 0 or round to 1.4E-45 or more in magnitude\n"));
     command_run held("100e-40 ;");
     EXPECT_EQ(read_number_or_name(held.io, "", integer, real, text, kind), 0);
     EXPECT_EQ(real, 1e-38f);
+}
+
+// The bound a refusal tells is true of every literal near it: a literal is
+// kept exactly when the 32-bit real it rounds to lies within the bounds
+// told, and the bounds as written are kept themselves.
+TEST(ReadNumber, TheBoundsToldHoldForTheLiteralsBesideThem) {
+    const auto told_bound = [](std::string_view text) {
+        command_run run(std::string(text) + " ;");
+        captured_output out;
+        float real = 0;
+        int32_t integer = 0;
+        EXPECT_EQ(read_number(run.io, " value:", real, integer), 1) << text;
+        // " error - number T must ... round to B or ... in magnitude"
+        const std::string said = out.text();
+        const std::size_t at = said.find("round to ");
+        EXPECT_NE(at, std::string::npos) << said;
+        return at == std::string::npos ? std::string() : said.substr(at + 9, said.find(' ', at + 9) - at - 9);
+    };
+    const std::string upper = told_bound("3.4028236e38");
+    const std::string lower = told_bound("7e-46");
+    EXPECT_EQ(upper, "3.4028235E+38");
+    EXPECT_EQ(lower, "1.4E-45");
+    const double most = std::strtod(upper.c_str(), nullptr), least = std::strtod(lower.c_str(), nullptr);
+    struct literal_case { std::string_view text; bool kept; };
+    const literal_case cases[] = {
+        {"3.4028235e38", true}, {"3.40282356e38", true}, {"-3.4028235e38", true}, {"3.4028236e38", false},
+        {"3.40282357e38", false}, {"1e-45", true}, {"8e-46", true}, {"7.0064924e-46", true},
+        {"-1.4e-45", true}, {"7.0064923e-46", false}, {"7e-46", false}, {"0", true},
+        {"3.4028235E+38", true}, {"1.4E-45", true},
+    };
+    for (const literal_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(std::string(c.text) + " ;");
+        captured_output out;
+        float real = 0;
+        int32_t integer = 0;
+        const bool kept = read_number(run.io, " value:", real, integer) == 0;
+        EXPECT_EQ(kept, c.kept) << out.text();
+        if (!kept) continue;
+        const double m = std::fabs(double{real});
+        EXPECT_LE(m, most);
+        EXPECT_TRUE(m == 0.0 || m >= least);
+    }
 }
 
 TEST(DecodeNumber, LooksAheadAndReadsShortWords) {

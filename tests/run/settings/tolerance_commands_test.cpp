@@ -129,7 +129,7 @@ TEST(MergeTolerance, ToleranceThatReadsAsZeroIsRefused) {
         const tolerance_read_status status = read_tolerance(r.io, " tolerance:", tolerance);
         const std::string text = out.text();
         const std::string refusal =
-            " error - tolerance " + std::string(c.typed) + " must be 0 or at least 1.40130E-45 in magnitude";
+            " error - tolerance " + std::string(c.typed) + " must be 0 or round to 1.4E-45 or more in magnitude";
         EXPECT_EQ(text.find(refusal) != std::string::npos, c.status == tolerance_read_status::refused) << text;
         EXPECT_EQ(status, c.status == tolerance_read_status::refused ? tolerance_read_status::abandoned : c.status)
             << text;
@@ -147,8 +147,8 @@ TEST(MergeTolerance, ToleranceThatReadsAsZeroIsRefused) {
     ASSERT_TRUE(ws.resize_ws_array(ws_slot::part_ranges, 31));
     ASSERT_TRUE(ws.resize_ws_array(ws_slot::part_values, 25));
     EXPECT_NE(read_part_tolerance(part.io, ws, 1, merge_part_tolerance), tolerance_read_status::read);
-    EXPECT_NE(out.text().find(" error - tolerance 1e-50 must be 0 or at least"), std::string::npos) << out.text();
-    EXPECT_NE(out.text().find(" error - tolerance 5e-46 must be 0 or at least"), std::string::npos)
+    EXPECT_NE(out.text().find(" error - tolerance 1e-50 must be 0 or round to"), std::string::npos) << out.text();
+    EXPECT_NE(out.text().find(" error - tolerance 5e-46 must be 0 or round to"), std::string::npos)
         << out.text();
 }
 
