@@ -247,6 +247,12 @@ struct replacement_stream {
     // its naming until the rename is done: no other save takes it for a
     // file left behind in that moment.
     int lock = -1;
+    // One half of a pair (close_unit_before_rename): a file written in
+    // place is locked with its partner by rename_pair_into_place, not alone
+    // by its first step.
+    bool pair_half = false;
+    // Where a wait for another save is told (unset: untold).
+    std::function<void(std::string_view)> notice;
 };
 
 class unit_files {
@@ -356,7 +362,12 @@ public:
     // a hidden name beside its target, locked and mode 0600 (the names
     // swapped by renameat2, else a hard link of it, else renamed aside
     // first). Where the file system keeps it in none of these ways, the
-    // failed file's notes name the one that is new. failed: 0, or which of
+    // failed file's notes name the one that is new. A pair is one save:
+    // it is locked whole from the first naming to the last rename or copy
+    // (a half written in place by its target, a half renamed over its
+    // target by the target's folder, all in the order of device and inode,
+    // so that two saves never wait on each other), and a second save of it
+    // waits, told, until the first is done. failed: 0, or which of
     // the two (1, 2) failed. Both r are empty after it but for cut_at and notes. close_unit_before_rename is the first step for a
     // unit, the unit closed after it.
     [[nodiscard]] static int close_before_rename(replacement_stream& r, bool complete, int write_error);
@@ -509,6 +520,8 @@ private:
     };
     open_unit* find(int32_t unit);
     const open_unit* find(int32_t unit) const;
+    // The replacement open on u, moved out of it for its close.
+    static replacement_stream take_replacement(open_unit& u);
     int seek_record(open_unit& u, int64_t record, last_operation next);
     static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);

@@ -52,14 +52,24 @@ only() {
   [ "$want" = "$have" ] || fail "$what: the folder holds $(echo "$have" | tr '\n' ' ')"
 }
 
+# wait_or_kill PID: waits for the run started in the background (not under
+# timeout, so that its stop is seen) 60 s at most, then kills it; its status.
+wait_or_kill() {
+  local deadline=$((SECONDS + 60))
+  while running "$1" && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  running "$1" && kill -s KILL "$1"
+  wait "$1"
+}
+
 printf 'cfx4\nblock 1 4 ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > grid.hf
 printf 'tascflow\nblock 1 4 ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > pair.hf
-printf 'tascflow\nblock 1 5 ; 1 4 ; 1 3 ; 0 2 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > other_pair.hf
+# Two blocks glued: its .bcf holds an interface, where the other's is empty.
+printf 'tascflow\nblock 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nblock 1 3 ; 1 3 ; 1 3 ; 1 2 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > other_pair.hf
 mkdir refs
 run_to out.txt grid.hf o=refs/grid.geo
 run_to out.txt pair.hf o=refs/p
 run_to out.txt other_pair.hf o=refs/q
-cmp -s refs/p.grd refs/q.grd && fail "the two pairs' .grd files are alike"
+{ cmp -s refs/p.grd refs/q.grd || cmp -s refs/p.bcf refs/q.bcf; } && fail "the two pairs have a half alike"
 mkdir work
 cd work || exit 1
 
@@ -84,5 +94,68 @@ for fs in "no chmod:HF_NO_CHMOD=1" "every file 0777:HF_ALL_MODES_0777=1"; do
   only g.geo new.geo p.grd p.bcf "the saves ($what)"
   rm -f ./*
 done
+
+# One pair saved by two runs at once: run A held (SIGSTOP) once its .grd
+# is renamed over, run B saving the same pair waits for A and says so,
+# then puts both its halves in: the pair is B's whole, not B's .grd beside
+# A's .bcf.
+printf 'old\n' > p.grd
+printf 'old\n' > p.bcf
+HF_RAISE_CALL=rename HF_RAISE_NAME=p.grd HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
+  "$hexforge" -nogui i=../pair.hf o=p < /dev/null > first.txt 2>&1 &
+first=$!
+if stopped "$first"; then
+  timeout 60 "$hexforge" -nogui i=../other_pair.hf o=p < /dev/null > second.txt 2>&1 &
+  second=$!
+  deadline=$((SECONDS + run_wait))
+  until grep -q '^ waiting for another save of p\.grd to end$' second.txt || ! running "$second" ||
+    [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+  kill -s CONT "$first"
+  wait "$second"
+  check "the second of two saves of one pair waits for the first" second.txt $? 0 \
+    '^ waiting for another save of p\.grd to end$' '^       2 OUTPUT FILE\(S\) WRITTEN$'
+else
+  fail "the first save of the pair never stopped"
+fi
+wait_or_kill "$first"
+check "the first of two saves of one pair" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s p.grd ../refs/q.grd && cmp -s p.bcf ../refs/q.bcf ||
+  fail "two saves of one pair at once: the halves are not both the second run's"
+rm -f first.txt second.txt
+only p.grd p.bcf "two saves of one pair at once"
+rm -f ./*
+
+# Two pairs cross-linked (a.grd is b.bcf, a.bcf is b.grd: both written in
+# place) saved at once: run A held (SIGSTOP) as it reserves room in a.bcf,
+# run B saves the other pair; then A goes on. Both end (a wait for each
+# other would last until the time limit), and each file holds one pair's
+# half.
+printf 'old\n' > a.grd
+printf 'old\n' > a.bcf
+ln a.grd b.bcf
+ln a.bcf b.grd
+HF_RAISE_CALL=fallocate HF_RAISE_NAME=/a.bcf HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
+  "$hexforge" -nogui i=../pair.hf o=a < /dev/null > first.txt 2>&1 &
+first=$!
+if stopped "$first"; then
+  timeout 60 "$hexforge" -nogui i=../other_pair.hf o=b < /dev/null > second.txt 2>&1 &
+  second=$!
+  deadline=$((SECONDS + run_wait))
+  until grep -q '^ waiting for another save' second.txt || ! running "$second" ||
+    [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+  kill -s CONT "$first"
+  wait "$second"
+  check "the second of two cross-linked pairs saved at once ends" second.txt $? 0 \
+    '^       2 OUTPUT FILE\(S\) WRITTEN$'
+else
+  fail "the first of two cross-linked pairs never stopped"
+fi
+wait_or_kill "$first"
+check "the first of two cross-linked pairs saved at once ends" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+{ cmp -s a.grd ../refs/p.grd && cmp -s a.bcf ../refs/p.bcf; } || { cmp -s b.grd ../refs/q.grd && cmp -s b.bcf ../refs/q.bcf; } ||
+  fail "two cross-linked pairs saved at once: neither pair is whole"
+rm -f first.txt second.txt
+only a.grd a.bcf b.grd b.bcf "two cross-linked pairs saved at once"
+rm -f ./*
 
 [ "$failures" -eq 0 ]

@@ -18,11 +18,13 @@
 
 #include "../../support/failing_calls_child.h"
 #include "../../support/test_folder.h"
+#include "pair_saves.h"
 
 namespace hf::run {
 namespace {
 
 using test::contents;
+using test::save_pair;
 using test::test_folder;
 
 // Saves `text` over target on unit 33: the first failing status, io_ok when none.
@@ -33,22 +35,6 @@ int save(unit_files& units, const std::string& target, const std::string& text =
         return status;
     }
     return units.close(33, close_disposition::keep);
-}
-
-// Saves a pair (grd, bcf) as the TASCflow writer does: both closed, then
-// put in place together. The first failing status.
-int save_pair(unit_files& units, const std::string& grd, const std::string& bcf, const std::string& text) {
-    for (const auto& [unit, path] : {std::pair{33, grd}, std::pair{34, bcf}}) {
-        if (const int opened = units.open_replacement(unit, path, unit_form::formatted); opened != io_ok) return opened;
-        if (const int status = units.write_line(unit, text + " " + path.substr(path.size() - 3)); status != io_ok) {
-            return status;
-        }
-    }
-    replacement_stream first, second;
-    if (const int status = units.close_unit_before_rename(33, first); status != io_ok) return status;
-    if (const int status = units.close_unit_before_rename(34, second); status != io_ok) return status;
-    int failed = 0;
-    return unit_files::rename_pair_into_place(first, second, failed);
 }
 
 // Where chmod fails (ENOSYS) or every file shows 0777, a save over an old
