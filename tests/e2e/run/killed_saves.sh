@@ -52,6 +52,9 @@ kinds=(rename in_place pair pair_copy)
 # last call done before the kill as the kill point prints it, or "unkilled"
 # for the save whose calls are counted.
 known=(
+  # Killed inside the copy into a file written in place (between its blocks):
+  # the file is part new, part old, the one window that no program can close.
+  "in_place * pwrite g.geo"
   # the pair's files of two runs: t.grd new, t.bcf old
   "pair here fchmod .t.grd.hf*"
   "pair no_exchange fchmod t.grd"
@@ -86,7 +89,7 @@ known=(
   # the old t.grd's hidden second name (two links) left, unnamed
   "pair no_exchange link t.grd .t.grd.hf*"
   "pair_copy no_exchange link t.grd .t.grd.hf*"
-  # a hidden file (0644, one link) that the next save neither removes nor names
+  # a hidden file (0644, one link; 0600 where every mode shows 0777) that the next save neither removes nor names
   "in_place all_0777 open .g.geo.hf*"
   "pair all_0777 fchmod .t.bcf.hf*"
   "pair all_0777 fchmod .t.grd.hf*"
@@ -155,20 +158,25 @@ known=(
   "rename no_size fchmod unnamed #2"
 )
 
-grid() { printf '%s\nblock 1 %s ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' "$1" "$2"; }
+grid() { printf '%s\nblock 1 %s ; 1 %s ; 1 %s ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' "$@"; }
 # The killed save's and the next save's content: 4 and 5 nodes along i (the
-# .bcf of both is the same); the old files hold a line of text.
+# .bcf of both is the same); for the grid written in place ("_big") grids of
+# more than one block of its copy (64 KiB). The old files hold a line of text.
 for writer in cfx4 tascflow; do
-  grid "$writer" 4 > "new_$writer.hf"
-  grid "$writer" 5 > "next_$writer.hf"
+  grid "$writer" 4 3 3 > "new_$writer.hf"
+  grid "$writer" 5 3 3 > "next_$writer.hf"
 done
+grid cfx4 12 12 12 > new_big_cfx4.hf
+grid cfx4 13 12 12 > next_big_cfx4.hf
 mkdir refs
 for f in geo grd bcf; do printf 'old %s\n' "$f" > "refs/old.$f"; done
 for content in new next; do
   timeout 60 "$hexforge" -nogui "i=${content}_cfx4.hf" "o=refs/$content.geo" < /dev/null > /dev/null 2>&1 &&
+    timeout 60 "$hexforge" -nogui "i=${content}_big_cfx4.hf" "o=refs/${content}_big.geo" < /dev/null > /dev/null 2>&1 &&
     timeout 60 "$hexforge" -nogui "i=${content}_tascflow.hf" "o=refs/$content" < /dev/null > /dev/null 2>&1 ||
     fail "the $content grids were not written"
 done
+[ "$(wc -c < refs/new_big.geo)" -gt 65536 ] || fail "the grid written in place is not past one block of its copy"
 
 # writer_of KIND, output_of KIND, targets_of KIND: the writer, the o= name
 # and the files a save of KIND writes.
@@ -177,6 +185,8 @@ output_of() { case $1 in rename | in_place) echo target/g.geo ;; *) echo target/
 targets_of() { case $1 in rename | in_place) echo g.geo ;; *) echo t.grd t.bcf ;; esac; }
 # The files of another name that are in place (a hard link).
 second_of() { case $1 in in_place) echo g.geo ;; pair_copy) echo t.bcf ;; esac; }
+# The contents' suffix of KIND.
+big_of() { [ "$1" = in_place ] && echo _big; }
 ref_of() { case $2 in *.geo) echo "refs/$1.geo" ;; *.grd) echo "refs/$1.grd" ;; *.bcf) echo "refs/$1.bcf" ;; esac; }
 
 # prepare CASE KIND: the folder CASE/target with the old files of KIND (mode
@@ -282,16 +292,17 @@ step() {
 # kill_point KIND SYSTEM N CALLS: the save killed once its N-th call is done,
 # then the next save; prints one line.
 kill_point() {
-  local kind=$1 system=$2 n=$3 calls=$4 case="$work/cases/$1-$2-$3" wrong="" status left
+  local kind=$1 system=$2 n=$3 calls=$4 case="$work/cases/$1-$2-$3" wrong="" status left big
+  big=$(big_of "$kind")
   prepare "$case" "$kind"
-  save "$case" "$kind" "$system" new "$case/killed.txt" HF_KILL_AT_CALL="$n" HF_COUNT_NAME="$case/target"
+  save "$case" "$kind" "$system" "new$big" "$case/killed.txt" HF_KILL_AT_CALL="$n" HF_COUNT_NAME="$case/target"
   status=$?
   [ $status = 137 ] || wrong="the run was not killed (exit $status); "
-  wrong+=$(whole "$case" "$kind" "after the kill" old new | tr '\n' ';')
-  save "$case" "$kind" "$system" next "$case/next.txt"
+  wrong+=$(whole "$case" "$kind" "after the kill" old "new$big" | tr '\n' ';')
+  save "$case" "$kind" "$system" "next$big" "$case/next.txt"
   status=$?
   [ $status = 0 ] || wrong+="the next save ended with exit $status: $(grep -E 'rror|annot|warn|waiting' "$case/next.txt" | head -3 | tr '\n' ' ');"
-  wrong+=$(whole "$case" "$kind" "after the next save" next | tr '\n' ';')
+  wrong+=$(whole "$case" "$kind" "after the next save" "next$big" | tr '\n' ';')
   for left in $(hidden "$case"); do
     grep -qF -- "$left" "$case/next.txt" || wrong+="after the next save: $left is left and not named ($(stat -c '%a %h' "$case/target/$left") mode, links);"
   done
@@ -329,9 +340,10 @@ for kind in "${kinds[@]}"; do
   for system in "${system_order[@]}"; do
     case="$work/counts/$kind-$system"
     prepare "$case" "$kind"
-    save "$case" "$kind" "$system" new "$case/out.txt" HF_COUNT_CALLS_TO="$case/calls" HF_COUNT_NAME="$case/target"
+    save "$case" "$kind" "$system" "new$(big_of "$kind")" "$case/out.txt" HF_COUNT_CALLS_TO="$case/calls" \
+      HF_COUNT_NAME="$case/target"
     status=$?
-    problems=$(whole "$case" "$kind" "the counted save" new | tr '\n' ';')
+    problems=$(whole "$case" "$kind" "the counted save" "new$(big_of "$kind")" | tr '\n' ';')
     [ $status = 0 ] || problems+="exit $status: $(grep -E 'rror|annot' "$case/out.txt" | head -3 | tr '\n' ' ')"
     told "a save ($kind) on $system whose calls are counted" "$kind $system unkilled" "$problems" > "results/$kind-$system"
     calls[$system]=$(wc -l < "$case/calls" 2>/dev/null || echo 0)
