@@ -55,7 +55,8 @@ known=(
   # Killed inside the copy into a file written in place (between its blocks):
   # the file is part new, part old, the one window that no program can close.
   "in_place * pwrite g.geo"
-  # the pair's files of two runs: t.grd new, t.bcf old
+  # Killed between the pair's two renames: t.grd new, t.bcf old, a moment
+  # that no program can close (the next save writes both).
   "pair here fchmod .t.grd.hf*"
   "pair no_exchange fchmod t.grd"
   "pair no_links fchmod .t.grd.hf* #3"
@@ -65,7 +66,8 @@ known=(
   "pair_copy no_exchange fchmod t.grd"
   "pair_copy no_links fchmod .t.grd.hf* #3"
   "pair_copy no_size fchmod .t.grd.hf*"
-  # the pair's files of two runs, and a hidden file that the next save neither removes nor names
+  # Killed between the pair's two renames, and a hidden file left that the
+  # next save neither removes nor names.
   "pair all_0777 rename .t.grd.hf* t.grd"
   "pair here fchmod unnamed #4"
   "pair here renameat2(exchange) .t.grd.hf* t.grd"
@@ -83,13 +85,16 @@ known=(
   "pair_copy no_exchange rename .t.grd.hf* t.grd"
   "pair_copy no_links rename .t.grd.hf* t.grd"
   "pair_copy no_size renameat2(exchange) .t.grd.hf* t.grd"
-  # no t.grd (its old file renamed aside, the new one not yet in), and hidden files left unnamed
+  # No t.grd: its old file renamed aside where the file system makes no
+  # second name, the new one not yet in; and the next save neither puts it
+  # back nor names it.
   "pair no_links renameat2(noreplace) t.grd .t.grd.hf*"
   "pair_copy no_links renameat2(noreplace) t.grd .t.grd.hf*"
-  # the old t.grd's hidden second name (two links) left, unnamed
+  # The old t.grd's hidden second name (a hard link) left, unnamed.
   "pair no_exchange link t.grd .t.grd.hf*"
   "pair_copy no_exchange link t.grd .t.grd.hf*"
-  # a hidden file (0644, one link; 0600 where every mode shows 0777) that the next save neither removes nor names
+  # A hidden file (0644, one link; where every mode shows 0777 also 0600)
+  # that the next save neither removes nor names.
   "in_place all_0777 open .g.geo.hf*"
   "pair all_0777 fchmod .t.bcf.hf*"
   "pair all_0777 fchmod .t.grd.hf*"
