@@ -235,6 +235,12 @@ hidden() {
   done
 }
 
+# shares WORDS WORDS: the two lists have a word in common.
+shares() {
+  local word
+  for word in $1; do [[ " $2 " == *" $word "* ]] && return 0; done
+  return 1
+}
 # whole CASE KIND WHEN ALLOWED...: the targets are under their own names,
 # each with one content of ALLOWED (the same for both files of a pair), mode
 # 0644 and their second names; the other files unchanged. Prints what is wrong.
@@ -250,7 +256,7 @@ whole() {
     for content in "$@"; do cmp -s "$case/target/$f" "$(ref_of "$content" "$f")" && found+=" $content"; done
     if [ -z "$found" ]; then
       echo "$when: $f is neither $* ($(wc -c < "$case/target/$f") bytes)"
-    elif [ -n "$of_pair" ] && [ -z "$(comm -12 <(echo $of_pair | tr ' ' '\n' | sort) <(echo $found | tr ' ' '\n' | sort))" ]; then
+    elif [ -n "$of_pair" ] && ! shares "$of_pair" "$found"; then
       echo "$when: t.grd is$of_pair, t.bcf is$found"
     fi
     of_pair=$found
