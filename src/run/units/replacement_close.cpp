@@ -147,20 +147,26 @@ struct kept_old_file {
     bool was_absent = false;    // the target did not exist
     std::string hidden;         // the old file's hidden name
     int lock = -1;              // the old file, locked while it has the hidden name
-    mode_t mode = 0;            // its mode, 0600 while it is hidden
+    mode_t mode = 0;            // its mode
+    file_identity id;           // its identity, which marks the hidden name it takes
+    bool hidden_by_mode = false;  // made 0600 while hidden (see hide)
 
-    // Locks the old file at target and notes its mode.
+    // Locks the old file at target and notes its mode and identity.
     void hold(const std::string& target, const struct stat& st) {
         mode = st.st_mode & 07777;
+        id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
         lock = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (lock >= 0) (void)::flock(lock, LOCK_EX | LOCK_NB);
     }
-    // Hidden, it is 0600: a stopped run's old file is then known as left.
-    void hide() const {
-        if (lock >= 0) (void)::fchmod(lock, 0600);
+    // Swapped into the new file's hidden name, which its mark need not fit
+    // (a name given at the file's making), it is made 0600: a stopped
+    // run's old file is then known as left.
+    void hide() {
+        hidden_by_mode = lock >= 0 && ::fchmod(lock, 0600) == 0;
     }
-    void restore_mode() const {
-        if (lock >= 0) (void)::fchmod(lock, mode);
+    void restore_mode() {
+        if (hidden_by_mode) (void)::fchmod(lock, mode);
+        hidden_by_mode = false;
     }
 };
 
@@ -176,18 +182,27 @@ int rename_keeping_old(replacement_stream& r, kept_old_file& kept) {
         kept.hide();
         return io_ok;
     }
+    // Its hidden name marks it as the target's kept old file, so that a
+    // save after a stop knows it (settle_target_left).
     const std::string& target = r.replaces;
-    if (try_hidden_names(target, kept.hidden, [&](const std::string& name) {
-            errno = 0;
-            return ::link(target.c_str(), name.c_str()) == 0 ? io_ok : last_os_error();
-        }) == io_ok) {
+    const uint32_t mark = hidden_mark(kept.id, kept.id);
+    if (try_hidden_names(
+            target, kept.hidden,
+            [&](const std::string& name) {
+                errno = 0;
+                return ::link(target.c_str(), name.c_str()) == 0 ? io_ok : last_os_error();
+            },
+            &mark) == io_ok) {
         kept.by = kept_by::second_name;
-    } else if (try_hidden_names(target, kept.hidden, [&](const std::string& name) {
-                   errno = 0;
-                   return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
-                              ? io_ok
-                              : last_os_error();
-               }) == io_ok) {
+    } else if (try_hidden_names(
+                   target, kept.hidden,
+                   [&](const std::string& name) {
+                       errno = 0;
+                       return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
+                                  ? io_ok
+                                  : last_os_error();
+                   },
+                   &mark) == io_ok) {
         kept.by = kept_by::renamed;
     }
     const int status = rename_over_target(r);
@@ -199,7 +214,6 @@ int rename_keeping_old(replacement_stream& r, kept_old_file& kept) {
         errno = status;
         return status;
     }
-    if (kept.by != kept_by::nothing) kept.hide();
     return io_ok;
 }
 
