@@ -63,6 +63,33 @@ TEST(ModelessFileSystems, SavesAreWritten) {
     EXPECT_EQ(folder.entries(), 4u);
 }
 
+// Where every file shows 0777, a hidden file of the leftover pattern that
+// no mark tells for a save's own (the user's notes, or a stopped save's
+// file named before its mark) is kept and told, with what to do; the
+// user's file of another mode where modes hold is kept untold.
+TEST(ModelessFileSystems, AHiddenFileNothingTellsIsKeptAndTold) {
+    if (!failing_calls::in_child()) {
+        EXPECT_EQ(failing_calls::run_child("none", "none", {{"HF_ALL_MODES_0777", "1"}}), "");
+        EXPECT_EQ(failing_calls::run_child("none", "none", {{"HF_NO_CHMOD", "1"}, {"HF_NO_UNNAMED_FILES", "1"}}), "");
+        return;
+    }
+    test_folder folder;
+    const std::string target = folder.file("g.geo"), left = folder.file(".g.geo.hf0123abcd");
+    std::ofstream(target) << "old\n";
+    std::ofstream(left) << "notes\n";
+    unit_files units;
+    std::vector<std::string> told;
+    units.set_notice([&told](std::string_view line) { told.emplace_back(line); });
+    EXPECT_EQ(save(units, target), io_ok);
+    EXPECT_EQ(contents(left), "notes\n");
+    const bool modeless = std::getenv("HF_ALL_MODES_0777") != nullptr;
+    const std::vector<std::string> expected =
+        modeless ? std::vector<std::string>{" kept " + left + ": a stopped save of " + target + " may have left it",
+                                            "   this file system keeps no file modes to tell; remove it if it is not yours"}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(told, expected);
+}
+
 // A pair's save killed (SIGKILL, raised by the failing-calls library) at a
 // step between its renames, on a file system as named, then the next save
 // of the pair on the same one: what the kill left is settled and told, the
