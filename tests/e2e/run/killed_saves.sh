@@ -46,6 +46,9 @@ declare -A systems=(
   [no_size]="HF_NO_FILE_SYSTEM_SIZE=1"                                              # ramfs
 )
 system_order=(here no_exchange no_links no_chmod all_0777 no_size)
+# Those that keep no modes: the mode the file has below the emulation is
+# none that a user of such a file system sees.
+modeless=(no_chmod all_0777)
 kinds=(rename in_place pair pair_copy)
 
 # Known failures: "KIND SYSTEM STEP" patterns (bash globs), STEP being the
@@ -65,7 +68,7 @@ known=(
   "pair no_chmod renameat2(exchange) .t.grd.hf* t.grd"
   "pair no_exchange fchmod unnamed #4"
   "pair no_exchange rename .t.grd.hf* t.grd"
-  "pair no_links fchmod .t.bcf.hf* #2"
+  "pair no_links fchmod .t.bcf.hf*"
   "pair no_links rename .t.grd.hf* t.grd"
   "pair no_size fchmod .t.grd.hf*"
   "pair no_size fchmod unnamed #4"
@@ -83,13 +86,6 @@ known=(
   # second name, the new one not yet in (the next save puts it back).
   "pair no_links renameat2(noreplace) t.grd .t.grd.hf*"
   "pair_copy no_links renameat2(noreplace) t.grd .t.grd.hf*"
-  # A hidden file (0644, one link) that the next save neither removes nor
-  # names: killed after the new file has its name (where the folder makes no
-  # unnamed files) and before it is made 0600 and marked.
-  "pair no_links open .t.bcf.hf*"
-  "pair no_links open .t.grd.hf*"
-  "pair_copy no_links open .t.grd.hf*"
-  "rename no_links open .g.geo.hf*"
 )
 
 grid() { printf '%s\nblock 1 %s ; 1 %s ; 1 %s ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' "$@"; }
@@ -170,12 +166,13 @@ shares() {
   for word in $1; do [[ " $2 " == *" $word "* ]] && return 0; done
   return 1
 }
-# whole CASE KIND WHEN ALLOWED...: the targets are under their own names,
-# each with one content of ALLOWED (the same for both files of a pair), mode
-# 0644 and their second names; the other files unchanged. Prints what is wrong.
+# whole CASE KIND SYSTEM WHEN ALLOWED...: the targets are under their own
+# names, each with one content of ALLOWED (the same for both files of a
+# pair), mode 0644 where SYSTEM keeps modes, and their second names; the
+# other files unchanged. Prints what is wrong.
 whole() {
-  local case=$1 kind=$2 when=$3 f content found of_pair="" mode now
-  shift 3
+  local case=$1 kind=$2 system=$3 when=$4 f content found of_pair="" mode now
+  shift 4
   for f in $(targets_of "$kind"); do
     if [ ! -e "$case/target/$f" ]; then
       echo "$when: no $f"
@@ -190,7 +187,7 @@ whole() {
     fi
     of_pair=$found
     mode=$(stat -c %a "$case/target/$f")
-    [ "$mode" = 644 ] || echo "$when: $f has mode $mode"
+    [[ " ${modeless[*]} " == *" $system "* ]] || [ "$mode" = 644 ] || echo "$when: $f has mode $mode"
   done
   for f in $(second_of "$kind"); do
     [ "$case/target/$f" -ef "$case/target/$f.second" ] || echo "$when: $f is no longer $f.second"
@@ -238,11 +235,11 @@ kill_point() {
   save "$case" "$kind" "$system" "new$big" "$case/killed.txt" HF_KILL_AT_CALL="$n" HF_COUNT_NAME="$case/target"
   status=$?
   [ $status = 137 ] || wrong="the run was not killed (exit $status); "
-  wrong+=$(whole "$case" "$kind" "after the kill" old "new$big" | tr '\n' ';')
+  wrong+=$(whole "$case" "$kind" "$system" "after the kill" old "new$big" | tr '\n' ';')
   save "$case" "$kind" "$system" "next$big" "$case/next.txt"
   status=$?
   [ $status = 0 ] || wrong+="the next save ended with exit $status: $(grep -E 'rror|annot|warn|waiting' "$case/next.txt" | head -3 | tr '\n' ' ');"
-  wrong+=$(whole "$case" "$kind" "after the next save" "next$big" | tr '\n' ';')
+  wrong+=$(whole "$case" "$kind" "$system" "after the next save" "next$big" | tr '\n' ';')
   for left in $(hidden "$case"); do
     grep -qF -- "$left" "$case/next.txt" || wrong+="after the next save: $left is left and not named ($(stat -c '%a %h' "$case/target/$left") mode, links);"
   done
@@ -283,7 +280,7 @@ for kind in "${kinds[@]}"; do
     save "$case" "$kind" "$system" "new$(big_of "$kind")" "$case/out.txt" HF_COUNT_CALLS_TO="$case/calls" \
       HF_COUNT_NAME="$case/target"
     status=$?
-    problems=$(whole "$case" "$kind" "the counted save" "new$(big_of "$kind")" | tr '\n' ';')
+    problems=$(whole "$case" "$kind" "$system" "the counted save" "new$(big_of "$kind")" | tr '\n' ';')
     [ $status = 0 ] || problems+="exit $status: $(grep -E 'rror|annot' "$case/out.txt" | head -3 | tr '\n' ' ')"
     told "a save ($kind) on $system whose calls are counted" "$kind $system unkilled" "$problems" > "results/$kind-$system"
     calls[$system]=$(wc -l < "$case/calls" 2>/dev/null || echo 0)
