@@ -71,7 +71,8 @@ file_identity identity_of(const struct stat& st) {
 // The 8 hex digits of a hidden name as a number, or -1 where they are not.
 int64_t name_digits(std::string_view name, std::size_t from) {
     constexpr std::size_t tag_digits = 8;
-    if (name.size() != from + tag_digits || name.find_first_not_of("0123456789abcdef", from) != std::string_view::npos) {
+    if (name.size() != from + tag_digits ||
+        name.find_first_not_of("0123456789abcdef", from) != std::string_view::npos) {
         return -1;
     }
     return static_cast<int64_t>(std::stoul(std::string(name.substr(from)), nullptr, 16));
@@ -182,7 +183,8 @@ std::vector<std::string> settle_target_left(const std::string& target) {
                 (void)::unlink(c.path.c_str());
             } else if (errno != EEXIST) {
                 struct stat now {};
-                status = ::lstat(target.c_str(), &now) != 0 && errno == ENOENT ? ::rename(c.path.c_str(), target.c_str()) : -1;
+                const bool still_missing = ::lstat(target.c_str(), &now) != 0 && errno == ENOENT;
+                status = still_missing ? ::rename(c.path.c_str(), target.c_str()) : -1;
             }
         }
         if (status == 0) {
@@ -299,7 +301,8 @@ void take_marked_name(int fd, const std::string& target, std::string& hidden, in
     int status = ::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, marked.c_str(), RENAME_NOREPLACE);
     if (status != 0 && errno == EINVAL) {
         struct stat there {};
-        status = ::lstat(marked.c_str(), &there) != 0 && errno == ENOENT ? ::rename(hidden.c_str(), marked.c_str()) : -1;
+        const bool free = ::lstat(marked.c_str(), &there) != 0 && errno == ENOENT;
+        status = free ? ::rename(hidden.c_str(), marked.c_str()) : -1;
     }
     if (status != 0) {
         platform::release_signal_removal(marked_entry);
