@@ -43,6 +43,9 @@ namespace fs = std::filesystem;
 struct file_system {
   const char* name;
   std::vector<std::pair<const char*, const char*>> switches;
+  // False where it keeps no modes: the mode a file has below the emulation
+  // is none that a user of such a file system sees.
+  bool keeps_modes = true;
 };
 
 const std::vector<file_system>& file_systems() {
@@ -50,9 +53,10 @@ const std::vector<file_system>& file_systems() {
       {"here", {}},
       {"no_exchange", {{"HF_NO_RENAME_EXCHANGE", "1"}}},
       {"no_links", {{"HF_NO_HARD_LINKS", "1"}, {"HF_NO_RENAME_EXCHANGE", "1"}, {"HF_NO_UNNAMED_FILES", "1"}}},
-      {"no_chmod", {{"HF_NO_CHMOD", "1"}}},
+      {"no_chmod", {{"HF_NO_CHMOD", "1"}}, false},
       {"all_0777",
-       {{"HF_ALL_MODES_0777", "1"}, {"HF_NO_RENAME_FLAGS", "1"}, {"HF_NO_HARD_LINKS", "1"}, {"HF_NO_UNNAMED_FILES", "1"}}},
+       {{"HF_ALL_MODES_0777", "1"}, {"HF_NO_RENAME_FLAGS", "1"}, {"HF_NO_HARD_LINKS", "1"}, {"HF_NO_UNNAMED_FILES", "1"}},
+       false},
       {"no_size", {{"HF_NO_FILE_SYSTEM_SIZE", "1"}}},
   };
   return systems;
@@ -61,24 +65,8 @@ const std::vector<file_system>& file_systems() {
 // Kill points that fail today: "SYSTEM STEP", STEP as step_of tells it, or
 // "SYSTEM unkilled" for the save whose calls are counted.
 bool known_failure(const std::string& system, const std::string& step) {
-  // A hidden file (0644, one link) that the next save neither removes nor
-  // names: killed after the new file has its name and before it is made
-  // 0600, or after it has its mode and before the rename; where the file
-  // system keeps no modes, at any step after it has its name.
-  static const std::set<std::string> known = {
-      "here fchmod unnamed #2",
-      "no_exchange fchmod unnamed #2",
-      "no_links open ..hfwindowsizes.hf*",
-      "no_links fchmod ..hfwindowsizes.hf* #2",
-      "no_chmod linkat unnamed ..hfwindowsizes.hf*",
-      "no_chmod fclose ..hfwindowsizes.hf*",
-      "all_0777 open ..hfwindowsizes.hf*",
-      "all_0777 fchmod ..hfwindowsizes.hf*",
-      "all_0777 fflush ..hfwindowsizes.hf*",
-      "all_0777 fsync ..hfwindowsizes.hf*",
-      "all_0777 fclose ..hfwindowsizes.hf*",
-      "no_size fchmod unnamed #2",
-  };
+  // None today.
+  static const std::set<std::string> known = {};
   return known.contains(system + " " + step);
 }
 
@@ -213,8 +201,10 @@ fs::path prepare(const fs::path& folder) {
   return target;
 }
 
-// What is wrong with the target: not one of the contents, not mode 0644.
-std::string wrong_target(const fs::path& target, const std::vector<std::string>& contents, const char* when) {
+// What is wrong with the target: not one of the contents, not mode 0644
+// where the file system keeps modes.
+std::string wrong_target(const file_system& system, const fs::path& target, const std::vector<std::string>& contents,
+                         const char* when) {
   if (!fs::exists(target)) return std::string(when) + ": no .hfwindowsizes; ";
   const std::string text = read_file(target);
   bool found = false;
@@ -223,7 +213,11 @@ std::string wrong_target(const fs::path& target, const std::vector<std::string>&
   if (!found) wrong += std::string(when) + ": .hfwindowsizes is none of the saves' (" + std::to_string(text.size()) + " bytes); ";
   struct stat st {};
   ::stat(target.c_str(), &st);
-  if ((st.st_mode & 07777) != 0644) wrong += std::string(when) + ": mode " + std::to_string(st.st_mode & 07777) + "; ";
+  if (system.keeps_modes && (st.st_mode & 07777) != 0644) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+    wrong += std::string(when) + ": mode " + mode + "; ";
+  }
   return wrong;
 }
 
@@ -242,6 +236,8 @@ TEST(KilledLayoutSaves, EveryStepLeavesTheOldOrTheNewFileAndTheNextSaveCleansUp)
     (void)init_default_layout(layout, m, 585);
     run::unit_files units;
     std::string shown;
+    // What the save tells of files a stopped save left, as the transcript shows it.
+    units.set_notice([&shown](std::string_view s) { shown += std::string(s) + "\n"; });
     save_window_layout(layout, std::getenv("HF_LAYOUT_TARGET"), units,
                        [&shown](std::string_view s) { shown += std::string(s) + "\n"; });
     std::ofstream(std::getenv("HF_LAYOUT_SHOWN")) << shown;
@@ -262,9 +258,11 @@ TEST(KilledLayoutSaves, EveryStepLeavesTheOldOrTheNewFileAndTheNextSaveCleansUp)
                                           {{"HF_COUNT_CALLS_TO", (folder / "calls").string()},
                                            {"HF_COUNT_NAME", (folder / "target").string()}});
     std::string wrong = answer.empty() ? "" : "the child failed: " + answer + "; ";
-    wrong += wrong_target(target, {new_text}, "the counted save");
+    wrong += wrong_target(system, target, {new_text}, "the counted save");
     const std::string shown = read_file(folder / "shown");
-    if (shown != "Saving window configuration\n") wrong += "it showed: " + shown;
+    if (shown.find("Saving window configuration") == std::string::npos || shown.find("Error") != std::string::npos) {
+      wrong += "it showed: " + shown;
+    }
     if (!known_failure(system.name, "unkilled")) {
       EXPECT_EQ(wrong, "") << system.name;
     }
@@ -289,11 +287,11 @@ TEST(KilledLayoutSaves, EveryStepLeavesTheOldOrTheNewFileAndTheNextSaveCleansUp)
                                              {"HF_COUNT_NAME", (folder / "target").string()}});
       std::string wrong;
       if (!killed.ends_with("wait status 9)")) wrong += "not killed: " + killed + "; ";
-      wrong += wrong_target(target, {old_text, new_text}, "after the kill");
+      wrong += wrong_target(system, target, {old_text, new_text}, "after the kill");
       if (others(folder / "target") != before) wrong += "after the kill: other files changed; ";
       const std::string next = child_save(system, target, next_width, folder / "shown", {});
       if (!next.empty()) wrong += "the next save failed: " + next + "; ";
-      wrong += wrong_target(target, {next_text}, "after the next save");
+      wrong += wrong_target(system, target, {next_text}, "after the next save");
       const std::string shown = read_file(folder / "shown");
       if (shown.find("Error") != std::string::npos || shown.find("Cannot") != std::string::npos) {
         wrong += "the next save showed: " + shown;
