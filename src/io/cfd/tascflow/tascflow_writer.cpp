@@ -288,7 +288,7 @@ struct model_pass {
       const std::span<const int32_t> merged =
           nodes.merged_numbers.first(std::min(nodes.merged_numbers.size(), xs.size()));
       numbers.assign(merged.begin(), merged.end());
-      turned = turn_blocks_to_merged_coordinates(blocks, xs, ys, zs, numbers, merged_count,
+      turned = turn_blocks_to_merged_coordinates(layout, xs, ys, zs, numbers, merged_count,
                                                  run::resolve_thread_count(rc.thread_count),
                                                  nodes.take_merged_coordinates);
     }
