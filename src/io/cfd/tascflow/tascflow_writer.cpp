@@ -197,7 +197,10 @@ void warn_of_unjoined_interfaces(run::run_context& rc, const merged_vertex_map& 
       cylinder_part_blocks(rc.comments, static_cast<int32_t>(map.blocks.size()));
   const block_origins origins{block_parts, cylinder_blocks,
                               held_points_as_turned(nodes, {map.blocks.begin(), map.blocks.end()}, turned),
-                              tasclib::grd_real_digits};
+                              tasclib::grd_real_digits,
+                              resolution_of_model(coordinate_values(nodes.x_words), coordinate_values(nodes.y_words),
+                                                  coordinate_values(nodes.z_words), tasclib::grd_real_digits)
+                                  .centred_resolution};
   warn_of_unjoined_contacts(rc.io, map, joined, refused, {}, origins, "interface", "TASCflow");
 }
 
