@@ -2,9 +2,11 @@
 """Small multi-part models made from a seed, for the joins property test.
 
 Each family makes a model of parts whose faces meet node on node: blocks
-stacked, cut by supblk or sheared and turned by pa, cylinders and full turns
-starting at any angle, stacked, nested, side by side, shifted round the axis,
-cut in pieces, a block turned onto a cylinder's end. A model is a dictionary:
+stacked, cut by supblk or sheared and turned by pa (also 1e3 to 1e6 off the
+origin), cylinders and full turns starting at any angle, stacked, nested,
+side by side, shifted round the axis, cut in pieces, turned about x or y by
+lct, a block turned onto a cylinder's end; and a leaning block that tp
+folds onto itself. A model is a dictionary:
 its family, its parts (each writes its own command lines), the tolerance of
 its tp (None: no tp), a twin key shared by the two forms (one part cut by
 supblk, or one part a piece joined by tp) of one geometry, and the pairs of

@@ -24,6 +24,9 @@ show:
   that says they meet in no rectangle of a face names parts where no cell
   face of one has its corners all on the other, and one that gives the cells
   of the two faces names faces whose shared nodes span those cells;
+- a collapse told to move the model near the origin is not told of the
+  model moved there (its parts' offset taken off), and one told another
+  remedy still is;
 - the two forms of one geometry (one part cut by supblk, or pieces joined by
   tp) join the same cells under each writer;
 - on a subset, cfx4ToFoam converts the CFX4 file and checkMesh finds as many
