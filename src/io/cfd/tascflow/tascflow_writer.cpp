@@ -114,7 +114,8 @@ struct interface_faces {
 
 // Whether a cell of face r of a block has two corners that the GRD file
 // writes as one point (an axis of a cylinder part, coordinates alike in
-// the file's digits). `written`, when given, receives the face's points.
+// the file's digits). `ids` and `written`, when given, receive the face's
+// points as the file tells them apart and as it writes them.
 bool has_collapsed_cell_as_written(const block_coordinates& block, const face_range& r,
                                    face_point_grid* ids = nullptr,
                                    std::vector<std::array<float, 3>>* written = nullptr) {
