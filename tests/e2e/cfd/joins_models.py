@@ -2,9 +2,11 @@
 """Small multi-part models made from a seed, for the joins property test.
 
 Each family makes a model of parts whose faces meet node on node: blocks
-stacked, cut by supblk or sheared and turned by pa, cylinders and full turns
-starting at any angle, stacked, nested, side by side, shifted round the axis,
-cut in pieces, a block turned onto a cylinder's end. A model is a dictionary:
+stacked, cut by supblk or sheared and turned by pa (also 1e3 to 1e6 off the
+origin), cylinders and full turns starting at any angle, stacked, nested,
+side by side, shifted round the axis, cut in pieces, turned about x or y by
+lct, a block turned onto a cylinder's end; and a leaning block that tp
+folds onto itself. A model is a dictionary:
 its family, its parts (each writes its own command lines), the tolerance of
 its tp (None: no tp), a twin key shared by the two forms (one part cut by
 supblk, or one part a piece joined by tp) of one geometry, and the pairs of
@@ -14,15 +16,19 @@ must tell).
     model(seed, number) -> the model of that number
     command_file(model) -> the command file that writes it under cfx4, then
     under tascflow
+    centred(model) -> the model without the offset of its parts (the model
+    moved near the origin), None for a model of none
 """
+import copy
 import math
 import random
 import zlib
 
 
-def _num(v):
-    """A coordinate as typed: seven significant digits, no minus zero."""
-    text = "%.7g" % v
+def _num(v, digits=7):
+    """A coordinate as typed: seven significant digits (or DIGITS), no minus
+    zero."""
+    text = "%.*g" % (digits, v)
     return "0" if text in ("-0", "0") else text
 
 
@@ -36,8 +42,12 @@ class Part:
     regular point, set by pa) and the cuts into super blocks (reduced indices
     from 1 where a cut lies, per axis; None: no supblk)."""
 
-    def __init__(self, kind, idx, coords, place=None, cuts=None):
+    def __init__(self, kind, idx, coords, place=None, cuts=None, digits=7, turn=None):
         self.kind, self.idx, self.coords, self.place, self.cuts = kind, idx, coords, place, cuts
+        # The significant digits of the placed coordinates, a turn of the part
+        # by its local system ("rx 90": a quarter about x; None: none), and an
+        # offset added to every placed coordinate.
+        self.digits, self.turn, self.offset = digits, turn, 0.0
 
     def blocks(self):
         if self.cuts is None:
@@ -54,8 +64,8 @@ class Part:
             for k, z in enumerate(self.coords[2], 1):
                 for j, y in enumerate(self.coords[1], 1):
                     for i, x in enumerate(self.coords[0], 1):
-                        p = self.place((x, y, z))
-                        out.append("pa %d %d %d xyz %s %s %s" % (i, j, k, _num(p[0]), _num(p[1]), _num(p[2])))
+                        p = [v + self.offset for v in self.place((x, y, z))]
+                        out.append("pa %d %d %d xyz %s %s %s" % ((i, j, k) + tuple(_num(v, self.digits) for v in p)))
         if self.cuts is not None:
             bounds = [[1] + list(c) + [len(self.coords[a])] for a, c in enumerate(self.cuts)]
             for k in range(len(bounds[2]) - 1):
@@ -63,6 +73,8 @@ class Part:
                     for i in range(len(bounds[0]) - 1):
                         out.append("supblk %d %d %d %d %d %d" % (bounds[0][i], bounds[1][j], bounds[2][k],
                                                                  bounds[0][i + 1], bounds[1][j + 1], bounds[2][k + 1]))
+        if self.turn is not None:
+            out += ["lct 1 %s ;" % self.turn, "lrep 1 ;"]
         out.append("endpart")
         return out
 
@@ -410,6 +422,71 @@ def blocks_finer(rng, one_part):
     return parts, 0.001, [(1, 2)]
 
 
+def blocks_sheared_far(rng, one_part):
+    """The sheared blocks of blocks_sheared placed 1e3 to 1e6 off the origin
+    in every coordinate (typed to the 32-bit reals' digits): the file's
+    digits may print the corners of short diagonals, or of whole cells,
+    alike there."""
+    off = 10 ** rng.uniform(3, 6)
+    made = _blocks(rng, one_part, True, rng.random() < 0.5, rng.random() < 0.6)
+    for p in made[0]:
+        p.offset, p.digits = off, 12
+    return made
+
+
+def blocks_folded(rng, one_part):
+    """A block whose k direction leans 0.5 to 2 degrees over its j direction,
+    its j and k cells alike, or the same as two pieces side by side in i:
+    the j-low face lies just over the k-low one, and a tp above the short
+    diagonals of the i faces' cells (below their edges) folds it onto it
+    through the cells between, collapsing them. No face may be joined to a
+    face of its own collapsed cell."""
+    size = rng.choice([0.25, 0.5, 1.0])
+    reduced_i = rng.randint(2, 3)
+    steps_i = [rng.randint(1, 2) for _ in range(reduced_i - 1)]
+    steps_jk = [rng.randint(1, 2) for _ in range(rng.randint(1, 2))]
+    coords_i = [0.0]
+    for _ in steps_i:
+        coords_i.append(coords_i[-1] + rng.choice([0.5, 1.0]))
+    coords_jk = [0.0]
+    for n in steps_jk:
+        coords_jk.append(coords_jk[-1] + n * size)
+    angle = math.radians(rng.uniform(0.5, 2.0))
+    # The finest cell's edge along j and k, and its short diagonal.
+    cell = size / max(steps_jk)
+    tp = min(rng.uniform(1.2, 3.0) * cell * math.sin(angle), 0.3 * cell)
+    shift = [rng.choice([0, 0.5, 3.0]) for _ in range(3)]
+
+    def place(p):
+        x, y, z = p
+        return [x + shift[0], y + z * math.cos(angle) + shift[1], z * math.sin(angle) + shift[2]]
+    whole = reduced_i < 3 or rng.random() < 0.5
+    parts = _pieces("block", [steps_i, steps_jk, steps_jk], [coords_i, coords_jk, coords_jk],
+                    [[] if whole else [2], [], []], place, whole)
+    for p in parts:
+        p.cuts = None
+    return parts, float("%.3g" % tp)
+
+
+def arcs_turned(rng, one_part):
+    """Arcs below a half turn, or full turns, cut and stacked, nested or
+    side by side, turned a quarter about x or y (the axis along y or x)."""
+    turn = rng.choice(["rx 90", "rx -90", "ry 90", "ry -90"])
+    made = _cylinder_cut(rng, one_part, rng.random() < 0.5, False)
+    for p in made[0]:
+        p.turn = turn
+    return made
+
+
+def wide_arc_turned(rng, one_part):
+    """wide_arc turned a quarter about x or y."""
+    turn = rng.choice(["rx 90", "rx -90", "ry 90", "ry -90"])
+    made = wide_arc(rng, one_part)
+    for p in made[0]:
+        p.turn = turn
+    return made
+
+
 # name -> (maker, has a one-part twin)
 FAMILIES = {
     "wide_arc": (wide_arc, False),
@@ -424,6 +501,10 @@ FAMILIES = {
     "turn_on_cut_turn": (turn_on_cut_turn, False),
     "arc_and_block": (arc_and_block, False),
     "blocks_finer": (blocks_finer, False),
+    "blocks_sheared_far": (blocks_sheared_far, True),
+    "blocks_folded": (blocks_folded, False),
+    "arcs_turned": (arcs_turned, True),
+    "wide_arc_turned": (wide_arc_turned, False),
 }
 
 
@@ -444,6 +525,16 @@ def model(seed, number):
     return {"seed": seed, "number": number, "family": name, "form": "cut" if one_part else "parts",
             "twin": key if twinned else None, "parts": made[0], "tp": made[1],
             "told": made[2] if len(made) > 2 else []}
+
+
+def centred(m):
+    if not any(p.offset for p in m["parts"]):
+        return None
+    moved = copy.deepcopy(m)
+    for p in moved["parts"]:
+        p.offset = 0.0
+    moved["number"] = "%s-centred" % m["number"]
+    return moved
 
 
 def command_file(m):

@@ -13,18 +13,26 @@ show:
   one, with the corners of another boundary cell face (within a small
   fraction of the cells' size; not the two sides of a block folded flat) is
   in a join of the two blocks;
+- no join lays a face of a block on a face of the same cell (a cell that
+  tp collapses between two faces of its block);
 - a face pair left unjoined is excused only where the writer says a face is
-  collapsed and a face there holds a cell with two corners at one point;
+  collapsed and a face there holds a cell with two corners at one point, or,
+  of one block, where it says that a cell between them is collapsed and a
+  cell face of one lies on a face of the same cell of the other;
 - every warning of unjoined parts names parts that share points; one that
   says a face is collapsed names parts where the file shows such a face, one
   that says they meet in no rectangle of a face names parts where no cell
   face of one has its corners all on the other, and one that gives the cells
   of the two faces names faces whose shared nodes span those cells;
+- a collapse told to move the model near the origin is not told of the
+  model moved there (its parts' offset taken off), and one told another
+  remedy still is;
 - the two forms of one geometry (one part cut by supblk, or pieces joined by
   tp) join the same cells under each writer;
 - on a subset, cfx4ToFoam converts the CFX4 file and checkMesh finds as many
   regions as the faces that meet make pieces, and no cell of negative volume
-  unless the writer warned that cfx4ToFoam may read a block inverted.
+  unless the writer warned that cfx4ToFoam may read a block inverted, or that
+  tp collapses cells.
 
     joins_property.py HEXFORGE [--models N] [--foam N] [--seed S] [--case N]
                       [--expect FAMILY:CHECK:REASON]... [--foam-lib PATH]
@@ -191,6 +199,45 @@ class Faces:
         return self.block_ids[block]
 
 
+def cell_of(face, corners):
+    """The cell (its low corner) that a cell face on a block's boundary
+    bounds."""
+    axis, fixed = face
+    cell = [min(c[d] for c in corners) for d in range(3)]
+    cell[axis] = fixed if fixed == 1 else fixed - 1
+    return tuple(cell)
+
+
+def own_cell_joins(grid, faces, parts):
+    """The joins of a block with itself that lay a cell face on a face of the
+    same cell."""
+    problems = []
+    for j in grid.joins:
+        (b1, f1, n1), (b2, f2, n2) = j
+        if b1 != b2:
+            continue
+        partner = dict(zip(n1, n2))
+        for q in faces.quads:
+            if q["block"] != b1 or q["face"] != f1 or not all(c in partner for c in q["corners"]):
+                continue
+            if cell_of(f1, q["corners"]) == cell_of(f2, [partner[c] for c in q["corners"]]):
+                problems.append("%s is joined to %s through its own cell %s" %
+                                (where(b1, f1, parts), where(b2, f2, parts), cell_of(f1, q["corners"])))
+                break
+    return problems
+
+
+def collapsed_cell_in(grid, faces, blocks):
+    """Whether a cell of one of the blocks has two corners at one point."""
+    for b in blocks:
+        ni, nj, nk = grid.sizes[b - 1]
+        for k, j, i in itertools.product(range(1, nk), range(1, nj), range(1, ni)):
+            corners = [(i + di, j + dj, k + dk) for dk in (0, 1) for dj in (0, 1) for di in (0, 1)]
+            if len({faces.ids.id(grid.point(b, c)) for c in corners}) < 8:
+                return True
+    return False
+
+
 def where(block, face, parts):
     return "block %d (part %d) face %s=%d" % (block, parts[block - 1], "ijk"[face[0]], face[1])
 
@@ -248,7 +295,7 @@ def judge(grid, parts, told, join):
         for m in partners:
             r = faces.quads[m]
             key = (q["block"], q["face"], r["block"], r["face"])
-            unjoined.setdefault(key, []).append(n)
+            unjoined.setdefault(key, []).append((n, m))
     flat_faces = {(q["block"], q["face"]) for q in faces.quads if q["flat"]}
     for (b1, f1, b2, f2), cells in sorted(unjoined.items()):
         if (b2, f2, b1, f1) in unjoined and (b2, f2) < (b1, f1):
@@ -257,10 +304,16 @@ def judge(grid, parts, told, join):
         reason = told.get(p)
         if reason is not None and collapse_claim(reason) and ((b1, f1) in flat_faces or (b2, f2) in flat_faces):
             continue
+        # Two faces of one block laid on each other through a collapsed cell.
+        if reason is not None and "collapsed between them" in reason and b1 == b2 and \
+                any(cell_of(f1, faces.quads[n]["corners"]) == cell_of(f2, faces.quads[m]["corners"])
+                    for n, m in cells):
+            continue
         links.add((b1, b2))
         said = "the writer says: %s" % reason if reason is not None else "the writer says nothing of it"
         problems.append("%s and %s meet node on node in %d cell(s) that no %s joins; %s" %
-                        (where(b1, f1, parts), where(b2, f2, parts), len(cells), join, said))
+                        (where(b1, f1, parts), where(b2, f2, parts), len({n for n, _ in cells}), join, said))
+    problems += own_cell_joins(grid, faces, parts)
     # Every warning: parts that share points; a collapse only where a face
     # of one part holds a cell with two corners at one point that lies on
     # the other part too.
@@ -288,6 +341,11 @@ def judge(grid, parts, told, join):
             if claim not in _shared_cells(faces, blocks_of[a], blocks_of[b]):
                 problems.append("parts %d and %d are told \"%s\", but their faces share no such rectangles of nodes "
                                 "in the file" % (a, b, reason))
+        if a == b and "collapsed between them" in reason:
+            if not collapsed_cell_in(grid, faces, blocks_of[a]):
+                problems.append("part %d is told \"%s\", but none of its cells has two corners at one point in the "
+                                "file" % (a, reason))
+            continue
         if collapse_claim(reason):
             found = False
             for n, q in enumerate(faces.quads):
@@ -365,9 +423,10 @@ def convert(foam_lib, work, grid_path):
     return open(log[-1]).read(), ""
 
 
-def check_model(hexforge, work, m, foam_lib):
-    """Runs a model; returns {check: [problems]} and what the twin compares."""
-    folder = os.path.join(work, "model%d" % m["number"])
+def run_model(hexforge, work, m):
+    """Runs a model's command file in its own folder: the folder, the exit
+    status and the transcript."""
+    folder = os.path.join(work, "model%s" % m["number"])
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "case.hf"), "w") as f:
         f.write(joins_models.command_file(m))
@@ -375,17 +434,44 @@ def check_model(hexforge, work, m, foam_lib):
     env["HOME"] = folder
     run = subprocess.run([hexforge, "-nogui", "i=case.hf", "o=b"], cwd=folder, env=env,
                          capture_output=True, text=True, timeout=120)
-    transcript = run.stdout + run.stderr
+    return folder, run.returncode, run.stdout + run.stderr
+
+
+def check_remedy_of_place(hexforge, work, m, told_of):
+    """Where a model lies far off, its collapsed faces are told to move the
+    model near the origin exactly where the model moved there (its parts'
+    offset taken off) is not told them: the problems of each writer."""
+    moved = joins_models.centred(m)
+    claims = {check: {p: r for p, r in told.items() if collapse_claim(r)} for check, told in told_of.items()}
+    if moved is None or not any(claims.values()):
+        return {}
+    _, status, transcript = run_model(hexforge, work, moved)
+    found = {}
+    for check, join in (("cfx4", "glue"), ("tascflow", "interface")):
+        there = unjoined_warnings(transcript, join) if status == 0 else {}
+        for (a, b), reason in sorted(claims.get(check, {}).items()):
+            says = "move model near origin" in reason
+            helps = status == 0 and not collapse_claim(there.get((a, b), ""))
+            if says != helps:
+                found.setdefault(check, []).append(
+                    "parts %d and %d are told \"%s\", but moved near the origin they are %s" %
+                    (a, b, reason, "not told it" if helps else "told \"%s\"" % there.get((a, b), "")))
+    return found
+
+
+def check_model(hexforge, work, m, foam_lib):
+    """Runs a model; returns {check: [problems]} and what the twin compares."""
+    folder, status, transcript = run_model(hexforge, work, m)
     found = {"run": [], "cfx4": [], "tascflow": []}
-    if run.returncode != 0 or "  NORMAL TERMINATION" not in transcript.splitlines() or \
+    if status != 0 or "  NORMAL TERMINATION" not in transcript.splitlines() or \
             "       3 OUTPUT FILE(S) WRITTEN" not in transcript.splitlines():
-        found["run"].append("hexforge exit %d:\n%s" % (run.returncode, transcript))
+        found["run"].append("hexforge exit %d:\n%s" % (status, transcript))
         return found, None
     errors = [line for line in transcript.splitlines() if line.startswith(" error")]
     if errors:
         found["run"].append("the run reports errors: %s" % errors)
     parts = joins_models.block_parts(m)
-    answers = {}
+    answers, told_of = {}, {}
     for check, reader, path, join in (("cfx4", read_cfx4, "b", "glue"),
                                       ("tascflow", read_tascflow, "b.grd", "interface")):
         try:
@@ -396,7 +482,7 @@ def check_model(hexforge, work, m, foam_lib):
         if len(grid.sizes) != len(parts):
             found[check].append("the file holds %d blocks, the model %d" % (len(grid.sizes), len(parts)))
             continue
-        told = unjoined_warnings(transcript, join)
+        told = told_of[check] = unjoined_warnings(transcript, join)
         problems, joined, links = judge(grid, parts, told, join)
         found[check] += problems
         for pair in m["told"]:
@@ -412,15 +498,25 @@ def check_model(hexforge, work, m, foam_lib):
                 found[check].append("cfx4ToFoam does not read the file: %s" % why)
                 continue
             got = re.search(r"Number of regions: (\d+)", log)
-            regions = int(got.group(1)) if got else None
+            if got is None:
+                fatal = [line.strip() for line in log.splitlines() if "FATAL" in line or "Illegal" in line]
+                found[check].append("checkMesh stops before it counts the regions: %s" %
+                                    (" ".join(fatal[:3]) or log.strip().splitlines()[-1:]))
+                continue
+            regions = int(got.group(1))
             if regions != expected:
                 found[check].append("checkMesh finds %d region(s), the faces that meet make %d piece(s)" %
                                     (regions, expected))
             negative = re.search(r"Number of negative volume cells: (\d+)", log)
+            # Cells read inverted, corner edges of no length and cells that tp
+            # collapses (folds) are told as such.
             if negative and int(negative.group(1)) > 0 and "inverted" not in transcript and \
-                    "has a corner edge of no length" not in transcript:
+                    "has a corner edge of no length" not in transcript and \
+                    "tp puts two corners of a cell on one point" not in transcript:
                 found[check].append("checkMesh finds %s cells of negative volume, of which the writer says "
                                     "nothing" % negative.group(1))
+    for check, problems in check_remedy_of_place(hexforge, work, m, told_of).items():
+        found[check] += problems
     return found, answers
 
 

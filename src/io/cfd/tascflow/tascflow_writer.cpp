@@ -168,7 +168,10 @@ void warn_of_unjoined_interfaces(run::run_context& rc, const block_layout& layou
       cylinder_part_blocks(rc.comments, static_cast<int32_t>(map.blocks.size()));
   const block_origins origins{block_parts, cylinder_blocks,
                               held_points_as_turned(nodes, layout, turned),
-                              tasclib::grd_real_digits};
+                              tasclib::grd_real_digits,
+                              resolution_of_model(coordinate_values(nodes.x_words), coordinate_values(nodes.y_words),
+                                                  coordinate_values(nodes.z_words), tasclib::grd_real_digits)
+                                  .centred_resolution};
   warn_of_unjoined_contacts(rc.io, map, joined, refused, {}, origins, "interface", "TASCflow");
 }
 
