@@ -359,6 +359,26 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
                             coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), significant_digits));
     }
     if (resolution * resolution <= reach_squared) return {.resolved = true};
+    // Where the 32-bit coordinates resolve the edge, the digits may move it
+    // by more than a tenth, yet where they print it within a tenth of what
+    // the nodes hold (its ends' values round alike, or nearly) the file
+    // holds it: neither counted nor resolved, so that a cell as thin as such
+    // edges across is not told thin for them either. Where the reals' own
+    // spacing fails it, the nodes hold it no better than that, whatever the
+    // file prints.
+    double held_resolution = 0;
+    for (std::size_t a = 0; a < 3; ++a) {
+      if (p[a] == q[a]) continue;
+      held_resolution =
+          std::max(held_resolution, coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), 0));
+    }
+    double moved_squared = held_resolution * held_resolution > reach_squared ? HUGE_VAL : 0;
+    for (std::size_t a = 0; a < 3 && moved_squared <= reach_squared; ++a) {
+      const double moved = (written_coordinate(q[a], significant_digits) - written_coordinate(p[a], significant_digits)) -
+                           (static_cast<double>(q[a]) - static_cast<double>(p[a]));
+      moved_squared += moved * moved;
+    }
+    if (moved_squared <= reach_squared) return {};
     return {false, true, std::sqrt(length_squared), resolution, largest_of(q, largest_of(p, 0))};
   };
   const auto check_edge = [&](plane_marks& f, int64_t v, int64_t w, const std::array<int64_t, 3>& ijk, int d) {
