@@ -727,14 +727,15 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
     run::write_message(io, " warning - " + std::to_string(folded.count) + (folded.count == 1 ? " cell" : " cells") +
                                " folded by the file's digits" +
                                (folded.shortest > 0 ? ": thinnest " + format_resolution(folded.shortest) : ""));
-    // Moving mends all, or the count it mends, and the thinnest of the
-    // others is named.
+    // Moving mends all, or the count it mends (a count of ten digits still
+    // within 80 columns), and the thinnest of the others is named.
     const bool mends_all = folded.mended >= folded.count;
-    if (folded.moving_helps) {
+    if (folded.moving_helps && mends_all) {
       run::write_message(io, std::string("   so far from the origin the file folds ") +
-                                 (mends_all ? (folded.count == 1 ? "it" : "them")
-                                            : std::to_string(folded.mended) + " of them") +
-                                 ": move model near origin");
+                                 (folded.count == 1 ? "it" : "them") + ": move model near origin");
+    } else if (folded.moving_helps) {
+      run::write_message(io, "   far from the origin the file folds " + std::to_string(folded.mended) +
+                                 " of them: move model near origin");
     }
     if (!folded.moving_helps || !mends_all) {
       run::write_message(io, "   a corner turned inside out at cell " + place_of(folded));

@@ -700,8 +700,14 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
        {.folded_cells = {.count = 4, .resolution = 1.0, .shortest = 2.4, .block = 0, .vertex = {20, 30, 0},
                          .moving_helps = true, .mended = 2}},
        " warning - 4 cells folded by the file's digits: thinnest 2.4E+00\n"
-       "   so far from the origin the file folds 2 of them: move model near origin\n"
+       "   far from the origin the file folds 2 of them: move model near origin\n"
        "   a corner turned inside out at cell 21 31 1 of super block 1 of part 1\n"},
+      {"millions of folded cells, all but one mended",
+       {.folded_cells = {.count = 1234567890, .resolution = 1.0, .shortest = 2.4, .vertex = {9456690, 99, 12},
+                         .moving_helps = true, .mended = 1234567889}},
+       " warning - 1234567890 cells folded by the file's digits: thinnest 2.4E+00\n"
+       "   far from the origin the file folds 1234567889 of them: move model near origin\n"
+       "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"},
       {"one folded cell where moving cannot help",
        {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
