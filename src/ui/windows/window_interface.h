@@ -165,7 +165,7 @@ struct window_interface : widget_host {
   // sized and draws every window laid out again, as the command line does
   // before its next event; a loop that holds the pointer (the frame of a new
   // child window) calls it as the main window changes size. Filled at
-  // start-up with clear_place_for_child; unset: nothing moves.
+  // start-up, as clear_place_for_child is; unset: nothing moves.
   std::function<void()> follow_main_area;
   // The place of a new child picture window (its lower-left client corner
   // x, y and side) moved clear of the captions and of the windows with
