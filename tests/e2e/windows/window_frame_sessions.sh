@@ -56,6 +56,9 @@
 #                 the smaller "Physical"; a left click places the clone,
 #                 clear of every caption and of the windows with buttons
 #   frame_shrink_both_wm  the same under twm
+#   frame_shrink_small  the same, sized to 640 x 480, where the clone finds
+#                 no room beside the windows and lies over Physical's
+#                 picture, raised
 #   frame_shrink_width  the same with "Create by Frame" (the Motion "Frame"
 #                 and a stray middle drag), the main window's width alone
 #                 made 700
@@ -542,7 +545,8 @@ EOD
     [ "$n" -eq 0 ] || fail "the frame stays on the screen after the typed line ($n pixels changed)"
     xdotool search --onlyvisible --name '^Physical 2$' >/dev/null 2>&1 && fail "the typed line made a window"
     ;;
-  frame_shrink_both | frame_shrink_both_wm | frame_shrink_width | frame_shrink_height | frame_given_up)
+  frame_shrink_both | frame_shrink_both_wm | frame_shrink_small | frame_shrink_width | frame_shrink_height | \
+    frame_given_up)
     [ "$session" = frame_shrink_both_wm ] && start_twm
     screen_shot "$work/screen_start.xwd"
     start_with_drawn_cube "$binary"
@@ -550,6 +554,7 @@ EOD
     main=$(main_window)
     read -r ml mt mw mh < <(geometry "$main")
     width=700 height=500
+    [ "$session" = frame_shrink_small ] && width=640 height=480
     [ "$session" = frame_shrink_width ] && height=$mh
     [ "$session" = frame_shrink_height ] && width=$mw
     if [ "$session" = frame_shrink_width ] || [ "$session" = frame_given_up ]; then
@@ -631,10 +636,13 @@ EOD
         keep_shot clone
         [ "$status" -eq 0 ] || fail "the clone does not show the cube centred"
       fi
-      poll_while_running "the cube drawn again" centred_in "$physical" physical_placed
-      status=$?
-      keep_shot physical_placed
-      [ "$status" -eq 0 ] || fail "\"Physical\" does not show the cube centred after the clone was placed"
+      # At 640 x 480 the clone lies raised over Physical's picture.
+      if [ "$session" != frame_shrink_small ]; then
+        poll_while_running "the cube drawn again" centred_in "$physical" physical_placed
+        status=$?
+        keep_shot physical_placed
+        [ "$status" -eq 0 ] || fail "\"Physical\" does not show the cube centred after the clone was placed"
+      fi
       shoot "$main" "$work/placed.xwd"
       keep_shot placed
     fi
