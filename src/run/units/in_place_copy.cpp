@@ -77,7 +77,8 @@ int prepare_in_place_copy(replacement_stream& r) {
     errno = 0;
     if (std::fflush(r.file) != 0) return io_old_file_whole + last_os_error();
     in_place_aside& aside = *r.aside;
-    lock_for_copy(r);
+    // A pair's half is locked with its partner, just before the renames.
+    if (!r.pair_half) lock_for_copy(r);
     // No folder had room for the whole content aside.
     if (aside.room_failure != 0) {
         r.notes = in_place_room_notes(aside, false, 0);

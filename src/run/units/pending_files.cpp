@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -50,42 +52,144 @@ std::size_t path_max() {
     return most > 0 ? static_cast<std::size_t>(most) : static_cast<std::size_t>(PATH_MAX);
 }
 
-// Whether the file st is one a stopped save of this user left: its own
-// (the user who saves), mode 0600 as every hidden file of a save is until
-// its rename, and of one name. The user's own notes of that name, another
-// user's file in a shared folder and a second name of a file are none.
-bool is_left_by_a_save(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0600 && st.st_nlink == 1;
+namespace {
+
+uint64_t mixed(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
 }
 
-std::vector<std::string> remove_left_hidden_files(const std::string& target) {
+uint64_t identity_hash(const file_identity& f) { return mixed(mixed(f.device) ^ f.inode); }
+
+file_identity identity_of(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// The 8 hex digits of a hidden name as a number, or -1 where they are not.
+int64_t name_digits(std::string_view name, std::size_t from) {
+    constexpr std::size_t tag_digits = 8;
+    if (name.size() != from + tag_digits || name.find_first_not_of("0123456789abcdef", from) != std::string_view::npos) {
+        return -1;
+    }
+    return static_cast<int64_t>(std::stoul(std::string(name.substr(from)), nullptr, 16));
+}
+
+// A hidden file beside a target, of the user's, opened and locked (flock)
+// for its judgement: a living save holds its files locked, so that one it
+// holds is never taken. Closed (its lock given up) with the object.
+struct hidden_candidate {
+    std::string path;
+    uint32_t digits = 0;
+    struct stat st {};
+    int fd = -1;
+    hidden_candidate() = default;
+    hidden_candidate(const hidden_candidate&) = delete;
+    hidden_candidate& operator=(const hidden_candidate&) = delete;
+    ~hidden_candidate() {
+        if (fd >= 0) ::close(fd);
+    }
+    // Opens and locks path: false for a file that is not the user's regular
+    // file, is locked by a living save, or changed between the looks.
+    bool take(const std::string& p) {
+        path = p;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) return false;
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 &&
+               st.st_dev == named.st_dev && st.st_ino == named.st_ino && S_ISREG(st.st_mode) &&
+               st.st_uid == ::geteuid();
+    }
+    file_identity identity() const { return identity_of(st); }
+};
+
+// Calls judge(candidate) for each hidden name ".NAME.hfXXXXXXXX" beside
+// target that take() accepts.
+template <class Judge>
+void for_each_hidden_file(const std::string& target, Judge judge) {
     std::string folder, base;
     split_path(target, folder, base);
     const std::string prefix = "." + hidden_base(base, folder_name_max(folder)) + ".hf";
-    std::vector<std::string> removed;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return removed;
-    constexpr std::size_t tag_digits = 8;
-    while (const struct dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() != prefix.size() + tag_digits || !name.starts_with(prefix) ||
-            name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string_view::npos) {
-            continue;
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const struct dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name.starts_with(prefix) && name_digits(name, prefix.size()) >= 0) names.emplace_back(name);
         }
-        const std::string path = (folder == "/" ? "/" : folder + "/") + std::string(name);
-        struct stat named {}, open {};
-        if (::lstat(path.c_str(), &named) != 0 || !is_left_by_a_save(named)) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        // A living save holds its files locked from their making to their rename.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &open) == 0 && open.st_dev == named.st_dev &&
-            open.st_ino == named.st_ino && is_left_by_a_save(open) && ::unlink(path.c_str()) == 0) {
-            removed.push_back(path);
-        }
-        ::close(fd);
+        ::closedir(dir);
     }
-    ::closedir(dir);
+    for (const std::string& name : names) {
+        hidden_candidate c;
+        if (!c.take((folder == "/" ? "/" : folder + "/") + name)) continue;
+        c.digits = static_cast<uint32_t>(name_digits(name, prefix.size()));
+        judge(c);
+    }
+}
+
+}  // namespace
+
+uint32_t hidden_mark(const file_identity& a, const file_identity& b) {
+    return static_cast<uint32_t>((identity_hash(a) + identity_hash(b)) >> 32);
+}
+
+uint32_t alone_mark(const file_identity& f) { return hidden_mark(f, f) ^ 0xa5c3e1f7u; }
+
+std::vector<std::string> remove_left_hidden_files(const std::string& target, bool modes_hold,
+                                                  std::vector<std::string>* unproven) {
+    std::vector<std::string> removed;
+    struct stat target_st {};
+    const bool has_target = ::stat(target.c_str(), &target_st) == 0;
+    for_each_hidden_file(target, [&](const hidden_candidate& c) {
+        if (c.st.st_nlink != 1) return;
+        const file_identity own = c.identity();
+        const bool marked = c.digits == alone_mark(own) ||
+                            (has_target && (c.digits == hidden_mark(own, identity_of(target_st)) ||
+                                            c.digits == hidden_mark(own, own)));
+        if (marked || (modes_hold && (c.st.st_mode & 07777) == 0600)) {
+            if (::unlink(c.path.c_str()) == 0) removed.push_back(c.path);
+        } else if (!modes_hold && unproven != nullptr) {
+            unproven->push_back(c.path);
+        }
+    });
     return removed;
+}
+
+std::vector<std::string> settle_target_left(const std::string& target) {
+    std::vector<std::string> told;
+    struct stat target_st {};
+    errno = 0;
+    const bool has_target = ::lstat(target.c_str(), &target_st) == 0;
+    if (!has_target && errno != ENOENT) return told;
+    bool put_back = false;
+    for_each_hidden_file(target, [&](const hidden_candidate& c) {
+        const file_identity own = c.identity();
+        if (has_target && S_ISREG(target_st.st_mode) && own == identity_of(target_st)) {
+            // Only a name goes: the target keeps the content.
+            if (::unlink(c.path.c_str()) == 0) {
+                told.push_back(" removed " + c.path + ", a second name of " + target + " left by a stopped save");
+            }
+            return;
+        }
+        if (has_target || put_back || c.st.st_nlink != 1 || c.digits != hidden_mark(own, own)) return;
+        // Never over a file that came meanwhile.
+        errno = 0;
+        int status = ::renameat2(AT_FDCWD, c.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        if (status != 0 && errno == EINVAL) {
+            status = ::link(c.path.c_str(), target.c_str());
+            if (status == 0) {
+                (void)::unlink(c.path.c_str());
+            } else if (errno != EEXIST) {
+                struct stat now {};
+                status = ::lstat(target.c_str(), &now) != 0 && errno == ENOENT ? ::rename(c.path.c_str(), target.c_str()) : -1;
+            }
+        }
+        if (status == 0) {
+            put_back = true;
+            told.push_back(" put " + target + " back from " + c.path + ", where a stopped save had left it");
+        }
+    });
+    return told;
 }
 
 namespace {
@@ -139,6 +243,49 @@ void keep_private(int fd, mode_t* made_mode) {
 
 }  // namespace
 
+namespace {
+
+// The mark of the new file open on fd, to be named beside target: of its
+// identity and the target's where there is one. False when fd tells none.
+bool new_file_mark(int fd, const std::string& target, uint32_t& mark) {
+    struct stat own {}, old {};
+    if (::fstat(fd, &own) != 0) return false;
+    mark = ::stat(target.c_str(), &old) == 0 ? hidden_mark(identity_of(own), identity_of(old))
+                                             : alone_mark(identity_of(own));
+    return true;
+}
+
+// Renames the new file open on fd from its first hidden name to its marked
+// one (new_file_mark), never over a file; where it cannot, it keeps the
+// first, which its mode 0600 marks where the folder keeps modes.
+void take_marked_name(int fd, const std::string& target, std::string& hidden, int& entry) {
+    uint32_t mark = 0;
+    if (!new_file_mark(fd, target, mark)) return;
+    std::string folder, base;
+    split_path(target, folder, base);
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(mark));
+    const std::string marked =
+        (folder == "/" ? "/" : folder + "/") + "." + hidden_base(base, folder_name_max(folder)) + ".hf" + tag;
+    if (marked == hidden) return;
+    // Guarded by a signal's removal under both names while it moves.
+    const int marked_entry = platform::register_signal_removal(marked.c_str());
+    errno = 0;
+    int status = ::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, marked.c_str(), RENAME_NOREPLACE);
+    if (status != 0 && errno == EINVAL) {
+        struct stat there {};
+        status = ::lstat(marked.c_str(), &there) != 0 && errno == ENOENT ? ::rename(hidden.c_str(), marked.c_str()) : -1;
+    }
+    if (status != 0) {
+        platform::release_signal_removal(marked_entry);
+        return;
+    }
+    platform::release_signal_removal(std::exchange(entry, marked_entry));
+    hidden = marked;
+}
+
+}  // namespace
+
 int create_pending(const std::string& target, int flags, int& fd, std::string& hidden, int& entry, mode_t mode,
                    mode_t* made_mode) {
     std::string folder, base;
@@ -149,7 +296,12 @@ int create_pending(const std::string& target, int flags, int& fd, std::string& h
         if (made_mode != nullptr) keep_private(fd, made_mode);
         return io_ok;
     }
-    return try_hidden_names(target, hidden, [&](const std::string& name) {
+    // A save's new file is marked as its own by its name as soon as it has one.
+    const auto marked = [&](int status) {
+        if (status == io_ok && made_mode != nullptr) take_marked_name(fd, target, hidden, entry);
+        return status;
+    };
+    return marked(try_hidden_names(target, hidden, [&](const std::string& name) {
         // Armed before the file exists, so that no moment leaves it unguarded.
         entry = platform::register_signal_removal(name.c_str());
         errno = 0;
@@ -163,20 +315,26 @@ int create_pending(const std::string& target, int flags, int& fd, std::string& h
         const int e = last_os_error();
         platform::release_signal_removal(std::exchange(entry, -1));
         return e;
-    });
+    }));
 }
 
 // Gives a whole unnamed file its hidden name beside target, armed for a
 // signal's removal; a named one keeps its name.
 int name_pending(int fd, const std::string& target, std::string& hidden, int& entry) {
     if (!hidden.empty()) return io_ok;
-    return try_hidden_names(target, hidden, [&](const std::string& name) {
-        entry = platform::register_signal_removal(name.c_str());
-        (void)::flock(fd, LOCK_EX | LOCK_NB);
-        const int status = link_unnamed(fd, name);
-        if (status != io_ok) platform::release_signal_removal(std::exchange(entry, -1));
-        return status;
-    });
+    // Marked as the save's own, by its target's identity where it has one.
+    uint32_t mark = 0;
+    const bool known = new_file_mark(fd, target, mark);
+    return try_hidden_names(
+        target, hidden,
+        [&](const std::string& name) {
+            entry = platform::register_signal_removal(name.c_str());
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+            const int status = link_unnamed(fd, name);
+            if (status != io_ok) platform::release_signal_removal(std::exchange(entry, -1));
+            return status;
+        },
+        known ? &mark : nullptr);
 }
 
 int create_unnamed_beside(const std::string& anchor, int& fd) {

@@ -3,12 +3,15 @@
 // one file at a time or a pair together so that a failure leaves both old.
 #include "run/units/unit_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <stdio_ext.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <utility>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "platform/program_entry.h"
+#include "run/units/in_place_aside.h"
 #include "run/units/in_place_copy.h"
 #include "run/units/pending_files.h"
 
@@ -143,20 +147,26 @@ struct kept_old_file {
     bool was_absent = false;    // the target did not exist
     std::string hidden;         // the old file's hidden name
     int lock = -1;              // the old file, locked while it has the hidden name
-    mode_t mode = 0;            // its mode, 0600 while it is hidden
+    mode_t mode = 0;            // its mode
+    file_identity id;           // its identity, which marks the hidden name it takes
+    bool hidden_by_mode = false;  // made 0600 while hidden (see hide)
 
-    // Locks the old file at target and notes its mode.
+    // Locks the old file at target and notes its mode and identity.
     void hold(const std::string& target, const struct stat& st) {
         mode = st.st_mode & 07777;
+        id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
         lock = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (lock >= 0) (void)::flock(lock, LOCK_EX | LOCK_NB);
     }
-    // Hidden, it is 0600: a stopped run's old file is then known as left.
-    void hide() const {
-        if (lock >= 0) (void)::fchmod(lock, 0600);
+    // Swapped into the new file's hidden name, which its mark need not fit
+    // (a name given at the file's making), it is made 0600: a stopped
+    // run's old file is then known as left.
+    void hide() {
+        hidden_by_mode = lock >= 0 && ::fchmod(lock, 0600) == 0;
     }
-    void restore_mode() const {
-        if (lock >= 0) (void)::fchmod(lock, mode);
+    void restore_mode() {
+        if (hidden_by_mode) (void)::fchmod(lock, mode);
+        hidden_by_mode = false;
     }
 };
 
@@ -172,18 +182,27 @@ int rename_keeping_old(replacement_stream& r, kept_old_file& kept) {
         kept.hide();
         return io_ok;
     }
+    // Its hidden name marks it as the target's kept old file, so that a
+    // save after a stop knows it (settle_target_left).
     const std::string& target = r.replaces;
-    if (try_hidden_names(target, kept.hidden, [&](const std::string& name) {
-            errno = 0;
-            return ::link(target.c_str(), name.c_str()) == 0 ? io_ok : last_os_error();
-        }) == io_ok) {
+    const uint32_t mark = hidden_mark(kept.id, kept.id);
+    if (try_hidden_names(
+            target, kept.hidden,
+            [&](const std::string& name) {
+                errno = 0;
+                return ::link(target.c_str(), name.c_str()) == 0 ? io_ok : last_os_error();
+            },
+            &mark) == io_ok) {
         kept.by = kept_by::second_name;
-    } else if (try_hidden_names(target, kept.hidden, [&](const std::string& name) {
-                   errno = 0;
-                   return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
-                              ? io_ok
-                              : last_os_error();
-               }) == io_ok) {
+    } else if (try_hidden_names(
+                   target, kept.hidden,
+                   [&](const std::string& name) {
+                       errno = 0;
+                       return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
+                                  ? io_ok
+                                  : last_os_error();
+                   },
+                   &mark) == io_ok) {
         kept.by = kept_by::renamed;
     }
     const int status = rename_over_target(r);
@@ -195,7 +214,6 @@ int rename_keeping_old(replacement_stream& r, kept_old_file& kept) {
         errno = status;
         return status;
     }
-    if (kept.by != kept_by::nothing) kept.hide();
     return io_ok;
 }
 
@@ -222,8 +240,87 @@ bool put_old_file_back(const replacement_stream& r, kept_old_file& kept) {
 
 }  // namespace
 
+namespace {
+
+// The locks of a pair's save (see rename_pair_into_place): for a half
+// written in place its target, for a half renamed over its target the
+// target's folder (the file a rename replaces changes, its folder stays).
+// Taken in the order of device and inode, the same in every save, so that
+// two saves that share files wait for each other in turn, never for ever.
+class pair_locks {
+public:
+    pair_locks(const replacement_stream& first, const replacement_stream& second) {
+        for (const replacement_stream* r : {&first, &second}) add(*r);
+        std::sort(locks_.begin(), locks_.end(), [](const lock& a, const lock& b) {
+            return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+        });
+        for (lock& l : locks_) take(l);
+    }
+    ~pair_locks() {
+        for (const lock& l : locks_) {
+            if (l.owned) ::close(l.fd);
+        }
+    }
+    pair_locks(const pair_locks&) = delete;
+    pair_locks& operator=(const pair_locks&) = delete;
+
+private:
+    struct lock {
+        int fd = -1;
+        bool owned = false;  // opened here (a folder), else the target's own descriptor
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::string name;  // the half's target, as a wait tells it
+        const std::function<void(std::string_view)>* notice = nullptr;
+    };
+
+    void add(const replacement_stream& r) {
+        lock l;
+        if (r.in_place_file && r.target_fd >= 0) {
+            l.fd = r.target_fd;
+            l.name = r.aside != nullptr ? r.aside->target : std::string();
+        } else if (!r.replaces.empty()) {
+            std::string folder, base;
+            split_path(r.replaces, folder, base);
+            l.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            l.owned = true;
+            l.name = r.replaces;
+        }
+        struct stat st {};
+        if (l.fd < 0 || ::fstat(l.fd, &st) != 0) {
+            if (l.owned && l.fd >= 0) ::close(l.fd);
+            return;
+        }
+        l.device = st.st_dev;
+        l.inode = st.st_ino;
+        l.notice = &r.notice;
+        for (const lock& taken : locks_) {
+            if (taken.device == l.device && taken.inode == l.inode) {
+                if (l.owned) ::close(l.fd);
+                return;
+            }
+        }
+        locks_.push_back(std::move(l));
+    }
+
+    static void take(const lock& l) {
+        if (::flock(l.fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+        if (*l.notice) (*l.notice)(" waiting for another save of " + l.name + " to end");
+        // Seen while it waits, also in a log.
+        std::fflush(stdout);
+        while (::flock(l.fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+
+    std::vector<lock> locks_;
+};
+
+}  // namespace
+
 int unit_files::rename_pair_into_place(replacement_stream& first, replacement_stream& second, int& failed) {
     failed = 0;
+    // Before the ending signals are held: a wait can be given up.
+    const pair_locks locks(first, second);
     // Neither file is parted from the other by a signal's end.
     const platform::ending_signals_held held;
     int status = name_and_close(first);
@@ -311,6 +408,19 @@ void unit_files::discard_closed_replacement(replacement_stream& r) {
     r = replacement_stream{};
 }
 
+replacement_stream unit_files::take_replacement(open_unit& u) {
+    replacement_stream r;
+    r.file = u.file;
+    r.path = std::move(u.path);
+    r.replaces = std::move(u.replaces);
+    r.signal_removal = u.signal_removal;
+    r.in_place_file = u.in_place_file;
+    r.target_fd = u.in_place_target;
+    r.aside = u.aside;
+    r.mode = u.replacement_mode;
+    return r;
+}
+
 int unit_files::close_replacement_stream(replacement_stream& r, bool complete, int write_error) {
     if (r.file == nullptr) return io_ok;
     const int status = close_before_rename(r, complete, write_error);
@@ -324,8 +434,9 @@ int unit_files::close_unit_before_rename(int32_t unit, replacement_stream& r) {
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
     if (u->replaces.empty() && !u->in_place_file) return close(unit, close_disposition::keep);
-    r = replacement_stream{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
-                           u->in_place_file, u->in_place_target, u->aside, -1, {}, u->replacement_mode};
+    r = take_replacement(*u);
+    r.pair_half = true;
+    r.notice = notice_;
     const int status = close_before_rename(r, true, u->write_error);
     *u = open_unit{};
     return status;

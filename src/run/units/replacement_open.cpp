@@ -17,6 +17,7 @@
 #include <sys/xattr.h>
 #include <utility>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/program_entry.h"
 #include "run/units/in_place_aside.h"
@@ -225,6 +226,12 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
     // does not exist yet.
     if (const int status = follow_links(target); status != io_ok) return status;
     if (const int status = check_output_name(target); status != io_ok) return status;
+    // What a stopped save left of the target itself comes first: a second
+    // name it made would have the file written in place, a target it left
+    // missing would be made anew.
+    for (const std::string& line : settle_target_left(target)) {
+        if (notice_) notice_(line);
+    }
     std::string folder, base;
     split_path(target, folder, base);
     struct stat st {};
@@ -254,7 +261,9 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         const int status = open_file_in_place(target, reason, r);
         if (status != io_ok) return status;
         r.aside->notice = notice_;
-        remove_files_left_beside(target);
+        struct stat aside {};
+        remove_files_left_beside(target, !r.aside->beside || (::fstat(r.aside->fd, &aside) == 0 &&
+                                                               (aside.st_mode & 07777) == 0600));
         return status;
     };
     if (present) {
@@ -303,13 +312,21 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
     r.replaces = std::move(target);
     r.signal_removal = entry;
     r.mode = static_cast<int>(present ? st.st_mode & 07777 : made_mode);
-    remove_files_left_beside(r.replaces);
+    // The new file was made 0600: where it does not show it, the folder keeps no modes.
+    struct stat made {};
+    remove_files_left_beside(r.replaces, ::fstat(fd, &made) == 0 && (made.st_mode & 07777) == 0600);
     return io_ok;
 }
 
-void unit_files::remove_files_left_beside(const std::string& target) const {
-    for (const std::string& path : remove_left_hidden_files(target)) {
+void unit_files::remove_files_left_beside(const std::string& target, bool modes_hold) const {
+    std::vector<std::string> unproven;
+    for (const std::string& path : remove_left_hidden_files(target, modes_hold, &unproven)) {
         if (notice_) notice_(" removed " + path + ", left by a stopped save of " + target);
+    }
+    for (const std::string& path : unproven) {
+        if (!notice_) break;
+        notice_(" kept " + path + ": a stopped save of " + target + " may have left it");
+        notice_("   this file system keeps no file modes to tell; remove it if it is not yours");
     }
 }
 

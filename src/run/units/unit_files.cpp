@@ -659,8 +659,7 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         // A file written in place: whether the old file is whole the
         // failure's own status says. One renamed over: it is, when there is one.
         as_open.written_in_place = false;
-        replacement_stream r{u->file,          std::move(u->path),  std::move(u->replaces), u->signal_removal,
-                             u->in_place_file, u->in_place_target, u->aside, -1, {}, u->replacement_mode};
+        replacement_stream r = take_replacement(*u);
         const bool complete = disposition != close_disposition::remove;
         const int status = close_replacement_stream(r, complete, u->write_error);
         last_cut_at_ = r.cut_at;

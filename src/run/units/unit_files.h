@@ -240,13 +240,20 @@ struct replacement_stream {
     // emptied.
     std::vector<std::string> notes;
     // The mode the new file takes just before its rename (-1: the mode it
-    // was made with): while it has a hidden name it is 0600, which tells a
-    // file that a stopped save left (see remove_left_hidden_files).
+    // was made with): while it has a hidden name it is 0600, and the name
+    // marks it as the save's own, which tell a file that a stopped save
+    // left (see remove_left_hidden_files).
     int mode = -1;
     // A descriptor of the closed new file that holds its lock (flock) from
     // its naming until the rename is done: no other save takes it for a
     // file left behind in that moment.
     int lock = -1;
+    // One half of a pair (close_unit_before_rename): a file written in
+    // place is locked with its partner by rename_pair_into_place, not alone
+    // by its first step.
+    bool pair_half = false;
+    // Where a wait for another save is told (unset: untold).
+    std::function<void(std::string_view)> notice;
 };
 
 class unit_files {
@@ -313,10 +320,13 @@ public:
     // not have. Its new content goes first to an unnamed file aside (in the
     // target's folder, else in the scratch folder, mode 0600, moved there
     // when the target's disk is full: see in_place_aside); the close puts
-    // it in (see replacement_stream). Once the save goes ahead (its checks
-    // passed, its new file made or its old file open), the hidden files
-    // beside path that an end no program can catch (SIGKILL) left are
-    // removed, each told (set_notice). Refused with
+    // it in (see replacement_stream). What such an end (SIGKILL, a crash)
+    // left of path itself is settled first (settle_target_left: a hidden
+    // second name of it removed, a missing path put back from its kept
+    // file); once the save goes ahead (its checks passed, its new file
+    // made or its old file open), the other hidden files beside path that
+    // it left are removed, and where the folder keeps no modes those that
+    // cannot be told from the user's are kept, each told (set_notice). Refused with
     // io_file_in_use when path names a file the run reads or has read
     // (is_read_by_run) or one open on a unit (a scratch file), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
@@ -353,10 +363,15 @@ public:
     // files written in place come after the renames, and a failed rename
     // or a failed copy before any copy put new content in puts the renamed
     // files' old files back, so that the pair is both old: each waits under
-    // a hidden name beside its target, locked and mode 0600 (the names
-    // swapped by renameat2, else a hard link of it, else renamed aside
-    // first). Where the file system keeps it in none of these ways, the
-    // failed file's notes name the one that is new. failed: 0, or which of
+    // a hidden name beside its target, locked and marked as the save's own
+    // (the names swapped by renameat2, else a hard link of it, else renamed
+    // aside first). Where the file system keeps it in none of these ways, the
+    // failed file's notes name the one that is new. A pair is one save:
+    // it is locked whole from the first naming to the last rename or copy
+    // (a half written in place by its target, a half renamed over its
+    // target by the target's folder, all in the order of device and inode,
+    // so that two saves never wait on each other), and a second save of it
+    // waits, told, until the first is done. failed: 0, or which of
     // the two (1, 2) failed. Both r are empty after it but for cut_at and notes. close_unit_before_rename is the first step for a
     // unit, the unit closed after it.
     [[nodiscard]] static int close_before_rename(replacement_stream& r, bool complete, int write_error);
@@ -509,6 +524,8 @@ private:
     };
     open_unit* find(int32_t unit);
     const open_unit* find(int32_t unit) const;
+    // The replacement open on u, moved out of it for its close.
+    static replacement_stream take_replacement(open_unit& u);
     int seek_record(open_unit& u, int64_t record, last_operation next);
     static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);
@@ -517,8 +534,10 @@ private:
     // scratch file, an input, another output's new file).
     bool is_open_on_unit(const file_identity& id) const;
     // The save of target goes ahead: the hidden files a stopped save of it
-    // left are removed (remove_left_hidden_files), each told.
-    void remove_files_left_beside(const std::string& target) const;
+    // left are removed (remove_left_hidden_files), each told; where the
+    // folder keeps no modes (modes_hold false), those that only a mode
+    // could have told are kept and told.
+    void remove_files_left_beside(const std::string& target, bool modes_hold) const;
 
     // Declared before the units, whose stores give their memory back to it.
     scratch_memory_budget scratch_budget_{scratch_memory_bytes};

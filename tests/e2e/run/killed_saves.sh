@@ -52,18 +52,13 @@ kinds=(rename in_place pair pair_copy)
 # last call done before the kill as the kill point prints it, or "unkilled"
 # for the save whose calls are counted.
 known=(
-  # the pair's files of two runs: t.grd new, t.bcf old
-  "pair here fchmod .t.grd.hf*"
-  "pair no_exchange fchmod t.grd"
-  "pair no_links fchmod .t.grd.hf* #3"
-  "pair no_size fchmod .t.grd.hf*"
-  "pair_copy all_0777 rename .t.grd.hf* t.grd"
-  "pair_copy here fchmod .t.grd.hf*"
-  "pair_copy no_exchange fchmod t.grd"
-  "pair_copy no_links fchmod .t.grd.hf* #3"
-  "pair_copy no_size fchmod .t.grd.hf*"
-  # the pair's files of two runs, and a hidden file that the next save neither removes nor names
+  # Killed inside the copy into a file written in place (between its blocks):
+  # the file is part new, part old, the one window that no program can close.
+  "in_place * pwrite g.geo"
+  # Killed between the pair's two renames: t.grd new, t.bcf old, a moment
+  # that no program can close (the next save writes both).
   "pair all_0777 rename .t.grd.hf* t.grd"
+  "pair here fchmod .t.grd.hf*"
   "pair here fchmod unnamed #4"
   "pair here renameat2(exchange) .t.grd.hf* t.grd"
   "pair no_chmod fchmod .t.grd.hf*"
@@ -72,103 +67,50 @@ known=(
   "pair no_exchange rename .t.grd.hf* t.grd"
   "pair no_links fchmod .t.bcf.hf* #2"
   "pair no_links rename .t.grd.hf* t.grd"
+  "pair no_size fchmod .t.grd.hf*"
   "pair no_size fchmod unnamed #4"
   "pair no_size renameat2(exchange) .t.grd.hf* t.grd"
+  "pair_copy all_0777 rename .t.grd.hf* t.grd"
+  "pair_copy here fchmod .t.grd.hf*"
   "pair_copy here renameat2(exchange) .t.grd.hf* t.grd"
   "pair_copy no_chmod fchmod .t.grd.hf*"
   "pair_copy no_chmod renameat2(exchange) .t.grd.hf* t.grd"
   "pair_copy no_exchange rename .t.grd.hf* t.grd"
   "pair_copy no_links rename .t.grd.hf* t.grd"
+  "pair_copy no_size fchmod .t.grd.hf*"
   "pair_copy no_size renameat2(exchange) .t.grd.hf* t.grd"
-  # no t.grd (its old file renamed aside, the new one not yet in), and hidden files left unnamed
+  # No t.grd: its old file renamed aside where the file system makes no
+  # second name, the new one not yet in (the next save puts it back).
   "pair no_links renameat2(noreplace) t.grd .t.grd.hf*"
   "pair_copy no_links renameat2(noreplace) t.grd .t.grd.hf*"
-  # the old t.grd's hidden second name (two links) left, unnamed
-  "pair no_exchange link t.grd .t.grd.hf*"
-  "pair_copy no_exchange link t.grd .t.grd.hf*"
-  # a hidden file (0644, one link) that the next save neither removes nor names
-  "in_place all_0777 open .g.geo.hf*"
-  "pair all_0777 fchmod .t.bcf.hf*"
-  "pair all_0777 fchmod .t.grd.hf*"
-  "pair all_0777 fclose .t.bcf.hf*"
-  "pair all_0777 fclose .t.grd.hf*"
-  "pair all_0777 fflush .t.bcf.hf*"
-  "pair all_0777 fflush .t.grd.hf*"
-  "pair all_0777 fsync .t.bcf.hf*"
-  "pair all_0777 fsync .t.grd.hf*"
-  "pair all_0777 link t.grd .t.grd.hf*"
-  "pair all_0777 open .t.bcf.hf*"
-  "pair all_0777 open .t.grd.hf*"
-  "pair all_0777 open unnamed #2"
-  "pair all_0777 renameat2(exchange) .t.grd.hf* t.grd"
-  "pair all_0777 renameat2(noreplace) t.grd .t.grd.hf*"
-  "pair here fchmod unnamed #3"
-  "pair no_chmod linkat unnamed .t.bcf.hf*"
-  "pair no_chmod linkat unnamed .t.grd.hf*"
-  "pair no_chmod rename .t.bcf.hf* t.bcf"
-  "pair no_exchange fchmod unnamed #3"
-  "pair no_exchange renameat2(exchange) .t.grd.hf* t.grd"
-  "pair no_links fchmod .t.grd.hf* #2"
-  "pair no_links link t.grd .t.grd.hf*"
+  # A hidden file (0644, one link) that the next save neither removes nor
+  # names: killed after the new file has its name (where the folder makes no
+  # unnamed files) and before it is made 0600 and marked.
   "pair no_links open .t.bcf.hf*"
   "pair no_links open .t.grd.hf*"
-  "pair no_links renameat2(exchange) .t.grd.hf* t.grd"
-  "pair no_size fchmod unnamed #3"
-  "pair_copy all_0777 fallocate t.bcf"
-  "pair_copy all_0777 fchmod .t.grd.hf*"
-  "pair_copy all_0777 fclose .t.grd.hf*"
-  "pair_copy all_0777 fflush .t.grd.hf*"
-  "pair_copy all_0777 fsync .t.grd.hf*"
-  "pair_copy all_0777 link t.grd .t.grd.hf*"
-  "pair_copy all_0777 open .t.bcf.hf*"
-  "pair_copy all_0777 open .t.grd.hf*"
-  "pair_copy all_0777 open unnamed #2"
-  "pair_copy all_0777 pwrite .t.bcf.hf*"
-  "pair_copy all_0777 renameat2(exchange) .t.grd.hf* t.grd"
-  "pair_copy all_0777 renameat2(noreplace) t.grd .t.grd.hf*"
-  "pair_copy all_0777 unlink .t.bcf.hf*"
-  "pair_copy here fchmod unnamed #2"
-  "pair_copy no_chmod close t.bcf"
-  "pair_copy no_chmod close unnamed"
-  "pair_copy no_chmod fsync t.bcf"
-  "pair_copy no_chmod ftruncate t.bcf"
-  "pair_copy no_chmod linkat unnamed .t.grd.hf*"
-  "pair_copy no_chmod pwrite t.bcf"
-  "pair_copy no_exchange fchmod unnamed #2"
-  "pair_copy no_exchange renameat2(exchange) .t.grd.hf* t.grd"
-  "pair_copy no_links fchmod .t.grd.hf* #2"
-  "pair_copy no_links link t.grd .t.grd.hf*"
   "pair_copy no_links open .t.grd.hf*"
-  "pair_copy no_links renameat2(exchange) .t.grd.hf* t.grd"
-  "pair_copy no_size fchmod unnamed #2"
-  "rename all_0777 fchmod .g.geo.hf*"
-  "rename all_0777 fclose .g.geo.hf*"
-  "rename all_0777 fflush .g.geo.hf*"
-  "rename all_0777 fflush .g.geo.hf* #2"
-  "rename all_0777 fsync .g.geo.hf*"
-  "rename all_0777 open .g.geo.hf*"
-  "rename here fchmod unnamed #2"
-  "rename no_chmod linkat unnamed .g.geo.hf*"
-  "rename no_exchange fchmod unnamed #2"
-  "rename no_links fchmod .g.geo.hf* #2"
   "rename no_links open .g.geo.hf*"
-  "rename no_size fchmod unnamed #2"
 )
 
-grid() { printf '%s\nblock 1 %s ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' "$1" "$2"; }
+grid() { printf '%s\nblock 1 %s ; 1 %s ; 1 %s ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' "$@"; }
 # The killed save's and the next save's content: 4 and 5 nodes along i (the
-# .bcf of both is the same); the old files hold a line of text.
+# .bcf of both is the same); for the grid written in place ("_big") grids of
+# more than one block of its copy (64 KiB). The old files hold a line of text.
 for writer in cfx4 tascflow; do
-  grid "$writer" 4 > "new_$writer.hf"
-  grid "$writer" 5 > "next_$writer.hf"
+  grid "$writer" 4 3 3 > "new_$writer.hf"
+  grid "$writer" 5 3 3 > "next_$writer.hf"
 done
+grid cfx4 12 12 12 > new_big_cfx4.hf
+grid cfx4 13 12 12 > next_big_cfx4.hf
 mkdir refs
 for f in geo grd bcf; do printf 'old %s\n' "$f" > "refs/old.$f"; done
 for content in new next; do
   timeout 60 "$hexforge" -nogui "i=${content}_cfx4.hf" "o=refs/$content.geo" < /dev/null > /dev/null 2>&1 &&
+    timeout 60 "$hexforge" -nogui "i=${content}_big_cfx4.hf" "o=refs/${content}_big.geo" < /dev/null > /dev/null 2>&1 &&
     timeout 60 "$hexforge" -nogui "i=${content}_tascflow.hf" "o=refs/$content" < /dev/null > /dev/null 2>&1 ||
     fail "the $content grids were not written"
 done
+[ "$(wc -c < refs/new_big.geo)" -gt 65536 ] || fail "the grid written in place is not past one block of its copy"
 
 # writer_of KIND, output_of KIND, targets_of KIND: the writer, the o= name
 # and the files a save of KIND writes.
@@ -177,6 +119,8 @@ output_of() { case $1 in rename | in_place) echo target/g.geo ;; *) echo target/
 targets_of() { case $1 in rename | in_place) echo g.geo ;; *) echo t.grd t.bcf ;; esac; }
 # The files of another name that are in place (a hard link).
 second_of() { case $1 in in_place) echo g.geo ;; pair_copy) echo t.bcf ;; esac; }
+# The contents' suffix of KIND.
+big_of() { [ "$1" = in_place ] && echo _big; }
 ref_of() { case $2 in *.geo) echo "refs/$1.geo" ;; *.grd) echo "refs/$1.grd" ;; *.bcf) echo "refs/$1.bcf" ;; esac; }
 
 # prepare CASE KIND: the folder CASE/target with the old files of KIND (mode
@@ -220,6 +164,12 @@ hidden() {
   done
 }
 
+# shares WORDS WORDS: the two lists have a word in common.
+shares() {
+  local word
+  for word in $1; do [[ " $2 " == *" $word "* ]] && return 0; done
+  return 1
+}
 # whole CASE KIND WHEN ALLOWED...: the targets are under their own names,
 # each with one content of ALLOWED (the same for both files of a pair), mode
 # 0644 and their second names; the other files unchanged. Prints what is wrong.
@@ -235,7 +185,7 @@ whole() {
     for content in "$@"; do cmp -s "$case/target/$f" "$(ref_of "$content" "$f")" && found+=" $content"; done
     if [ -z "$found" ]; then
       echo "$when: $f is neither $* ($(wc -c < "$case/target/$f") bytes)"
-    elif [ -n "$of_pair" ] && [ -z "$(comm -12 <(echo $of_pair | tr ' ' '\n' | sort) <(echo $found | tr ' ' '\n' | sort))" ]; then
+    elif [ -n "$of_pair" ] && ! shares "$of_pair" "$found"; then
       echo "$when: t.grd is$of_pair, t.bcf is$found"
     fi
     of_pair=$found
@@ -282,16 +232,17 @@ step() {
 # kill_point KIND SYSTEM N CALLS: the save killed once its N-th call is done,
 # then the next save; prints one line.
 kill_point() {
-  local kind=$1 system=$2 n=$3 calls=$4 case="$work/cases/$1-$2-$3" wrong="" status left
+  local kind=$1 system=$2 n=$3 calls=$4 case="$work/cases/$1-$2-$3" wrong="" status left big
+  big=$(big_of "$kind")
   prepare "$case" "$kind"
-  save "$case" "$kind" "$system" new "$case/killed.txt" HF_KILL_AT_CALL="$n" HF_COUNT_NAME="$case/target"
+  save "$case" "$kind" "$system" "new$big" "$case/killed.txt" HF_KILL_AT_CALL="$n" HF_COUNT_NAME="$case/target"
   status=$?
   [ $status = 137 ] || wrong="the run was not killed (exit $status); "
-  wrong+=$(whole "$case" "$kind" "after the kill" old new | tr '\n' ';')
-  save "$case" "$kind" "$system" next "$case/next.txt"
+  wrong+=$(whole "$case" "$kind" "after the kill" old "new$big" | tr '\n' ';')
+  save "$case" "$kind" "$system" "next$big" "$case/next.txt"
   status=$?
   [ $status = 0 ] || wrong+="the next save ended with exit $status: $(grep -E 'rror|annot|warn|waiting' "$case/next.txt" | head -3 | tr '\n' ' ');"
-  wrong+=$(whole "$case" "$kind" "after the next save" next | tr '\n' ';')
+  wrong+=$(whole "$case" "$kind" "after the next save" "next$big" | tr '\n' ';')
   for left in $(hidden "$case"); do
     grep -qF -- "$left" "$case/next.txt" || wrong+="after the next save: $left is left and not named ($(stat -c '%a %h' "$case/target/$left") mode, links);"
   done
@@ -329,9 +280,10 @@ for kind in "${kinds[@]}"; do
   for system in "${system_order[@]}"; do
     case="$work/counts/$kind-$system"
     prepare "$case" "$kind"
-    save "$case" "$kind" "$system" new "$case/out.txt" HF_COUNT_CALLS_TO="$case/calls" HF_COUNT_NAME="$case/target"
+    save "$case" "$kind" "$system" "new$(big_of "$kind")" "$case/out.txt" HF_COUNT_CALLS_TO="$case/calls" \
+      HF_COUNT_NAME="$case/target"
     status=$?
-    problems=$(whole "$case" "$kind" "the counted save" new | tr '\n' ';')
+    problems=$(whole "$case" "$kind" "the counted save" "new$(big_of "$kind")" | tr '\n' ';')
     [ $status = 0 ] || problems+="exit $status: $(grep -E 'rror|annot' "$case/out.txt" | head -3 | tr '\n' ' ')"
     told "a save ($kind) on $system whose calls are counted" "$kind $system unkilled" "$problems" > "results/$kind-$system"
     calls[$system]=$(wc -l < "$case/calls" 2>/dev/null || echo 0)

@@ -52,14 +52,26 @@ only() {
   [ "$want" = "$have" ] || fail "$what: the folder holds $(echo "$have" | tr '\n' ' ')"
 }
 
+# clear_folder: the work folder emptied, hidden files too.
+clear_folder() { rm -rf ./* ./.[!.]*; }
+# wait_or_kill PID: waits for the run started in the background (not under
+# timeout, so that its stop is seen) 60 s at most, then kills it; its status.
+wait_or_kill() {
+  local deadline=$((SECONDS + 60))
+  while running "$1" && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
+  running "$1" && kill -s KILL "$1"
+  wait "$1"
+}
+
 printf 'cfx4\nblock 1 4 ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > grid.hf
 printf 'tascflow\nblock 1 4 ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > pair.hf
-printf 'tascflow\nblock 1 5 ; 1 4 ; 1 3 ; 0 2 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > other_pair.hf
+# Two blocks glued: its .bcf holds an interface, where the other's is empty.
+printf 'tascflow\nblock 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nblock 1 3 ; 1 3 ; 1 3 ; 1 2 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > other_pair.hf
 mkdir refs
 run_to out.txt grid.hf o=refs/grid.geo
 run_to out.txt pair.hf o=refs/p
 run_to out.txt other_pair.hf o=refs/q
-cmp -s refs/p.grd refs/q.grd && fail "the two pairs' .grd files are alike"
+{ cmp -s refs/p.grd refs/q.grd || cmp -s refs/p.bcf refs/q.bcf; } && fail "the two pairs have a half alike"
 mkdir work
 cd work || exit 1
 
@@ -82,7 +94,155 @@ for fs in "no chmod:HF_NO_CHMOD=1" "every file 0777:HF_ALL_MODES_0777=1"; do
   cmp -s p.grd ../refs/p.grd && cmp -s p.bcf ../refs/p.bcf || fail "the pair ($what) is not the new pair"
   rm out.txt
   only g.geo new.geo p.grd p.bcf "the saves ($what)"
-  rm -f ./*
+  clear_folder
 done
+
+# One pair saved by two runs at once: run A held (SIGSTOP) once its .grd
+# is renamed over, run B saving the same pair waits for A and says so,
+# then puts both its halves in: the pair is B's whole, not B's .grd beside
+# A's .bcf.
+printf 'old\n' > p.grd
+printf 'old\n' > p.bcf
+HF_RAISE_CALL=rename HF_RAISE_NAME=p.grd HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
+  "$hexforge" -nogui i=../pair.hf o=p < /dev/null > first.txt 2>&1 &
+first=$!
+if stopped "$first"; then
+  timeout 60 "$hexforge" -nogui i=../other_pair.hf o=p < /dev/null > second.txt 2>&1 &
+  second=$!
+  deadline=$((SECONDS + run_wait))
+  until grep -q '^ waiting for another save of p\.grd to end$' second.txt || ! running "$second" ||
+    [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+  kill -s CONT "$first"
+  wait "$second"
+  check "the second of two saves of one pair waits for the first" second.txt $? 0 \
+    '^ waiting for another save of p\.grd to end$' '^       2 OUTPUT FILE\(S\) WRITTEN$'
+else
+  fail "the first save of the pair never stopped"
+fi
+wait_or_kill "$first"
+check "the first of two saves of one pair" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s p.grd ../refs/q.grd && cmp -s p.bcf ../refs/q.bcf ||
+  fail "two saves of one pair at once: the halves are not both the second run's"
+rm -f first.txt second.txt
+only p.grd p.bcf "two saves of one pair at once"
+clear_folder
+
+# Two pairs cross-linked (a.grd is b.bcf, a.bcf is b.grd: both written in
+# place) saved at once: run A held (SIGSTOP) as it reserves room in a.bcf,
+# run B saves the other pair; then A goes on. Both end (a wait for each
+# other would last until the time limit), and each file holds one pair's
+# half.
+printf 'old\n' > a.grd
+printf 'old\n' > a.bcf
+ln a.grd b.bcf
+ln a.bcf b.grd
+HF_RAISE_CALL=fallocate HF_RAISE_NAME=/a.bcf HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
+  "$hexforge" -nogui i=../pair.hf o=a < /dev/null > first.txt 2>&1 &
+first=$!
+if stopped "$first"; then
+  timeout 60 "$hexforge" -nogui i=../other_pair.hf o=b < /dev/null > second.txt 2>&1 &
+  second=$!
+  deadline=$((SECONDS + run_wait))
+  until grep -q '^ waiting for another save' second.txt || ! running "$second" ||
+    [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+  kill -s CONT "$first"
+  wait "$second"
+  check "the second of two cross-linked pairs saved at once ends" second.txt $? 0 \
+    '^       2 OUTPUT FILE\(S\) WRITTEN$'
+else
+  fail "the first of two cross-linked pairs never stopped"
+fi
+wait_or_kill "$first"
+check "the first of two cross-linked pairs saved at once ends" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+{ cmp -s a.grd ../refs/p.grd && cmp -s a.bcf ../refs/p.bcf; } || { cmp -s b.grd ../refs/q.grd && cmp -s b.bcf ../refs/q.bcf; } ||
+  fail "two cross-linked pairs saved at once: neither pair is whole"
+rm -f first.txt second.txt
+only a.grd a.bcf b.grd b.bcf "two cross-linked pairs saved at once"
+clear_folder
+
+# A pair saved over an old pair without a name swap, killed (SIGKILL) at
+# its first rename. With hard links the old .grd keeps a hidden second
+# name, which the next save removes, so that it is written by rename again
+# (one link), not in place for good.
+printf 'old\n' > p.grd
+printf 'old\n' > p.bcf
+(preloaded HF_NO_RENAME_EXCHANGE=1 HF_RAISE_CALL=before_rename HF_RAISE_NAME=p.grd HF_RAISE_SIGNAL=9 -- \
+  ../pair.hf o=p) 2> /dev/null
+[ "$(stat -c %h p.grd)" = 2 ] || fail "the kill at the pair's first rename left p.grd of $(stat -c %h p.grd) links, not 2"
+run_to out.txt ../pair.hf o=p
+check "the save after a kill at the pair's first rename removes the second name" out.txt $? 0 \
+  '^ removed \./\.p\.grd\.hf[0-9a-f]{8}, a second name of p\.grd left by a stopped save$' \
+  '^       2 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s p.grd ../refs/p.grd && cmp -s p.bcf ../refs/p.bcf || fail "the save after a kill at the first rename: the pair is not new"
+[ "$(stat -c %h p.grd)" = 1 ] || fail "the save after a kill at the first rename left p.grd of $(stat -c %h p.grd) links"
+rm out.txt
+only p.grd p.bcf "the save after a kill at the pair's first rename"
+# Without hard links (vfat) the old .grd is renamed aside first: killed
+# then, the folder holds no p.grd. The next save puts it back before
+# anything else, and says so.
+(preloaded HF_NO_RENAME_EXCHANGE=1 HF_NO_HARD_LINKS=1 HF_RAISE_CALL=rename HF_RAISE_NAME=/.p.grd.hf \
+  HF_RAISE_SIGNAL=9 -- ../other_pair.hf o=p) 2> /dev/null
+[ -e p.grd ] && fail "the kill after the old .grd was renamed aside left p.grd"
+preloaded HF_NO_RENAME_EXCHANGE=1 HF_NO_HARD_LINKS=1 -- ../other_pair.hf o=p
+check "the save after a kill with the old .grd aside puts it back" out.txt $? 0 \
+  '^ put p\.grd back from \./\.p\.grd\.hf[0-9a-f]{8}, where a stopped save had left it$' \
+  '^       2 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s p.grd ../refs/q.grd && cmp -s p.bcf ../refs/q.bcf || fail "the save after a kill with the old .grd aside: the pair is not new"
+rm out.txt
+only p.grd p.bcf "the save after a kill with the old .grd aside"
+clear_folder
+
+# exFAT (every file 0777, no unnamed files, no hard links, no rename
+# flags): a save's new file has a hidden name from its making, which it
+# then trades for one that marks it as the save's own. Killed once it has
+# that name, the next save removes it; killed before, nothing but the name
+# pattern tells it from a file of the user's, and the next save keeps it
+# and says so.
+exfat=(HF_ALL_MODES_0777=1 HF_NO_UNNAMED_FILES=1 HF_NO_HARD_LINKS=1 HF_NO_RENAME_FLAGS=1)
+printf 'old\n' > g.geo
+(preloaded "${exfat[@]}" HF_RAISE_CALL=rename HF_RAISE_NAME=.g.geo.hf HF_RAISE_SIGNAL=9 -- ../grid.hf o=g.geo) 2> /dev/null
+left=$(compgen -G '.g.geo.hf*') || fail "the kill once the new file is marked on exFAT left no hidden file"
+preloaded "${exfat[@]}" -- ../grid.hf o=g.geo
+check "the save after a kill on exFAT removes the marked new file" out.txt $? 0 \
+  "^ removed \./${left//./\\.}, left by a stopped save of g\.geo$" '^       1 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s g.geo ../refs/grid.geo || fail "the save after a kill on exFAT: g.geo is not new"
+rm out.txt
+only g.geo "the save after a kill on exFAT"
+(preloaded "${exfat[@]}" HF_RAISE_CALL=before_rename HF_RAISE_NAME=g.geo HF_RAISE_SIGNAL=9 -- ../grid.hf o=g.geo) 2> /dev/null
+left=$(compgen -G '.g.geo.hf*') || fail "the kill before the new file is marked on exFAT left no hidden file"
+preloaded "${exfat[@]}" -- ../grid.hf o=g.geo
+check "the save after an earlier kill on exFAT tells of the hidden file it keeps" out.txt $? 0 \
+  "^ kept \./${left//./\\.}: a stopped save of g\.geo may have left it$" \
+  '^   this file system keeps no file modes to tell; remove it if it is not yours$' '^       1 OUTPUT FILE\(S\) WRITTEN$'
+rm out.txt
+only g.geo "$left" "the save after an earlier kill on exFAT"
+clear_folder
+
+# Hidden files of the leftover pattern that no save of the user's left:
+# a second name of the user's notes (0600) and another user's file (0600)
+# are kept, untold.
+printf 'old\n' > g.geo
+printf 'my notes\n' > notes
+chmod 600 notes
+ln notes .g.geo.hf0123abcd
+run_to out.txt ../grid.hf o=g.geo
+check "a hidden second name of the user's notes is kept" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+grep -q 'hf0123abcd' out.txt && fail "a hidden second name of the user's notes is told"
+[ "$(cat .g.geo.hf0123abcd)" = 'my notes' ] && [ "$(stat -c %h notes)" = 2 ] ||
+  fail "a hidden second name of the user's notes was not kept"
+rm -f out.txt .g.geo.hf0123abcd
+if [ "$(id -u)" = 0 ]; then
+  printf 'theirs\n' > .g.geo.hf89abcdef
+  chmod 600 .g.geo.hf89abcdef
+  chown 65534:65534 .g.geo.hf89abcdef
+  run_to out.txt ../grid.hf o=g.geo
+  check "another user's hidden file of the leftover pattern is kept" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  grep -q 'hf89abcdef' out.txt && fail "another user's hidden file of the leftover pattern is told"
+  [ "$(cat .g.geo.hf89abcdef)" = theirs ] || fail "another user's hidden file of the leftover pattern was not kept"
+  rm -f out.txt .g.geo.hf89abcdef
+else
+  skip_or_fail "another user's file needs root to make"
+fi
+clear_folder
 
 [ "$failures" -eq 0 ]

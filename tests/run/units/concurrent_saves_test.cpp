@@ -24,11 +24,13 @@
 #include "../../support/failing_calls_child.h"
 #include "run/units/pending_files.h"
 #include "../../support/test_folder.h"
+#include "pair_saves.h"
 
 namespace hf::run {
 namespace {
 
 using test::contents;
+using test::save_pair;
 using test::test_folder;
 
 // Saves "new grid" (and `lines` lines more) over target on unit 33: the
@@ -174,6 +176,70 @@ TEST(InPlaceCopyLock, ASecondCopyWaitsForTheFirst) {
     EXPECT_EQ(told, std::vector<std::string>{" waiting for another save of " + target + " to end"});
     EXPECT_EQ(content_at_wait, "old grid\n");
     EXPECT_EQ(contents(folder.file("grid.second")), "new grid\nnew grid\nnew grid\n");
+}
+
+// A pair is one save: while another save holds it (here the test, by the
+// lock a save of it takes on its folder), a second waits and says so, both
+// halves old until the first is done; then it puts both in.
+TEST(PairLocks, ASecondSaveOfAPairWaitsForTheFirst) {
+    test_folder folder;
+    const std::string grd = folder.file("a.grd"), bcf = folder.file("a.bcf");
+    std::ofstream(grd) << "old grd\n";
+    std::ofstream(bcf) << "old bcf\n";
+    int lock = ::open(folder.file("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    unit_files units;
+    std::vector<std::string> told;
+    std::string at_wait;
+    units.set_notice([&](std::string_view line) {
+        told.emplace_back(line);
+        at_wait = contents(grd) + contents(bcf);
+        ::close(std::exchange(lock, -1));
+    });
+    EXPECT_EQ(save_pair(units, grd, bcf, "new"), io_ok);
+    if (lock >= 0) ::close(lock);
+    EXPECT_EQ(told, std::vector<std::string>{" waiting for another save of " + grd + " to end"});
+    EXPECT_EQ(at_wait, "old grd\nold bcf\n");
+    EXPECT_EQ(contents(grd) + contents(bcf), "new grd\nnew bcf\n");
+}
+
+// Pairs whose halves are cross-linked (a.grd is b.bcf, a.bcf is b.grd, so
+// both are written in place) lock their files in one order, the lower
+// device and inode first: a save that waits for the higher (held here by
+// the test) already holds the lower, so that two such saves never wait on
+// each other. Each pair in turn, whichever half is the lower.
+TEST(PairLocks, CrossLinkedPairsLockTheirFilesInOneOrder) {
+    test_folder folder;
+    const std::string x = folder.file("a.grd"), y = folder.file("a.bcf");
+    std::ofstream(x) << "old x\n";
+    std::ofstream(y) << "old y\n";
+    ASSERT_EQ(::link(x.c_str(), folder.file("b.bcf").c_str()), 0);
+    ASSERT_EQ(::link(y.c_str(), folder.file("b.grd").c_str()), 0);
+    struct stat sx {}, sy {};
+    ASSERT_EQ(::stat(x.c_str(), &sx), 0);
+    ASSERT_EQ(::stat(y.c_str(), &sy), 0);
+    const bool x_lower = sx.st_ino < sy.st_ino;
+    const std::string lower = x_lower ? x : y, higher = x_lower ? y : x;
+    for (const char* pair : {"a", "b"}) {
+        SCOPED_TRACE(pair);
+        int lock = ::open(higher.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        unit_files units;
+        bool lower_held_at_wait = false;
+        units.set_notice([&](std::string_view) {
+            const int probe = ::open(lower.c_str(), O_RDONLY | O_CLOEXEC);
+            lower_held_at_wait = ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(probe);
+            ::close(std::exchange(lock, -1));
+        });
+        const std::string p(pair);
+        EXPECT_EQ(save_pair(units, folder.file(p + ".grd"), folder.file(p + ".bcf"), p), io_ok);
+        if (lock >= 0) ::close(lock);
+        EXPECT_TRUE(lower_held_at_wait);
+        EXPECT_EQ(contents(folder.file(p + ".grd")) + contents(folder.file(p + ".bcf")), p + " grd\n" + p + " bcf\n");
+    }
 }
 
 }  // namespace

@@ -12,17 +12,20 @@
 
 #include <string>
 #include <string_view>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 #include <vector>
 
 #include "../../support/failing_calls_child.h"
 #include "../../support/test_folder.h"
+#include "pair_saves.h"
 
 namespace hf::run {
 namespace {
 
 using test::contents;
+using test::save_pair;
 using test::test_folder;
 
 // Saves `text` over target on unit 33: the first failing status, io_ok when none.
@@ -33,22 +36,6 @@ int save(unit_files& units, const std::string& target, const std::string& text =
         return status;
     }
     return units.close(33, close_disposition::keep);
-}
-
-// Saves a pair (grd, bcf) as the TASCflow writer does: both closed, then
-// put in place together. The first failing status.
-int save_pair(unit_files& units, const std::string& grd, const std::string& bcf, const std::string& text) {
-    for (const auto& [unit, path] : {std::pair{33, grd}, std::pair{34, bcf}}) {
-        if (const int opened = units.open_replacement(unit, path, unit_form::formatted); opened != io_ok) return opened;
-        if (const int status = units.write_line(unit, text + " " + path.substr(path.size() - 3)); status != io_ok) {
-            return status;
-        }
-    }
-    replacement_stream first, second;
-    if (const int status = units.close_unit_before_rename(33, first); status != io_ok) return status;
-    if (const int status = units.close_unit_before_rename(34, second); status != io_ok) return status;
-    int failed = 0;
-    return unit_files::rename_pair_into_place(first, second, failed);
 }
 
 // Where chmod fails (ENOSYS) or every file shows 0777, a save over an old
@@ -74,6 +61,72 @@ TEST(ModelessFileSystems, SavesAreWritten) {
     EXPECT_EQ(contents(grd), "new grd\n");
     EXPECT_EQ(contents(bcf), "new bcf\n");
     EXPECT_EQ(folder.entries(), 4u);
+}
+
+// A pair's save killed (SIGKILL, raised by the failing-calls library) at a
+// step between its renames, on a file system as named, then the next save
+// of the pair on the same one: what the kill left is settled and told, the
+// pair is the next save's whole and written by rename (one link), and only
+// what cannot be told from the user's files stays, told.
+struct stop_case {
+    const char* what;
+    const char* file_system[2];  // the library's switches for both runs ("HF_NONE": none)
+    const char* call;            // the step: once the rename is done, or at its start
+    const char* name;
+    const char* told;  // what the next save says, in part
+    std::size_t files_after;
+};
+const stop_case stop_cases[] = {
+    {"hard links, before the rename over the .grd", {"HF_NO_RENAME_EXCHANGE", "HF_NONE"}, "before_rename", "/a.grd",
+     ", a second name of ", 2},
+    {"hard links, after the rename over the .grd", {"HF_NO_RENAME_EXCHANGE", "HF_NONE"}, "rename", "/a.grd",
+     ", left by a stopped save of ", 2},
+    {"no hard links, the old .grd renamed aside", {"HF_NO_RENAME_EXCHANGE", "HF_NO_HARD_LINKS"}, "rename", "/.a.grd.hf",
+     " back from ", 2},
+    {"every file 0777, the names swapped", {"HF_ALL_MODES_0777", "HF_NONE"}, "rename", "/a.grd",
+     ", left by a stopped save of ", 2},
+    {"every file 0777, new files named when made", {"HF_ALL_MODES_0777", "HF_NO_UNNAMED_FILES"}, "before_rename",
+     "/a.grd", ", left by a stopped save of ", 2},
+};
+
+TEST(StoppedSaves, WhatAKilledPairLeftIsSettledByTheNextSave) {
+    if (const char* step = std::getenv("HF_TEST_STEP"); step != nullptr && failing_calls::in_child()) {
+        const std::string folder = std::getenv("HF_TEST_FOLDER");
+        const std::string grd = folder + "/a.grd", bcf = folder + "/a.bcf";
+        unit_files units;
+        if (std::string(step) == "stop") {
+            (void)save_pair(units, grd, bcf, "stopped");
+            ADD_FAILURE() << "the save was not stopped";
+            return;
+        }
+        std::vector<std::string> told;
+        units.set_notice([&told](std::string_view line) { told.emplace_back(line); });
+        EXPECT_EQ(save_pair(units, grd, bcf, "next"), io_ok);
+        std::string all;
+        for (const std::string& line : told) all += line + "\n";
+        EXPECT_NE(all.find(std::getenv("HF_TEST_TOLD")), std::string::npos) << all;
+        return;
+    }
+    for (const stop_case& c : stop_cases) {
+        SCOPED_TRACE(c.what);
+        test_folder folder;
+        const std::string grd = folder.file("a.grd"), bcf = folder.file("a.bcf");
+        std::ofstream(grd) << "old grd\n";
+        std::ofstream(bcf) << "old bcf\n";
+        const std::string stopped = failing_calls::run_child(
+            "none", "none",
+            {{"HF_TEST_STEP", "stop"}, {"HF_TEST_FOLDER", folder.file("").c_str()}, {c.file_system[0], "1"},
+             {c.file_system[1], "1"}, {"HF_RAISE_CALL", c.call}, {"HF_RAISE_NAME", c.name}, {"HF_RAISE_SIGNAL", "9"}});
+        EXPECT_NE(stopped.find("(child ended with wait status 9)"), std::string::npos) << stopped;
+        EXPECT_EQ(failing_calls::run_child("none", "none",
+                                           {{"HF_TEST_STEP", "next"}, {"HF_TEST_FOLDER", folder.file("").c_str()},
+                                            {c.file_system[0], "1"}, {c.file_system[1], "1"}, {"HF_TEST_TOLD", c.told}}),
+                  "");
+        EXPECT_EQ(contents(grd) + contents(bcf), "next grd\nnext bcf\n");
+        struct stat st {};
+        EXPECT_EQ(::stat(grd.c_str(), &st) == 0 ? st.st_nlink : 0u, 1u);
+        EXPECT_EQ(folder.entries(), c.files_after);
+    }
 }
 
 }  // namespace

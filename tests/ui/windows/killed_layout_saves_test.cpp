@@ -62,22 +62,10 @@ const std::vector<file_system>& file_systems() {
 // "SYSTEM unkilled" for the save whose calls are counted.
 bool known_failure(const std::string& system, const std::string& step) {
   // A hidden file (0644, one link) that the next save neither removes nor
-  // names: killed after the new file has its name and before it is made
-  // 0600, or after it has its mode and before the rename; where the file
-  // system keeps no modes, at any step after it has its name.
+  // names: killed after the new file has its name (where the folder makes no
+  // unnamed files) and before it is made 0600 and marked.
   static const std::set<std::string> known = {
-      "here fchmod unnamed #2",
-      "no_exchange fchmod unnamed #2",
       "no_links open ..hfwindowsizes.hf*",
-      "no_links fchmod ..hfwindowsizes.hf* #2",
-      "no_chmod linkat unnamed ..hfwindowsizes.hf*",
-      "no_chmod fclose ..hfwindowsizes.hf*",
-      "all_0777 open ..hfwindowsizes.hf*",
-      "all_0777 fchmod ..hfwindowsizes.hf*",
-      "all_0777 fflush ..hfwindowsizes.hf*",
-      "all_0777 fsync ..hfwindowsizes.hf*",
-      "all_0777 fclose ..hfwindowsizes.hf*",
-      "no_size fchmod unnamed #2",
   };
   return known.contains(system + " " + step);
 }
@@ -242,6 +230,8 @@ TEST(KilledLayoutSaves, EveryStepLeavesTheOldOrTheNewFileAndTheNextSaveCleansUp)
     (void)init_default_layout(layout, m, 585);
     run::unit_files units;
     std::string shown;
+    // What the save tells of files a stopped save left, as the transcript shows it.
+    units.set_notice([&shown](std::string_view s) { shown += std::string(s) + "\n"; });
     save_window_layout(layout, std::getenv("HF_LAYOUT_TARGET"), units,
                        [&shown](std::string_view s) { shown += std::string(s) + "\n"; });
     std::ofstream(std::getenv("HF_LAYOUT_SHOWN")) << shown;
@@ -264,7 +254,9 @@ TEST(KilledLayoutSaves, EveryStepLeavesTheOldOrTheNewFileAndTheNextSaveCleansUp)
     std::string wrong = answer.empty() ? "" : "the child failed: " + answer + "; ";
     wrong += wrong_target(target, {new_text}, "the counted save");
     const std::string shown = read_file(folder / "shown");
-    if (shown != "Saving window configuration\n") wrong += "it showed: " + shown;
+    if (shown.find("Saving window configuration") == std::string::npos || shown.find("Error") != std::string::npos) {
+      wrong += "it showed: " + shown;
+    }
     if (!known_failure(system.name, "unkilled")) {
       EXPECT_EQ(wrong, "") << system.name;
     }
