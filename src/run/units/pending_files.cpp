@@ -12,6 +12,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <utility>
 #include <vector>
 
@@ -245,6 +246,30 @@ void keep_private(int fd, mode_t* made_mode) {
 
 namespace {
 
+// Whether the folder gives new files a default ACL (which the umask then
+// does not shape).
+bool has_default_acl(const std::string& folder) {
+    errno = 0;
+    return ::getxattr(folder.c_str(), "system.posix_acl_default", nullptr, 0) >= 0 || errno == ERANGE;
+}
+
+// The process's umask, read without changing it where the system tells it.
+mode_t current_umask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 // The mark of the new file open on fd, to be named beside target: of its
 // identity and the target's where there is one. False when fd tells none.
 bool new_file_mark(int fd, const std::string& target, uint32_t& mark) {
@@ -301,15 +326,23 @@ int create_pending(const std::string& target, int flags, int& fd, std::string& h
         if (status == io_ok && made_mode != nullptr) take_marked_name(fd, target, hidden, entry);
         return status;
     };
+    // Made 0600 at once where the mode it would have had is the umask's
+    // alone (no default ACL on the folder): no moment shows it otherwise.
+    const bool private_at_once = made_mode != nullptr && !has_default_acl(folder);
     return marked(try_hidden_names(target, hidden, [&](const std::string& name) {
         // Armed before the file exists, so that no moment leaves it unguarded.
         entry = platform::register_signal_removal(name.c_str());
         errno = 0;
-        fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                    private_at_once ? mode_t{0600} : mode);
         if (fd >= 0) {
             // Locked while it is open: a later save does not take it for one left behind.
             (void)::flock(fd, LOCK_EX | LOCK_NB);
-            if (made_mode != nullptr) keep_private(fd, made_mode);
+            if (private_at_once) {
+                *made_mode = mode & ~current_umask();
+            } else if (made_mode != nullptr) {
+                keep_private(fd, made_mode);
+            }
             return io_ok;
         }
         const int e = last_os_error();

@@ -218,6 +218,19 @@ rm out.txt
 only g.geo "$left" "the save after an earlier kill on exFAT"
 clear_folder
 
+# Without unnamed files a save's new file is made under a hidden name:
+# killed right after that file is made, it is already 0600, so that the
+# next save knows it for its own and removes it.
+printf 'old\n' > g.geo
+(preloaded HF_NO_UNNAMED_FILES=1 HF_COUNT_NAME=.g.geo.hf HF_KILL_AT_CALL=1 -- ../grid.hf o=g.geo) 2> /dev/null
+left=$(compgen -G '.g.geo.hf*') || fail "the kill as the new file is made left no hidden file"
+run_to out.txt ../grid.hf o=g.geo
+check "the save after a kill as the new file was made removes it" out.txt $? 0 \
+  "^ removed \./${left//./\\.}, left by a stopped save of g\.geo$" '^       1 OUTPUT FILE\(S\) WRITTEN$'
+rm out.txt
+only g.geo "the save after a kill as the new file was made"
+clear_folder
+
 # Hidden files of the leftover pattern that no save of the user's left:
 # a second name of the user's notes (0600) and another user's file (0600)
 # are kept, untold.
