@@ -146,7 +146,7 @@ lacks_line "$work/sheared_off_10000/out" "$(unjoined 1 2)"
 glues sheared_off_10000 "1-2:4"
 regions sheared_off_10000 1
 has_line "$work/sheared_off_100000/out" "$(unjoined 1 2)"
-has_line "$work/sheared_off_100000/out" "   so far from the origin the file prints them alike: move model near origin"
+has_line "$work/sheared_off_100000/out" "   so far from the origin two corners are one point: move model near origin"
 glues sheared_off_100000 ""
 regions sheared_off_100000 2
 

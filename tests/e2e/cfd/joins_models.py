@@ -2,9 +2,11 @@
 """Small multi-part models made from a seed, for the joins property test.
 
 Each family makes a model of parts whose faces meet node on node: blocks
-stacked, cut by supblk or sheared and turned by pa, cylinders and full turns
-starting at any angle, stacked, nested, side by side, shifted round the axis,
-cut in pieces, a block turned onto a cylinder's end. A model is a dictionary:
+stacked, cut by supblk or sheared and turned by pa (also 1e3 to 1e6 off the
+origin), cylinders and full turns starting at any angle, stacked, nested,
+side by side, shifted round the axis, cut in pieces, turned about x or y by
+lct, a block turned onto a cylinder's end; and a leaning block that tp
+folds onto itself. A model is a dictionary:
 its family, its parts (each writes its own command lines), the tolerance of
 its tp (None: no tp), a twin key shared by the two forms (one part cut by
 supblk, or one part a piece joined by tp) of one geometry, and the pairs of
@@ -14,7 +16,10 @@ must tell).
     model(seed, number) -> the model of that number
     command_file(model) -> the command file that writes it under cfx4, then
     under tascflow
+    centred(model) -> the model without the offset of its parts (the model
+    moved near the origin), None for a model of none
 """
+import copy
 import math
 import random
 import zlib
@@ -39,9 +44,10 @@ class Part:
 
     def __init__(self, kind, idx, coords, place=None, cuts=None, digits=7, turn=None):
         self.kind, self.idx, self.coords, self.place, self.cuts = kind, idx, coords, place, cuts
-        # The significant digits of the placed coordinates, and a turn of the
-        # part by its local system ("rx 90": a quarter about x; None: none).
-        self.digits, self.turn = digits, turn
+        # The significant digits of the placed coordinates, a turn of the part
+        # by its local system ("rx 90": a quarter about x; None: none), and an
+        # offset added to every placed coordinate.
+        self.digits, self.turn, self.offset = digits, turn, 0.0
 
     def blocks(self):
         if self.cuts is None:
@@ -58,7 +64,7 @@ class Part:
             for k, z in enumerate(self.coords[2], 1):
                 for j, y in enumerate(self.coords[1], 1):
                     for i, x in enumerate(self.coords[0], 1):
-                        p = self.place((x, y, z))
+                        p = [v + self.offset for v in self.place((x, y, z))]
                         out.append("pa %d %d %d xyz %s %s %s" % ((i, j, k) + tuple(_num(v, self.digits) for v in p)))
         if self.cuts is not None:
             bounds = [[1] + list(c) + [len(self.coords[a])] for a, c in enumerate(self.cuts)]
@@ -424,9 +430,7 @@ def blocks_sheared_far(rng, one_part):
     off = 10 ** rng.uniform(3, 6)
     made = _blocks(rng, one_part, True, rng.random() < 0.5, rng.random() < 0.6)
     for p in made[0]:
-        inner = p.place
-        p.place = lambda q, inner=inner: [v + off for v in inner(q)]
-        p.digits = 12
+        p.offset, p.digits = off, 12
     return made
 
 
@@ -521,6 +525,16 @@ def model(seed, number):
     return {"seed": seed, "number": number, "family": name, "form": "cut" if one_part else "parts",
             "twin": key if twinned else None, "parts": made[0], "tp": made[1],
             "told": made[2] if len(made) > 2 else []}
+
+
+def centred(m):
+    if not any(p.offset for p in m["parts"]):
+        return None
+    moved = copy.deepcopy(m)
+    for p in moved["parts"]:
+        p.offset = 0.0
+    moved["number"] = "%s-centred" % m["number"]
+    return moved
 
 
 def command_file(m):

@@ -24,6 +24,9 @@ show:
   that says they meet in no rectangle of a face names parts where no cell
   face of one has its corners all on the other, and one that gives the cells
   of the two faces names faces whose shared nodes span those cells;
+- a collapse told to move the model near the origin is not told of the
+  model moved there (its parts' offset taken off), and one told another
+  remedy still is;
 - the two forms of one geometry (one part cut by supblk, or pieces joined by
   tp) join the same cells under each writer;
 - on a subset, cfx4ToFoam converts the CFX4 file and checkMesh finds as many
@@ -420,9 +423,10 @@ def convert(foam_lib, work, grid_path):
     return open(log[-1]).read(), ""
 
 
-def check_model(hexforge, work, m, foam_lib):
-    """Runs a model; returns {check: [problems]} and what the twin compares."""
-    folder = os.path.join(work, "model%d" % m["number"])
+def run_model(hexforge, work, m):
+    """Runs a model's command file in its own folder: the folder, the exit
+    status and the transcript."""
+    folder = os.path.join(work, "model%s" % m["number"])
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "case.hf"), "w") as f:
         f.write(joins_models.command_file(m))
@@ -430,17 +434,44 @@ def check_model(hexforge, work, m, foam_lib):
     env["HOME"] = folder
     run = subprocess.run([hexforge, "-nogui", "i=case.hf", "o=b"], cwd=folder, env=env,
                          capture_output=True, text=True, timeout=120)
-    transcript = run.stdout + run.stderr
+    return folder, run.returncode, run.stdout + run.stderr
+
+
+def check_remedy_of_place(hexforge, work, m, told_of):
+    """Where a model lies far off, its collapsed faces are told to move the
+    model near the origin exactly where the model moved there (its parts'
+    offset taken off) is not told them: the problems of each writer."""
+    moved = joins_models.centred(m)
+    claims = {check: {p: r for p, r in told.items() if collapse_claim(r)} for check, told in told_of.items()}
+    if moved is None or not any(claims.values()):
+        return {}
+    _, status, transcript = run_model(hexforge, work, moved)
+    found = {}
+    for check, join in (("cfx4", "glue"), ("tascflow", "interface")):
+        there = unjoined_warnings(transcript, join) if status == 0 else {}
+        for (a, b), reason in sorted(claims.get(check, {}).items()):
+            says = "move model near origin" in reason
+            helps = status == 0 and not collapse_claim(there.get((a, b), ""))
+            if says != helps:
+                found.setdefault(check, []).append(
+                    "parts %d and %d are told \"%s\", but moved near the origin they are %s" %
+                    (a, b, reason, "not told it" if helps else "told \"%s\"" % there.get((a, b), "")))
+    return found
+
+
+def check_model(hexforge, work, m, foam_lib):
+    """Runs a model; returns {check: [problems]} and what the twin compares."""
+    folder, status, transcript = run_model(hexforge, work, m)
     found = {"run": [], "cfx4": [], "tascflow": []}
-    if run.returncode != 0 or "  NORMAL TERMINATION" not in transcript.splitlines() or \
+    if status != 0 or "  NORMAL TERMINATION" not in transcript.splitlines() or \
             "       3 OUTPUT FILE(S) WRITTEN" not in transcript.splitlines():
-        found["run"].append("hexforge exit %d:\n%s" % (run.returncode, transcript))
+        found["run"].append("hexforge exit %d:\n%s" % (status, transcript))
         return found, None
     errors = [line for line in transcript.splitlines() if line.startswith(" error")]
     if errors:
         found["run"].append("the run reports errors: %s" % errors)
     parts = joins_models.block_parts(m)
-    answers = {}
+    answers, told_of = {}, {}
     for check, reader, path, join in (("cfx4", read_cfx4, "b", "glue"),
                                       ("tascflow", read_tascflow, "b.grd", "interface")):
         try:
@@ -451,7 +482,7 @@ def check_model(hexforge, work, m, foam_lib):
         if len(grid.sizes) != len(parts):
             found[check].append("the file holds %d blocks, the model %d" % (len(grid.sizes), len(parts)))
             continue
-        told = unjoined_warnings(transcript, join)
+        told = told_of[check] = unjoined_warnings(transcript, join)
         problems, joined, links = judge(grid, parts, told, join)
         found[check] += problems
         for pair in m["told"]:
@@ -484,6 +515,8 @@ def check_model(hexforge, work, m, foam_lib):
                     "tp puts two corners of a cell on one point" not in transcript:
                 found[check].append("checkMesh finds %s cells of negative volume, of which the writer says "
                                     "nothing" % negative.group(1))
+    for check, problems in check_remedy_of_place(hexforge, work, m, told_of).items():
+        found[check] += problems
     return found, answers
 
 

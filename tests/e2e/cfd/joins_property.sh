@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The joins of both CFD writers over generated models (joins_property.py):
-# blocks stacked, cut by supblk, sheared and turned by pa, cylinders and
-# full turns started at any angle, stacked, nested, shifted and cut in
-# pieces. Every pair of faces whose nodes meet one to one must be joined
-# under cfx4 and tascflow, every refusal must have a reason the files bear
-# out, and cfx4ToFoam must read the CFX4 file of a subset in as many regions
-# as the faces make pieces. Without OpenFOAM the subset is skipped (not under
+# blocks stacked, cut by supblk, sheared and turned by pa (also far from the
+# origin), folded onto themselves by tp, cylinders and full turns started at
+# any angle, stacked, nested, shifted, cut in pieces and turned about x or y.
+# Every pair of faces whose nodes meet one to one must be joined under cfx4
+# and tascflow, no face to a face of its own cell, every refusal must have a
+# reason the files bear out (and a model told to move near the origin must
+# lose the refusal there), and cfx4ToFoam must read the CFX4 file of a
+# subset in as many regions as the faces make pieces. Without OpenFOAM the subset is skipped (not under
 # CI=true, where it fails).
 #
 #   joins_property.sh HEXFORGE

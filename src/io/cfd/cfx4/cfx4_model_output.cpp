@@ -1,6 +1,7 @@
 // CFX4 model output: the merge-phase "write" of the CFX4 grid file. Reads
 // the super blocks and their patch records, writes the file beside its
 // target and puts it in place only when it is complete.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -34,17 +35,14 @@ void report_grid_file_not_written(run::command_io& io, const std::string& name) 
 // glues are found from them afterwards). A block without its record is the
 // writer's to refuse, and then nothing is turned. Returns the blocks turned.
 std::vector<bool> turn_blocks_and_patches(run::run_context& rc, const std::vector<std::optional<block_size>>& blocks,
-                                          std::vector<float>& x, std::vector<float>& y, std::vector<float>& z,
-                                          std::vector<int32_t>& merged_numbers, int32_t merged_count,
-                                          merged_coordinates_rule take_merged, std::vector<patch_record>& records) {
-  std::vector<block_size> sizes;
-  for (const std::optional<block_size>& b : blocks) {
-    if (!b) return {};
-    sizes.push_back(*b);
-  }
+                                          const block_layout& layout, std::vector<float>& x, std::vector<float>& y,
+                                          std::vector<float>& z, std::vector<int32_t>& merged_numbers,
+                                          int32_t merged_count, merged_coordinates_rule take_merged,
+                                          std::vector<patch_record>& records) {
+  if (std::find(blocks.begin(), blocks.end(), std::nullopt) != blocks.end()) return {};
   std::vector<bool> turned = turn_blocks_to_merged_coordinates(
-      sizes, x, y, z, merged_numbers, merged_count, run::resolve_thread_count(rc.thread_count), take_merged);
-  turn_patch_records(sizes, turned, records);
+      layout, x, y, z, merged_numbers, merged_count, run::resolve_thread_count(rc.thread_count), take_merged);
+  turn_patch_records(layout.blocks, turned, records);
   return turned;
 }
 
@@ -63,15 +61,15 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::span<const int32_t> merged_numbers = nodes.merged_numbers;
   std::vector<int32_t> turned_numbers;
-  // The first vertex of every block, for the writer and the held points; a
-  // block without its record takes none (the writer refuses it).
+  // The first vertex of every block, for the turns, the writer and the held
+  // points; a block without its record takes none (the writer refuses it).
   std::vector<block_size> all_sizes;
   for (const std::optional<block_size>& b : blocks) all_sizes.push_back(b.value_or(block_size{}));
   const block_layout layout = block_layout::of(all_sizes);
   held_point_lookup held_point;
   if (nodes_merged) {
     turned_numbers.assign(nodes.merged_numbers.begin(), nodes.merged_numbers.end());
-    std::vector<bool> turned = turn_blocks_and_patches(rc, blocks, x, y, z, turned_numbers, merged_count,
+    std::vector<bool> turned = turn_blocks_and_patches(rc, blocks, layout, x, y, z, turned_numbers, merged_count,
                                                        nodes.take_merged_coordinates, records);
     merged_numbers = turned_numbers;
     held_point = held_points_as_turned(nodes, layout, std::move(turned));

@@ -29,8 +29,8 @@ struct block_layout {
   std::vector<block_size> blocks;
   std::vector<std::size_t> starts{0};
 
-  // The layout of the blocks given, in order; a block of no vertices (or of
-  // counts below 1) takes none.
+  // The layout of the blocks given, in order; a block whose counts multiply
+  // to less than one vertex takes none.
   static block_layout of(std::span<const block_size> blocks) {
     block_layout layout;
     layout.blocks.assign(blocks.begin(), blocks.end());

@@ -116,8 +116,8 @@ struct glue_pair_record {
 // each face that are no pair, of two distinct blocks, and why, and as faces
 // of other cells those where a rectangle of one face meets a lattice of the
 // same rows and columns on the other (every other node of a finer face);
-// of one block, those of its planes folded together and those of faces of
-// one cell.
+// of one block, once each, those of its planes folded together and those of
+// two faces of one cell.
 enum class contact_refusal : int32_t {
   other_cells,       // the rectangles differ in cells, or one meets every other node of the other
   collapsed,         // a cell of a face is collapsed along an edge, onto a line or a point

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/cfd/checks/coordinate_resolution.h"
 #include "run/messages/messages.h"
 
 namespace hf::io {
@@ -248,6 +249,29 @@ bool apart_at_resolution(const std::array<float, 3>& u, const std::array<float, 
   return false;
 }
 
+// Whether the corners of a cell, two of them one point, lie closer than the
+// model's coordinates resolve where they lie (their resolution there above
+// resolved_edge_share of the shortest distance between two distinct
+// corners), yet would be resolved with the model moved to the origin: far
+// off, the place rounds such a cell's corners onto one point.
+bool unresolved_at_its_place(std::span<const std::array<float, 3>> corners, const block_origins& origins) {
+  if (origins.centred_resolution <= 0 || corners.empty()) return false;
+  double shortest = HUGE_VAL;
+  float farthest = 0;
+  for (std::size_t u = 0; u < corners.size(); ++u) {
+    for (const float c : corners[u]) farthest = std::max(farthest, std::fabs(c));
+    for (std::size_t v = u + 1; v < corners.size(); ++v) {
+      const double d = std::hypot(static_cast<double>(corners[u][0]) - corners[v][0],
+                                  static_cast<double>(corners[u][1]) - corners[v][1],
+                                  static_cast<double>(corners[u][2]) - corners[v][2]);
+      if (d > 0) shortest = std::min(shortest, d);
+    }
+  }
+  return shortest < HUGE_VAL &&
+         coordinate_resolution(farthest, origins.significant_digits) > resolved_edge_share * shortest &&
+         origins.centred_resolution <= resolved_edge_share * shortest;
+}
+
 }  // namespace
 
 collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids, const block_origins& origins,
@@ -294,6 +318,27 @@ collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids
       }
     }
   }
+  // A collapsed cell that its place leaves unresolved, in the coordinates
+  // the model holds (else those written).
+  if (cells && face_axes(f.range, fixed, a, b) && (origins.held_point || written.size() == ids.ids.size())) {
+    const auto point = [&](int32_t p, int32_t q) {
+      if (!origins.held_point) return written[static_cast<std::size_t>(p + int64_t{ids.na} * q)];
+      std::array<int32_t, 3> ijk{};
+      ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
+      ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
+      ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
+      return origins.held_point(f.block, ijk[0], ijk[1], ijk[2]);
+    };
+    for (int32_t q = 0; q + 1 < ids.nb; ++q) {
+      for (int32_t p = 0; p + 1 < ids.na; ++p) {
+        const std::array<int32_t, 4> c{ids.id(p, q), ids.id(p + 1, q), ids.id(p, q + 1), ids.id(p + 1, q + 1)};
+        if (std::set<int32_t>(c.begin(), c.end()).size() == 4) continue;
+        const std::array<std::array<float, 3>, 4> corners{point(p, q), point(p + 1, q), point(p, q + 1),
+                                                          point(p + 1, q + 1)};
+        if (unresolved_at_its_place(corners, origins)) return collapse_cause::far_off;
+      }
+    }
+  }
   return is_cylinder_block(origins, f.block) ? collapse_cause::axis : collapse_cause::corners;
 }
 
@@ -305,7 +350,7 @@ std::string collapse_cause_line(collapse_cause cause) {
     case collapse_cause::tolerance: return "   tp puts two corners of a cell on one point: merge with a smaller tolerance";
     case collapse_cause::axis: return "   its edge on the axis is one point: mesh a core on the axis as a block part";
     case collapse_cause::far_off:
-      return "   so far from the origin the file prints them alike: move model near origin";
+      return "   so far from the origin two corners are one point: move model near origin";
     case collapse_cause::corners: break;
   }
   return "   two corners of a cell lie on one point: move them apart";
@@ -332,16 +377,18 @@ collapse_cause judge_cell_collapse(const merged_vertex_map& map, int32_t b, cons
     for (std::size_t n = 0; n < 8; ++n) {
       for (std::size_t a = 0; a < 3; ++a) corners[n][a] = cell[a] + static_cast<int32_t>((n >> a) & 1U);
     }
+    std::array<std::array<float, 3>, 8> held{};
+    for (std::size_t n = 0; n < 8; ++n) held[n] = origins.held_point(b, corners[n][0], corners[n][1], corners[n][2]);
     for (std::size_t u = 0; u < 8; ++u) {
       const int32_t m = map.at(b, corners[u][0], corners[u][1], corners[u][2]);
       for (std::size_t v = u + 1; v < 8 && m != 0; ++v) {
         if (map.at(b, corners[v][0], corners[v][1], corners[v][2]) != m) continue;
-        const std::array<std::array<float, 3>, 2> pair{origins.held_point(b, corners[u][0], corners[u][1], corners[u][2]),
-                                                       origins.held_point(b, corners[v][0], corners[v][1], corners[v][2])};
+        const std::array<std::array<float, 3>, 2> pair{held[u], held[v]};
         const std::vector<int32_t> printed = coinciding_point_ids(pair, origins.significant_digits);
         if (printed[0] != printed[1]) return collapse_cause::tolerance;
       }
     }
+    if (unresolved_at_its_place(held, origins)) return collapse_cause::far_off;
   }
   return is_cylinder_block(origins, b) ? collapse_cause::axis : collapse_cause::corners;
 }

@@ -80,7 +80,7 @@ enum class collapse_cause : int32_t {
   tolerance,  // the merge joins two corners of a cell that the model holds apart: a smaller tolerance
   axis,       // corners on one point in a block of a cylinder part, its axis: a core meshed as a block part
   corners,    // corners put on one point: moving them apart
-  far_off,    // corners the file prints alike so far from the origin, apart near it: moving the model there
+  far_off,    // corners one point so far from the origin, apart near it: moving the model there
 };
 
 // The coordinates the model holds for vertex (i, j, k) of block b (from 1),
@@ -105,12 +105,15 @@ struct block_origins {
 // The cause of the collapse of face f, whose points `ids` tells apart (equal
 // ids one point, the face's first varying direction fastest): the tolerance
 // where two corners of a cell that are one lie apart as the model holds
-// them, in the file's digits; else, where `written` holds the face's points
-// as the file writes them (ids then tell them apart as printed), far off
-// where two such corners differ in a coordinate by the centred model's
-// resolution or more, so that the file prints them apart wherever they lie
-// once the model is moved to the origin; else the axis in a block of a
-// cylinder part; else corners put on one point.
+// them, in the file's digits; else far off: where `written` holds the
+// face's points as the file writes them (ids then tell them apart as
+// printed), two such corners that differ in a coordinate by the centred
+// model's resolution or more (the file prints them apart wherever they lie
+// once the model is moved to the origin), or a collapsed cell (as the model
+// holds it, else as written) whose distinct corners lie closer than its
+// place resolves (coordinate_resolution above resolved_edge_share of their
+// shortest distance) and the centred model would; else the axis in a block
+// of a cylinder part; else corners put on one point.
 [[nodiscard]] collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids,
                                             const block_origins& origins,
                                             std::span<const std::array<float, 3>> written = {});

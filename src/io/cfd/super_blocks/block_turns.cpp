@@ -53,17 +53,15 @@ block_vote vote_block_cells(int32_t ni, int32_t nj, int32_t nk, std::span<const 
   return vote;
 }
 
-std::vector<bool> blocks_voting_turned(std::span<const block_size> blocks, std::span<const float> x,
-                                       std::span<const float> y, std::span<const float> z, int32_t threads) {
-  std::vector<bool> turned(blocks.size(), false);
-  std::size_t start = 0;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const block_size& s = blocks[b];
-    const auto n = static_cast<std::size_t>(std::max<int64_t>(s.vertices(), 0));
+std::vector<bool> blocks_voting_turned(const block_layout& layout, std::span<const float> x, std::span<const float> y,
+                                       std::span<const float> z, int32_t threads) {
+  std::vector<bool> turned(layout.blocks.size(), false);
+  for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
+    const block_size& s = layout.blocks[b];
+    const std::size_t start = layout.starts[b], n = layout.starts[b + 1] - start;
     if (start + n > x.size() || start + n > y.size() || start + n > z.size()) break;
     turned[b] = block_votes_turned(
         vote_block_cells(s.ni, s.nj, s.nk, x.subspan(start, n), y.subspan(start, n), z.subspan(start, n), threads));
-    start += n;
   }
   return turned;
 }
@@ -71,12 +69,11 @@ std::vector<bool> blocks_voting_turned(std::span<const block_size> blocks, std::
 namespace {
 
 template <class T>
-void turn_vertices(std::span<const block_size> blocks, const std::vector<bool>& turned, std::span<T> values) {
-  std::size_t start = 0;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const block_size& s = blocks[b];
-    const auto n = static_cast<std::size_t>(std::max<int64_t>(s.vertices(), 0));
-    if (start + n > values.size()) return;
+void turn_vertices(const block_layout& layout, const std::vector<bool>& turned, std::span<T> values) {
+  for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
+    const block_size& s = layout.blocks[b];
+    const std::size_t start = layout.starts[b];
+    if (layout.starts[b + 1] > values.size()) return;
     if (b < turned.size() && turned[b]) {
       const auto row = static_cast<std::size_t>(s.ni);
       for (int32_t k = 0; k < s.nk; ++k) {
@@ -88,18 +85,16 @@ void turn_vertices(std::span<const block_size> blocks, const std::vector<bool>& 
         }
       }
     }
-    start += n;
   }
 }
 
 }  // namespace
 
-void turn_block_vertices(std::span<const block_size> blocks, const std::vector<bool>& turned, std::span<float> values) {
-  turn_vertices(blocks, turned, values);
+void turn_block_vertices(const block_layout& layout, const std::vector<bool>& turned, std::span<float> values) {
+  turn_vertices(layout, turned, values);
 }
-void turn_block_vertices(std::span<const block_size> blocks, const std::vector<bool>& turned,
-                         std::span<int32_t> values) {
-  turn_vertices(blocks, turned, values);
+void turn_block_vertices(const block_layout& layout, const std::vector<bool>& turned, std::span<int32_t> values) {
+  turn_vertices(layout, turned, values);
 }
 
 void turn_patch_records(std::span<const block_size> blocks, const std::vector<bool>& turned,
@@ -121,15 +116,15 @@ void turn_patch_records(std::span<const block_size> blocks, const std::vector<bo
   }
 }
 
-std::vector<bool> turn_blocks_to_merged_coordinates(std::span<const block_size> blocks, std::span<float> x,
-                                                    std::span<float> y, std::span<float> z,
-                                                    std::span<int32_t> merged_numbers, int32_t merged_count,
-                                                    int32_t threads, merged_coordinates_rule take_merged) {
+std::vector<bool> turn_blocks_to_merged_coordinates(const block_layout& layout, std::span<float> x, std::span<float> y,
+                                                    std::span<float> z, std::span<int32_t> merged_numbers,
+                                                    int32_t merged_count, int32_t threads,
+                                                    merged_coordinates_rule take_merged) {
   if (take_merged) take_merged(x, y, z, merged_numbers, merged_count);
-  std::vector<bool> turned = blocks_voting_turned(blocks, x, y, z, threads);
+  std::vector<bool> turned = blocks_voting_turned(layout, x, y, z, threads);
   if (std::find(turned.begin(), turned.end(), true) == turned.end()) return turned;
-  for (const std::span<float> values : {x, y, z}) turn_block_vertices(blocks, turned, values);
-  turn_block_vertices(blocks, turned, merged_numbers);
+  for (const std::span<float> values : {x, y, z}) turn_block_vertices(layout, turned, values);
+  turn_block_vertices(layout, turned, merged_numbers);
   return turned;
 }
 

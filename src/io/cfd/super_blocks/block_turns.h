@@ -39,24 +39,24 @@ struct block_vote {
 // A block's cells vote right-handed: more of them than left-handed.
 [[nodiscard]] inline bool block_votes_right_handed(const block_vote& v) { return v.right_handed > v.left_handed; }
 
-// The blocks (in order, vertices of all blocks concatenated) whose vote on
-// the coordinates given says left-handed.
-[[nodiscard]] std::vector<bool> blocks_voting_turned(std::span<const block_size> blocks, std::span<const float> x,
+// The blocks of the layout whose vote on the coordinates given says
+// left-handed; those whose vertices the coordinates lack, and the blocks
+// after them, are kept.
+[[nodiscard]] std::vector<bool> blocks_voting_turned(const block_layout& layout, std::span<const float> x,
                                                      std::span<const float> y, std::span<const float> z,
                                                      int32_t threads);
 
 // Mirrors the j direction of every block marked in `turned`: its vertices
 // in each array (vertex (i, j, k) trades places with (i, nj + 1 - j, k)).
-void turn_block_vertices(std::span<const block_size> blocks, const std::vector<bool>& turned, std::span<float> values);
-void turn_block_vertices(std::span<const block_size> blocks, const std::vector<bool>& turned,
-                         std::span<int32_t> values);
+void turn_block_vertices(const block_layout& layout, const std::vector<bool>& turned, std::span<float> values);
+void turn_block_vertices(const block_layout& layout, const std::vector<bool>& turned, std::span<int32_t> values);
 
 // After a merge that joined nodes: gives every vertex its merged node's
 // coordinates by the merge's rule (none: the coordinates are taken as
 // merged already), votes every block on them and turns those that come out
 // left-handed, their vertices and merged numbers alike. Returns the blocks
 // turned (their patch records are the caller's to turn).
-[[nodiscard]] std::vector<bool> turn_blocks_to_merged_coordinates(std::span<const block_size> blocks,
+[[nodiscard]] std::vector<bool> turn_blocks_to_merged_coordinates(const block_layout& layout,
                                                                   std::span<float> x, std::span<float> y,
                                                                   std::span<float> z,
                                                                   std::span<int32_t> merged_numbers,

@@ -219,6 +219,15 @@ TEST(MergedContacts, FacesOfOneCollapsedCellAreNoContact) {
   EXPECT_EQ(refusal_reason(contact, map, {{}, cylinder, alike, 7}),
             "   two faces of a block lie on each other through a cell collapsed between them:\n"
             "   its edge on the axis is one point: mesh a core on the axis as a block part");
+  // 1e6 off, where seven digits hold 1: the lean prints alike, and the cell
+  // is one that the model moved to the origin resolves.
+  const held_point_lookup far = [&](int32_t b, int32_t i, int32_t j, int32_t k) {
+    const std::array<float, 3> p = leaning(b, i, j, k);
+    return std::array<float, 3>{p[0] + 1e6f, p[1] + 1e6f, p[2] + 1e6f};
+  };
+  EXPECT_EQ(refusal_reason(contact, map, {{}, none, far, 7, 1e-6}),
+            "   two faces of a block lie on each other through a cell collapsed between them:\n"
+            "   so far from the origin two corners are one point: move model near origin");
 }
 
 // Faces that lie node on node only taken round the seam of a face that runs

@@ -328,7 +328,9 @@ TEST(SharedNodeGlue, LatticeScan) {
     }
     const bit_lattice_bounds b = find_bit_lattice(columns, static_cast<int32_t>(c.rows.size()), grid);
     EXPECT_EQ(b.found, c.found);
-    if (c.found) EXPECT_EQ((std::array{b.c1, b.r1, b.c2, b.r2, b.columns, b.rows}), c.bounds);
+    if (c.found) {
+      EXPECT_EQ((std::array{b.c1, b.r1, b.c2, b.r2, b.columns, b.rows}), c.bounds);
+    }
   }
 }
 

@@ -229,40 +229,44 @@ TEST(UnjoinedContacts, ACollapsedFaceIsToldItsCause) {
 }
 
 // A face whose cell corners the file prints alike only so far from the
-// origin (0.25 apart at x = 1e6, where seven digits hold 1) is told to
-// move the model near the origin where the model moved there resolves
-// them; corners that are one point wherever the model lies, or that a
-// model as large as its distance from the origin prints alike wherever it
+// origin (0.25 apart at x = 1e6, where seven digits hold 1), or whose
+// cells are too small to be resolved there (1 wide), is told to move the
+// model near the origin where the model moved there resolves them; corners
+// that are one point in a cell resolved where it lies (28 wide), or that a
+// model as large as its distance from the origin holds alike wherever it
 // lies, keep their own remedy.
-TEST(UnjoinedContacts, CornersPrintedAlikeFarOffAreToldToMoveTheModel) {
+TEST(UnjoinedContacts, CornersAlikeFarOffAreToldToMoveTheModel) {
   const face_of_block face{1, {1, 2, 1, 2, 1, 1}};
   const std::vector<int32_t> cylinder{1}, none{};
   struct row {
     const char* what;
     float apart;                // along x, of the cell's corners i = 2 from i = 1
+    float wide;                 // along y
     double centred_resolution;  // of the model moved to the origin
     const std::vector<int32_t>& cylinder_blocks;
     collapse_cause cause;
   };
   const row rows[] = {
-      {"0.25 apart in a small model", 0.25f, 1e-6, none, collapse_cause::far_off},
-      {"0.25 apart in a small model of a cylinder part", 0.25f, 1e-6, cylinder, collapse_cause::far_off},
-      {"0.25 apart in a model 2e6 across", 0.25f, 1.0, none, collapse_cause::corners},
-      {"0.25 apart, the model's resolution not known", 0.25f, 0.0, none, collapse_cause::corners},
-      {"one point", 0.0f, 1e-6, none, collapse_cause::corners},
-      {"one point in a cylinder part", 0.0f, 1e-6, cylinder, collapse_cause::axis},
+      {"0.25 apart in a small model", 0.25f, 28, 1e-6, none, collapse_cause::far_off},
+      {"0.25 apart in a small model of a cylinder part", 0.25f, 28, 1e-6, cylinder, collapse_cause::far_off},
+      {"0.25 apart in a model 2e6 across", 0.25f, 28, 1.0, none, collapse_cause::corners},
+      {"0.25 apart, the model's resolution not known", 0.25f, 28, 0.0, none, collapse_cause::corners},
+      {"one point", 0.0f, 28, 1e-6, none, collapse_cause::corners},
+      {"one point in a cylinder part", 0.0f, 28, 1e-6, cylinder, collapse_cause::axis},
+      {"one point in a cell 1 wide at 1e6", 0.0f, 1, 1e-6, none, collapse_cause::far_off},
+      {"one point in a cell 1 wide at 1e6, in a model 2e6 across", 0.0f, 1, 1.0, none, collapse_cause::corners},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     const std::vector<std::array<float, 3>> written{
-        {1e6f, 2, 3}, {1e6f + r.apart, 2, 3}, {1e6f, 3, 3}, {1e6f + r.apart, 3, 3}};
+        {1e6f, 2, 3}, {1e6f + r.apart, 2, 3}, {1e6f, 2 + r.wide, 3}, {1e6f + r.apart, 2 + r.wide, 3}};
     const face_point_grid ids{2, 2, coinciding_point_ids(written, 7)};
     ASSERT_TRUE(has_collapsed_cell(ids));
     EXPECT_EQ(judge_collapse(face, ids, {{}, r.cylinder_blocks, {}, 7, r.centred_resolution}, written), r.cause);
   }
   EXPECT_EQ(collapsed_face_reason(collapse_cause::far_off, true),
             "   points of a face coincide as the file holds them (two corners of a cell):\n"
-            "   so far from the origin the file prints them alike: move model near origin");
+            "   so far from the origin two corners are one point: move model near origin");
 }
 
 }  // namespace

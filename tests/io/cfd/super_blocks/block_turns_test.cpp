@@ -65,7 +65,7 @@ TEST(BlockTurns, MergedCoordinatesDecideTheTurn) {
   const block_vote as_merged = vote_block_cells(4, 2, 2, b.x, b.y, b.z, 2);
   EXPECT_EQ(as_merged.right_handed, 0);
   EXPECT_EQ(as_merged.left_handed, 1);
-  const std::vector<block_size> blocks{b.size};
+  const block_layout blocks = block_layout::of(std::vector<block_size>{b.size});
   const std::vector<bool> turned = blocks_voting_turned(blocks, b.x, b.y, b.z, 1);
   EXPECT_EQ(turned, std::vector<bool>{true});
   // Turned, the block votes right-handed and stays.
@@ -92,7 +92,7 @@ TEST(BlockTurns, TiesAndBlocksWithoutVotesKeepTheirOrder) {
 
 TEST(BlockTurns, TurnMirrorsOnlyTheTurnedBlocksVerticesAndRecords) {
   // Block 1: 2 x 3 x 2 vertices, turned; block 2: 2 x 2 x 2, kept.
-  const std::vector<block_size> blocks{{2, 3, 2}, {2, 2, 2}};
+  const block_layout blocks = block_layout::of(std::vector<block_size>{{2, 3, 2}, {2, 2, 2}});
   const std::vector<bool> turned{true, false};
   std::vector<int32_t> v(12 + 8);
   for (std::size_t n = 0; n < v.size(); ++n) v[n] = static_cast<int32_t>(n);
@@ -108,7 +108,7 @@ TEST(BlockTurns, TurnMirrorsOnlyTheTurnedBlocksVerticesAndRecords) {
       {patch_record_kind::named, 0, 1, {2, 2, 1, 3, 1, 2}, side_2},  // an i face: the side stays
       {patch_record_kind::glue, 4, 2, {1, 2, 1, 2, 1, 1}, ""},       // block 2: kept
   };
-  turn_patch_records(blocks, turned, records);
+  turn_patch_records(blocks.blocks, turned, records);
   EXPECT_EQ(records[0].range, (local_range{1, 2, 2, 3, 2, 2}));
   EXPECT_EQ(records[1].range, (local_range{1, 2, 3, 3, 1, 2}));
   EXPECT_EQ(records[1].name, side_2);
@@ -161,7 +161,8 @@ TEST(BlockTurns, MergedNumbersCellsAndPatchesFollowTheTurn) {
   EXPECT_EQ(find_shared_node_glues(m.sizes, m.merged, 18)[0].axes(), (std::array<int32_t, 3>{1, 5, 3}));
 
   // Its shared vertices coincide already: no merge rule is needed.
-  const std::vector<bool> turned = turn_blocks_to_merged_coordinates(m.sizes, m.x, m.y, m.z, m.merged, 18, 2, nullptr);
+  const std::vector<bool> turned =
+      turn_blocks_to_merged_coordinates(block_layout::of(m.sizes), m.x, m.y, m.z, m.merged, 18, 2, nullptr);
   EXPECT_EQ(turned, (std::vector<bool>{false, true}));
   EXPECT_EQ(std::vector<float>(m.x.begin(), m.x.begin() + 12), first_x);
   EXPECT_EQ(std::vector<int32_t>(m.merged.begin(), m.merged.begin() + 12), first_numbers);

@@ -411,6 +411,26 @@ TEST_F(TascflowGlueRecord, OfFacesApartIsAnInterface) {
   EXPECT_EQ(rc.io.messages.warning_count, 0) << ::testing::PrintToString(lines);
 }
 
+// The same record 1e7 off in y, its faces' cells 0.25 across j there, where
+// the 32-bit reals hold 1: its corners are one point far off, and the model
+// moved to the origin would hold them apart.
+TEST_F(TascflowWriter, AGlueRecordCollapsedFarOffIsToldToMoveTheModel) {
+  const auto place = [](int x0) {
+    return [x0](int i, int j, int k) {
+      return std::array<float, 3>{static_cast<float>(i + x0), 1e7f + 0.25f * static_cast<float>(j),
+                                  static_cast<float>(k)};
+    };
+  };
+  add_block_at(3, 3, 2, place(0));
+  add_block_at(2, 3, 2, place(2));
+  add_patch(1, 1, {3, 3, 1, 3, 1, 2});
+  add_patch(1, 2, {1, 1, 1, 3, 1, 2});
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
+  EXPECT_EQ(count_lines("   so far from the origin two corners are one point: move model near origin"), 1)
+      << ::testing::PrintToString(lines);
+}
+
 // Recorded faces are taken for one within a thousandth of the face's
 // largest diagonal, as under cfx4. Block 2 lies a share of that diagonal
 // off block 1's face, its first layer of cells 0.003 thick: 0.05 % off
