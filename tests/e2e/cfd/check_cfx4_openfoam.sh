@@ -253,6 +253,16 @@ has_line "$grid" "    3      4      2      3     24"
 [ "$(grep -A1 '^BLKBDY' "$grid" | awk 'NF == 9 { printf "%s ", $8 }')" = "1 2 2 3 " ] ||
   fail "$grid: glue patches not on blocks 1, 2, 2 and 3"
 
+# A unit block 1e-6 thick, told no corner edge of no length: cfx4ToFoam
+# keeps its eight points, and checkMesh finds no face of no area and no cell
+# of no volume (only the aspect ratio of a million).
+run_case cfx4_short_corner_edge_printed o=short.geo
+read_into_foam "$work/cfx4_short_corner_edge_printed/short.geo"
+if [ -n "$foam_log" ]; then
+  grep -Eq "^ +points: +8\$" "$foam_log" || fail "the block 1e-6 thick is not read with its 8 points"
+  ! grep -Eq "Zero or negative (face area|cell volume)" "$foam_log" || fail "the block 1e-6 thick has faces or cells of no size"
+fi
+
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"
 printf '%s\n' cfx4 "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge write > "$work/default/one.block.hf"

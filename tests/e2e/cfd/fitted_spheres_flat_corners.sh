@@ -60,7 +60,7 @@ printf '%s\n' "sd 1 stl terrain.stl ;" cfx4 "block 1 41 ; 1 41 ; 1 21 ; 581400 5
 # rebuilt at the origin holds turned: the move mends the other two only, and
 # the thinnest of those it leaves is named.
 if ! grep -qxF " warning - 4 cells folded by the file's digits: thinnest 2.4E+00" "$work/out" ||
-   ! grep -qxF "   so far from the origin the file folds 2 of them: move model near origin" "$work/out" ||
+   ! grep -qxF "   far from the origin the file folds 2 of them: move model near origin" "$work/out" ||
    ! grep -qxF "   a corner turned inside out at cell 21 17 1 of super block 1 of part 1" "$work/out"; then
   echo "FAIL: the terrain at its UTM place is not told its 4 folded cells, 2 of them mended by the move:"
   cat "$work/out"

@@ -24,7 +24,9 @@
 namespace hf::io {
 namespace {
 
-// Corners closer than this share of the block's corner box are one point.
+// A grid line that leaves its corner and comes back closer than this share
+// of the block's corner box closes on itself (a full turn's seam, which the
+// 32-bit arithmetic of its angles leaves a few spacings apart).
 constexpr double corner_distance_share = 1e-6;
 
 struct point3 {
@@ -115,10 +117,18 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
                                                                     static_cast<int32_t>(ijk[2]) + 1));
     return point3{x[v], y[v], z[v]};
   };
+  // A vertex as the file prints it (as held where it prints the 32-bit
+  // values): the collapses are judged on what the reader gets.
+  const auto printed_at = [&](std::array<int64_t, 3> ijk) {
+    const point3 p = at(ijk);
+    const int digits = model.significant_digits;
+    return point3{written_coordinate(static_cast<float>(p.x), digits), written_coordinate(static_cast<float>(p.y), digits),
+                  written_coordinate(static_cast<float>(p.z), digits)};
+  };
   // The size of the block: the diagonal of its corners' box.
   point3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (int c = 0; c < 8; ++c) {
-    const point3 p = at({(c & 1) ? n[0] - 1 : 0, (c & 2) ? n[1] - 1 : 0, (c & 4) ? n[2] - 1 : 0});
+    const point3 p = printed_at({(c & 1) ? n[0] - 1 : 0, (c & 2) ? n[1] - 1 : 0, (c & 4) ? n[2] - 1 : 0});
     low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
     high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
   }
@@ -184,18 +194,22 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
       std::array<int64_t, 3> ijk{};
       ijk[u] = (c & 1) ? n[u] - 1 : 0;
       ijk[w] = (c & 2) ? n[w] - 1 : 0;
-      const point3 start = at(ijk);
+      const point3 start = printed_at(ijk);
       ijk[d] = n[d] - 1;
-      if (distance(start, at(ijk)) > limit) continue;
-      // A collapsed edge: does its grid line leave the corner?
+      const double length = distance(start, printed_at(ijk));
+      if (length > limit) continue;
+      // Its corners close: does its grid line leave them and come back?
       bool leaves = false;
       for (int64_t s = 1; s + 1 < n[d] && !leaves; ++s) {
         ijk[d] = s;
-        leaves = distance(start, at(ijk)) > limit;
+        leaves = distance(start, printed_at(ijk)) > limit;
       }
       if (leaves) {
         found.closed_loop = true;
-      } else {
+      } else if (length == 0) {
+        // The file prints the corners alike: its faces there have no area.
+        // A short edge the file prints has its length; the short-edge check
+        // tells it where the digits do not hold it.
         found.collapsed_line = true;
         found.far_from_origin = found.far_from_origin || rounded_away(ijk, d, u, w);
       }

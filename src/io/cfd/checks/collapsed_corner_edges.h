@@ -27,8 +27,13 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
 
 // The kind of block b's collapsed corner edges: closed_loop when one of its
 // collapsed edges is a loop, else collapsed_line when it has any, else none.
-// Corners closer than a millionth of the block's corner box count as one
-// point. The coordinates hold every block vertex, blocks in order, i fastest,
+// Judged on the coordinates as the file prints them (as held here, and for
+// the 32-bit values of a binary file): a grid line that leaves its corners
+// and comes back within a millionth of the block's corner box closes on
+// itself; a line that stays within that of its first corner is collapsed
+// where the two corners print alike (one printed with a length, however
+// short, has faces of some area, and the short-edge check tells it where
+// the digits do not hold it). The coordinates hold every block vertex, blocks in order, i fastest,
 // from first_vertex (from 0) on for this block; a block whose vertices the
 // coordinates lack is none.
 [[nodiscard]] collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_vertex,
@@ -37,7 +42,8 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
 
 // The collapses of block b's corner edges, as classify_corner_edges finds
 // them, both kinds told apart: a block may close on itself round an axis
-// that collapses its other edges.
+// that collapses its other edges, the coordinates printed with
+// model.significant_digits.
 // far_from_origin: a collapsed line whose length the 32-bit coordinates at
 // its place may have rounded away (a short edge far from the origin; a
 // corner put exactly on its neighbour there looks the same), rather than

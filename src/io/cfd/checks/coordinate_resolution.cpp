@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -274,23 +276,31 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
   };
 
-  // The hand of the block from vertex `first` on, by its cells' vote on the
+  // The block being walked: its vertex counts and strides (and in `frame`
+  // how far the rounding of the arithmetic that formed its nodes may have
+  // moved them).
+  std::array<int64_t, 3> block_n{}, block_stride{};
+
+  // The hand of the block being walked, by its cells' vote on the
   // coordinates the file writes, as the writers vote it (the centre volume's
   // sign): 1 right-handed, -1 left-handed, 0 for a tie. A cell the mesh has
   // inside out among cells of the other hand is the mesh's fold, whatever
-  // the digits do to it.
-  const auto hand_of_block = [&](int64_t first, const std::array<int64_t, 3>& n, const std::array<int64_t, 3>& stride) {
-    if (n[0] < 2 || n[1] < 2 || n[2] < 2) return 0.0;
-    const auto planes = static_cast<int32_t>(n[2] - 1);
-    std::vector<int64_t> votes(static_cast<std::size_t>(planes));
-    run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+  // the digits do to it. Taken once a block, by the first worker to judge a
+  // cell of it that the digits may fold (most blocks have none).
+  std::unique_ptr<std::once_flag> hand_taken;
+  double block_hand = 0;
+  int64_t block_first = 0;
+  const auto hand_of_block = [&]() {
+    std::call_once(*hand_taken, [&] {
+      const std::array<int64_t, 3> n = block_n, stride = block_stride;
+      if (n[0] < 2 || n[1] < 2 || n[2] < 2) return;
       // Corners 1-4 the cell's bottom face in turn, 5-8 its top face.
       constexpr std::array<std::size_t, 8> order{0, 1, 3, 2, 4, 5, 7, 6};
-      for (int64_t k = first_plane; k < last_plane; ++k) {
-        int64_t vote = 0;
+      int64_t vote = 0;
+      for (int64_t k = 0; k + 1 < n[2]; ++k)
         for (int64_t j = 0; j + 1 < n[1]; ++j)
           for (int64_t i = 0; i + 1 < n[0]; ++i) {
-            const int64_t v = first + i + stride[1] * j + stride[2] * k;
+            const int64_t v = block_first + i + stride[1] * j + stride[2] * k;
             std::array<float, 8> x{}, y{}, z{};
             for (std::size_t c = 0; c < 8; ++c) {
               const std::size_t m = order[c];
@@ -303,18 +313,10 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
             const float volume = run::hexahedron_centre_signed_volume(x, y, z);
             vote += volume > 0.0f ? 1 : (volume < 0.0f ? -1 : 0);
           }
-        votes[static_cast<std::size_t>(k)] = vote;
-      }
+      block_hand = vote > 0 ? 1.0 : (vote < 0 ? -1.0 : 0.0);
     });
-    int64_t vote = 0;
-    for (const int64_t v : votes) vote += v;
-    return vote > 0 ? 1.0 : (vote < 0 ? -1.0 : 0.0);
+    return block_hand;
   };
-
-  // The block being walked: its vertex counts and strides (and in `frame`
-  // how far the rounding of the arithmetic that formed its nodes may have
-  // moved them).
-  std::array<int64_t, 3> block_n{}, block_stride{};
   // What the file makes of the edge from vertex v (at ijk in its block)
   // along d to w: resolved (it has a length the file holds), or counted
   // with its length, resolution and place, or neither. An edge is counted
@@ -359,6 +361,26 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
                             coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), significant_digits));
     }
     if (resolution * resolution <= reach_squared) return {.resolved = true};
+    // Where the 32-bit coordinates resolve the edge, the digits may move it
+    // by more than a tenth, yet where they print it within a tenth of what
+    // the nodes hold (its ends' values round alike, or nearly) the file
+    // holds it: neither counted nor resolved, so that a cell as thin as such
+    // edges across is not told thin for them either. Where the reals' own
+    // spacing fails it, the nodes hold it no better than that, whatever the
+    // file prints.
+    double held_resolution = 0;
+    for (std::size_t a = 0; a < 3; ++a) {
+      if (p[a] == q[a]) continue;
+      held_resolution =
+          std::max(held_resolution, coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), 0));
+    }
+    double moved_squared = held_resolution * held_resolution > reach_squared ? HUGE_VAL : 0;
+    for (std::size_t a = 0; a < 3 && moved_squared <= reach_squared; ++a) {
+      const double moved = (written_coordinate(q[a], significant_digits) - written_coordinate(p[a], significant_digits)) -
+                           (static_cast<double>(q[a]) - static_cast<double>(p[a]));
+      moved_squared += moved * moved;
+    }
+    if (moved_squared <= reach_squared) return {};
     return {false, true, std::sqrt(length_squared), resolution, largest_of(q, largest_of(p, 0))};
   };
   const auto check_edge = [&](plane_marks& f, int64_t v, int64_t w, const std::array<int64_t, 3>& ijk, int d) {
@@ -454,8 +476,12 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // A folded cell is said by its least thickness, across its largest
     // faces; moving the model does not help it where the moved model's
     // digits fold it too.
-    const fold_judgement fold =
-        may_fold ? judge_fold(written_corner, frame, printed, may_fold_centred, spread) : fold_judgement{};
+    fold_judgement fold;
+    if (may_fold) {
+      fold_frame cell_frame = frame;
+      cell_frame.handedness = hand_of_block();
+      fold = judge_fold(written_corner, cell_frame, printed, may_fold_centred, spread);
+    }
     if (fold.folded_centred) ++f.folded_centred;
     // The move mends a fold where the moved model's digits keep the cell
     // and every corner of it has the sign the nodes hold.
@@ -566,6 +592,9 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     if (n[0] < 1 || n[1] < 1 || n[2] < 1 || first + b.node_count() > node_count) break;
     const std::array<int64_t, 3> stride{1, n[0], n[0] * n[1]};
     block_n = n;
+    block_first = first;
+    hand_taken = std::make_unique<std::once_flag>();
+    block_hand = 0;
     block_stride = stride;
     if (significant_digits > 0) {
       std::array<float, 3> block_largest{};
@@ -579,7 +608,6 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       // within half the spacing at the block's largest coordinate.
       frame.held_reach = formed_spacing(block_largest);
       for (double& h : frame.held_reach) h /= 2;
-      frame.handedness = hand_of_block(first, n, stride);
     }
     // The planes of vertices on the workers; their marks are taken in plane
     // order, so the shortest is the one a walk in vertex order finds first.
@@ -707,14 +735,15 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
     run::write_message(io, " warning - " + std::to_string(folded.count) + (folded.count == 1 ? " cell" : " cells") +
                                " folded by the file's digits" +
                                (folded.shortest > 0 ? ": thinnest " + format_resolution(folded.shortest) : ""));
-    // Moving mends all, or the count it mends, and the thinnest of the
-    // others is named.
+    // Moving mends all, or the count it mends (a count of ten digits still
+    // within 80 columns), and the thinnest of the others is named.
     const bool mends_all = folded.mended >= folded.count;
-    if (folded.moving_helps) {
+    if (folded.moving_helps && mends_all) {
       run::write_message(io, std::string("   so far from the origin the file folds ") +
-                                 (mends_all ? (folded.count == 1 ? "it" : "them")
-                                            : std::to_string(folded.mended) + " of them") +
-                                 ": move model near origin");
+                                 (folded.count == 1 ? "it" : "them") + ": move model near origin");
+    } else if (folded.moving_helps) {
+      run::write_message(io, "   far from the origin the file folds " + std::to_string(folded.mended) +
+                                 " of them: move model near origin");
     }
     if (!folded.moving_helps || !mends_all) {
       run::write_message(io, "   a corner turned inside out at cell " + place_of(folded));

@@ -86,6 +86,9 @@ struct unresolved_extents {
 // coarsest coordinate_resolution of the coordinates it changes: where its
 // two ends share a coordinate the file writes them alike, so an edge along
 // a grid line of an axis-aligned block keeps its direction wherever it lies.
+// Such an edge is counted only where the 32-bit reals' own spacing fails it
+// too, or where the file prints it more than that share of its length away
+// from the edge the nodes hold (the digits may round both ends alike).
 // An edge of a face two blocks share counts in each, as the file writes it
 // in each. An edge of no length is counted where its grid line runs on and
 // its place's coordinates rounded its length away, which the model moved

@@ -223,6 +223,34 @@ TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
   }
 }
 
+struct printed_case {
+  const char* what;
+  cylinder_block vertices;
+  int digits;
+  bool collapsed_line;
+};
+
+// A corner edge has no length where the file prints its corners alike, not
+// where it is short against the block.
+TEST(CollapsedCornerEdges, JudgesTheCornersAsTheFilePrintsThem) {
+  const printed_case cases[] = {
+      {"an i edge of 1e-6 on a unit block, which the file prints", brick(0.0f, 1.0e-6f, false), cfx4_vertex_digits,
+       false},
+      {"i edges of no length", brick(0.0f, 0.0f, false), cfx4_vertex_digits, true},
+      {"i edges of 1e-4 at 1000, which seven digits print alike", brick(1000.0f, 1.0e-4f, false), cfx4_vertex_digits,
+       true},
+      {"the same under eight digits, which print them apart", brick(1000.0f, 1.0e-4f, false), 8, false},
+  };
+  for (const printed_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const model_resolution model = resolution_of_model(c.vertices.x, c.vertices.y, c.vertices.z, c.digits);
+    const corner_edge_collapses found =
+        find_corner_edge_collapses({2, 2, 2}, 0, c.vertices.x, c.vertices.y, c.vertices.z, model);
+    EXPECT_EQ(found.collapsed_line, c.collapsed_line);
+    EXPECT_FALSE(found.closed_loop);
+  }
+}
+
 struct corner_remedy_case {
   const char* what;
   block_size size;

@@ -206,6 +206,13 @@ TEST(GridCoordinateResolution, CountsTheEdgesAndTheFoldedCellsTheFileDoesNotReso
       // as that spacing, which the slanted normal adds up past).
       {"near the origin, a cell folded flat between long edges", folded_sliver({0, 0, 0}), cfx4_vertex_digits, 0, 0,
        1, 1e-6},
+      // 8.9e-7 at 0.6, where the seven digits keep 1e-7 and the 32-bit reals
+      // 6e-8: the digits could move the i edges by more than a tenth, but
+      // print them within 1e-8 of their length. Nor are the cells as thin
+      // as them told.
+      {"near the origin, short edges the digits print within a tenth of their length",
+       build({{{1, 3, 1, 2, 1, 2}, {0.6, 0.2, 0.1}, {9e-7, 0, 0}, {0.001, 1, 0.02}, {0, 0.03, 1}}}),
+       cfx4_vertex_digits, 0, 0},
       {"a far block after a near one: counted from its own first vertex",
        build({{{1, 3, 1, 2, 1, 2}, {0, 0, 0}, {1, 0.1, 0}, {0, 1, 0.1}, {0.1, 0, 1}},
               {five_by_four_by_three, utm, floor_i, floor_j, short_k}}),
@@ -503,11 +510,16 @@ model_words rounded_far_off() {
   return build({{{1, 21, 1, 21, 1, 11}, {1e6, 0, 0}, {0.025, 2e-9, 0}, {0, 0.025, 0}, {0, 0, 0.5}}});
 }
 
-// A block 10 wide centred at the origin, its first i edge 9.5e-6 long at
-// x = -5: centred already, the model keeps no more digits there.
+// A block 2 wide centred at the origin, its first i edge 2.5e-6 long from
+// x = -1.0000025 (as 32-bit reals hold it, which the seven digits print as
+// -1.000003, half a unit of the last digit on) to -1: centred already, the
+// model keeps no more digits there.
 model_words short_edge_at_the_origin() {
-  model_words m = build({{{1, 3, 1, 2, 1, 2}, {-5, -5, -5}, {5, 0, 0}, {0, 10, 0}, {0, 0, 10}}});
-  for (std::size_t v = 1; v < m.x.size(); v += 3) m.x[v] = std::bit_cast<int32_t>(-4.9999905f);
+  model_words m = build({{{1, 3, 1, 2, 1, 2}, {-1, -1, -1}, {1, 0, 0}, {0, 2, 0}, {0, 0, 2}}});
+  for (std::size_t v = 0; v < m.x.size(); v += 3) {
+    m.x[v] = std::bit_cast<int32_t>(-1.0000025f);
+    m.x[v + 1] = std::bit_cast<int32_t>(-1.0f);
+  }
   return m;
 }
 
@@ -530,7 +542,7 @@ TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigi
       {"a model as large as its place: centred it keeps no more digits", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k},
               {{1, 2, 1, 2, 1, 2}, {-utm[0], -utm[1], -utm[2]}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}}),
        edges, 2.0766, false},
-      {"centred at the origin already: no better there", short_edge_at_the_origin(), edges, 9.5367e-6, false},
+      {"centred at the origin already: no better there", short_edge_at_the_origin(), edges, 2.5034e-6, false},
   };
   for (const remedy_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -688,8 +700,14 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
        {.folded_cells = {.count = 4, .resolution = 1.0, .shortest = 2.4, .block = 0, .vertex = {20, 30, 0},
                          .moving_helps = true, .mended = 2}},
        " warning - 4 cells folded by the file's digits: thinnest 2.4E+00\n"
-       "   so far from the origin the file folds 2 of them: move model near origin\n"
+       "   far from the origin the file folds 2 of them: move model near origin\n"
        "   a corner turned inside out at cell 21 31 1 of super block 1 of part 1\n"},
+      {"millions of folded cells, all but one mended",
+       {.folded_cells = {.count = 1234567890, .resolution = 1.0, .shortest = 2.4, .vertex = {9456690, 99, 12},
+                         .moving_helps = true, .mended = 1234567889}},
+       " warning - 1234567890 cells folded by the file's digits: thinnest 2.4E+00\n"
+       "   far from the origin the file folds 1234567889 of them: move model near origin\n"
+       "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"},
       {"one folded cell where moving cannot help",
        {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
