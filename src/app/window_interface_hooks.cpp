@@ -138,6 +138,10 @@ void start_window_interface_for_process(ui::window_interface& wi, int gui_flag) 
   const char* home = std::getenv("HOME");
   options.home = home != nullptr ? home : "";
   ui::start_window_interface(wi, options);
+  wi.follow_main_area = [&wi] { ui::follow_main_area_and_redraw(wi); };
+  wi.clear_place_for_child = [&wi](int32_t& x, int32_t& y, int32_t& side) {
+    ui::clear_place_for_child(wi, x, y, side);
+  };
   start_dialogue_boxes(wi);
 }
 

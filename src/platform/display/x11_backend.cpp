@@ -103,6 +103,9 @@ x11_backend::x11_backend(Display* dpy, Visual* visual, int depth)
   values.subwindow_mode = ClipByChildren;
   window_xor_gc_ =
       XCreateGC(dpy_, root_, GCFunction | GCSubwindowMode | GCGraphicsExposures, &values);
+  // The screen's background painted again (a window shrinking or moving
+  // away) is told, so that the overlay drawn over it is kept.
+  XSelectInput(dpy_, root_, ExposureMask);
   set_cursor_shape(0);
   live_backends().push_back(this);
 }
@@ -196,10 +199,17 @@ void x11_backend::window_changed(const backend_window& bw) {
     }
     w.requested.push_back({x, y, x + rect_width(r), y + rect_height(r)});
     if (w.requested.size() > requested_geometries_kept) w.requested.pop_front();
+    // The server carries a moved window's pixels along, the overlay inverted
+    // over them too, and paints a resized one afresh: the overlay is taken
+    // off the window before and put back where it now lies.
+    const bool carries_overlay = !w.top_level() && overlay_shown_.width() > 0;
+    if (carries_overlay) (void)xor_runs(overlay_shown_, old_x, w.xid, window_xor_gc_, old_x.left, old_x.top);
     XMoveResizeWindow(dpy_, w.xid, x, y, rect_width(r), rect_height(r));
     if (rect_width(r) != rect_width(old_x) || rect_height(r) != rect_height(old_x))
       renew_pixmap(w);
     shift_descendants(w.handle, r.left - old_x.left, r.top - old_x.top);
+    if (carries_overlay && xor_runs(overlay_shown_, r, w.xid, window_xor_gc_, r.left, r.top))
+      w.presented_serial = NextRequest(dpy_) - 1;
   }
   if (titled) {
     XStoreName(dpy_, w.xid, w.title.c_str());
@@ -265,13 +275,24 @@ void x11_backend::present(const backend_window& bw) {
   // windows alone): invert it there again.
   const rect r = w.x_rect();
   const int left = r.left + w.client_offset_x(), top = r.top + w.client_offset_y();
-  xor_runs(overlay_shown_, {left, top, left + width, top + height}, w.xid, window_xor_gc_,
-           r.left, r.top);
+  (void)xor_runs(overlay_shown_, {left, top, left + width, top + height}, w.xid, window_xor_gc_,
+                 r.left, r.top);
+  w.presented_serial = NextRequest(dpy_) - 1;
   // Synchronous, so the pixels are on the screen when the flush returns.
   XSync(dpy_, False);
 }
 
 void x11_backend::present_overlay(const raster& overlay) {
+  // The screen's background painted again before now (a window shrank or
+  // moved away meanwhile) shows the overlay once more first, so that what
+  // is inverted below matches what the screen shows.
+  XSync(dpy_, False);
+  XEvent ev;
+  while (XCheckTypedWindowEvent(dpy_, root_, Expose, &ev)) {
+    const XExposeEvent& x = ev.xexpose;
+    overlay_repainted({x.x, x.y, x.x + x.width, x.y + x.height}, x.serial, overlay_drawn_serial_, root_,
+                      0, 0);
+  }
   // Only the pixels that changed are inverted again, so drawing the same
   // overlay twice changes nothing and an empty overlay erases it.
   const int width = std::max(overlay.width(), overlay_shown_.width());
@@ -280,8 +301,16 @@ void x11_backend::present_overlay(const raster& overlay) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       change.set_pixel(x, y, overlay.pixel(x, y) ^ overlay_shown_.pixel(x, y));
-  xor_runs(change, {0, 0, width, height}, root_, overlay_gc_, 0, 0);
+  if (xor_runs(change, {0, 0, width, height}, root_, overlay_gc_, 0, 0))
+    overlay_drawn_serial_ = NextRequest(dpy_) - 1;
   overlay_shown_ = overlay;
+  XFlush(dpy_);
+}
+
+void x11_backend::overlay_repainted(const rect& area, unsigned long serial, unsigned long since,
+                                    Drawable target, int origin_x, int origin_y) {
+  if (overlay_shown_.width() == 0 || serial < since) return;
+  (void)xor_runs(overlay_shown_, area, target, window_xor_gc_, origin_x, origin_y);
   XFlush(dpy_);
 }
 
@@ -416,10 +445,11 @@ void x11_backend::put_raster(Drawable target, const raster& source, int sx, int 
 // Inverts the pixels of the screen area whose value in source is not 0, by
 // exclusive-or with that value (runs of equal value at once), drawing on
 // target whose top-left corner is at (origin_x, origin_y) on the screen.
-void x11_backend::xor_runs(const raster& source, const rect& area, Drawable target, GC gc,
+bool x11_backend::xor_runs(const raster& source, const rect& area, Drawable target, GC gc,
                            int origin_x, int origin_y) {
   const int top = std::max(0, area.top), bottom = std::min(area.bottom, source.height());
   const int left = std::max(0, area.left), right = std::min(area.right, source.width());
+  bool drawn = false;
   for (int y = top; y < bottom; ++y) {
     const std::uint32_t* row = source.row(y);
     for (int x = left; x < right;) {
@@ -429,10 +459,12 @@ void x11_backend::xor_runs(const raster& source, const rect& area, Drawable targ
       if (v != 0) {
         XSetForeground(dpy_, gc, to_pixel(v));
         XFillRectangle(dpy_, target, gc, x - origin_x, y - origin_y, end - x, 1);
+        drawn = true;
       }
       x = end;
     }
   }
+  return drawn;
 }
 
 }  // namespace x11

@@ -55,6 +55,9 @@ struct shown_window {
   bool visible = false;
   bool close_box = false;
   bool presented = false;
+  // The request that last put the client pixels back with the overlay
+  // inverted over them.
+  unsigned long presented_serial = 0;
   // The X window's rectangles asked of the server (a child's relative to its
   // parent's X window) whose configure notices have not come back yet, so
   // that they are not taken for the user's.
@@ -126,8 +129,17 @@ class x11_backend final : public display_backend {
   // Inverts the pixels of the screen area whose value in source is not 0, by
   // exclusive-or with that value (runs of equal value at once), drawing on
   // target whose top-left corner is at (origin_x, origin_y) on the screen.
-  void xor_runs(const raster& source, const rect& area, Drawable target, GC gc, int origin_x,
+  // True when it inverted any pixel.
+  bool xor_runs(const raster& source, const rect& area, Drawable target, GC gc, int origin_x,
                 int origin_y);
+
+  // The server painted area of window target (at (origin_x, origin_y) on the
+  // screen) afresh from its background at request serial: where that came
+  // after the overlay was last inverted there (request since), its
+  // inverted pixels are inverted again, so that the screen keeps showing
+  // the overlay and erasing it later leaves nothing behind.
+  void overlay_repainted(const rect& area, unsigned long serial, unsigned long since,
+                         Drawable target, int origin_x, int origin_y);
 
   // x11_input_events.cpp
   shown_window* window_of(Window xid);
@@ -167,6 +179,10 @@ class x11_backend final : public display_backend {
   std::map<unsigned, Cursor> cursors_;
   Cursor current_cursor_ = 0;
   raster overlay_shown_;  // what is inverted on the screen now
+  // The request that last inverted pixels of the overlay on the whole
+  // screen: an area that the server painted afresh before it still shows
+  // what was inverted after.
+  unsigned long overlay_drawn_serial_ = 0;
   frame_drag drag_;
   window_handle close_press_ = 0;  // the window whose close box the left button pressed
   int last_press_button_ = 0;

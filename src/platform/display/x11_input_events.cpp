@@ -86,8 +86,22 @@ std::optional<backend_event> x11_backend::translate(XEvent& ev) {
     case KeyPress:
     case KeyRelease: return key(ev.xkey);
     case Expose: {
-      shown_window* w = window_of(ev.xexpose.window);
-      if (w == nullptr || ev.xexpose.count != 0 || w->presented) return std::nullopt;
+      // The server repaints an exposed area from the window's background:
+      // the overlay is inverted there again.
+      const XExposeEvent& x = ev.xexpose;
+      shown_window* w = window_of(x.window);
+      if (x.window == root_) {
+        overlay_repainted({x.x, x.y, x.x + x.width, x.y + x.height}, x.serial, overlay_drawn_serial_,
+                          root_, 0, 0);
+        return std::nullopt;
+      }
+      if (w != nullptr) {
+        const rect r = w->x_rect();
+        overlay_repainted({r.left + x.x, r.top + x.y, r.left + x.x + x.width, r.top + x.y + x.height},
+                          x.serial, std::max(overlay_drawn_serial_, w->presented_serial), w->xid,
+                          r.left, r.top);
+      }
+      if (w == nullptr || x.count != 0 || w->presented) return std::nullopt;
       backend_event e;
       e.type = backend_event::kind::exposed;
       e.window = w->handle;

@@ -483,6 +483,16 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
 
 }  // namespace
 
+void follow_main_area_and_redraw(window_interface& wi) {
+  (void)follow_main_window_area(wi);
+  if (const int32_t exposed = take_any_pending_expose(wi.registry)) serve_exposes(wi, exposed);
+  // The command window laid out again shows its transcript and prompt, as
+  // the reader's next step would paint them.
+  if (wi.painted_fill != wi.console.console_fill || wi.painted_line_count != wi.console.console_line_count)
+    repaint_command_window(wi);
+  flush_drawing(wi.registry, 1);
+}
+
 bool take_pasted_text(window_interface& wi) {
   std::string buffer(paste_buffer_chars, ' ');
   for (;;) {

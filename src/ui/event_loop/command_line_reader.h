@@ -24,6 +24,13 @@ inline constexpr std::string_view quit_line = "\x1b end";
 int read_command_line(window_interface& wi, command_line_text& line, int32_t& length, int prompt_mode,
                       std::string_view prompt);
 
+// The windows laid out again for the main window's area when it changed
+// size (follow_main_window_area), and every window that needs it drawn
+// again: the command window's transcript and prompt, the panels and the
+// pictures, as the next steps of the reader would. For a loop that holds the
+// pointer meanwhile.
+void follow_main_area_and_redraw(window_interface& wi);
+
 // Types the pasted clipboard lines at the prompt: true when a complete line
 // is ready as pending input. A last piece without a line end stays typed.
 bool take_pasted_text(window_interface& wi);

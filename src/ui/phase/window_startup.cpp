@@ -9,6 +9,7 @@
 #include "platform/display/display.h"
 #include "platform/draw/drawing.h"
 #include "platform/draw/fonts.h"
+#include "platform/window/overlay.h"
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_window_layout.h"
@@ -130,7 +131,6 @@ void start_window_interface(window_interface& wi, const startup_options& options
     if (kind == 3) wi.help_mode_word = 0;
     if (kind == 10) wi.curve_editor_focus = 0;  // the keyboard leaves the closed editor
   };
-  wi.follow_main_area = [&wi] { (void)follow_main_window_area(wi); };
   wi.notifications.gui_flag = wi.gui_flag;
   init_notification_queue(wi.notifications);
   wi.program_folder = options.arguments.empty() ? std::string() : program_folder_of(options.arguments[0]);
@@ -232,19 +232,25 @@ void place_later_windows_for_area(window_interface& wi) {
   }
 }
 
-// The child picture windows after the main window shrank: each one that now
-// covers another window's caption, or a window with buttons, or has its own
-// caption covered, moves to the nearest place clear of them, shrinking (its
-// aspect kept) when it must. Where every such place is taken, it lies over
-// a picture window's picture instead, raised above it. One that finds no
-// place at all (an area too small for the standard windows themselves)
-// stays where it lies.
-void keep_clones_clear_of_captions(window_interface& wi) {
+namespace display = platform::display;
+
+// A visible child window of the main window: its frame in the main
+// window's client pixels (from the top left), the rows of its frame's top
+// and caption, and what the frame adds to its client area.
+struct child_window {
+  display::window_handle handle;
+  int32_t id;
+  neighbour_window window;
+  int frame_x, frame_y;
+};
+
+// The visible child windows of the main window, top first; none when the
+// main window has no area.
+std::vector<child_window> visible_children(const window_interface& wi) {
   const pw::window_record& main = pw::windows().table[0];
-  namespace display = platform::display;
   display::point origin{0, 0};
   if (main.handle == 0 || main.width <= 0 || main.height <= 0 || !display::client_to_screen(main.handle, origin))
-    return;
+    return {};
   const picture_windows& pictures = wi.pictures;
   const auto is_picture = [&](int32_t id) {
     if (id == 0) return false;
@@ -254,13 +260,7 @@ void keep_clones_clear_of_captions(window_interface& wi) {
     }
     return false;
   };
-  struct child {
-    display::window_handle handle;
-    int32_t id;
-    neighbour_window window;
-    int frame_x, frame_y;
-  };
-  std::vector<child> children;
+  std::vector<child_window> children;
   for (const display::window_handle h : display::child_windows_top_first(main.handle)) {
     display::rect outer, client;
     display::point client_origin{0, 0};
@@ -274,6 +274,23 @@ void keep_clones_clear_of_captions(window_interface& wi) {
     children.push_back({h, id, {f, client_origin.y - outer.top, is_picture(id)},
                         f.width - (client.right - client.left), f.height - (client.bottom - client.top)});
   }
+  return children;
+}
+
+}  // namespace
+
+// The child picture windows after the main window shrank: each one that now
+// covers another window's caption, or a window with buttons, or has its own
+// caption covered, moves to the nearest place clear of them, shrinking (its
+// aspect kept) when it must. Where every such place is taken, it lies over
+// a picture window's picture instead, raised above it. One that finds no
+// place at all (an area too small for the standard windows themselves)
+// stays where it lies.
+void keep_clones_clear_of_captions(window_interface& wi) {
+  const pw::window_record& main = pw::windows().table[0];
+  const picture_windows& pictures = wi.pictures;
+  std::vector<child_window> children = visible_children(wi);
+  using child = child_window;
   for (int32_t n = 2; n <= picture_window_count; ++n) {
     const int32_t id = pictures.records[static_cast<std::size_t>(n)].window_id;
     const auto at = std::find_if(children.begin(), children.end(), [id](const child& c) { return id != 0 && c.id == id; });
@@ -300,7 +317,29 @@ void keep_clones_clear_of_captions(window_interface& wi) {
   }
 }
 
-}  // namespace
+void clear_place_for_child(window_interface& wi, int32_t& x, int32_t& y, int32_t& side) {
+  const pw::window_record& main = pw::windows().table[0];
+  if (main.width <= 0 || main.height <= 0) return;
+  int fw = 0, fh = 0;
+  pw::get_window_frame_size(fw, fh);
+  const int caption_rows = fw + fh;
+  const pw::frame_box was{x - fw, main.height - y - side - caption_rows, side + 2 * fw, side + 2 * fw + fh};
+  std::vector<neighbour_window> others;
+  for (const child_window& c : visible_children(wi)) others.push_back(c.window);
+  const bool inside = was.left >= 0 && was.top >= 0 && was.left + was.width <= main.width &&
+                      was.top + was.height <= main.height;
+  if (inside && is_clear_of_captions(was, caption_rows, others)) return;
+  const auto place_for = [&](over_pictures over) {
+    return place_clear_of_captions(was, 2 * fw, 2 * fw + fh, caption_rows, 1, 1, others, main.width, main.height,
+                                   smallest_child_side, over);
+  };
+  std::optional<pw::frame_box> place = place_for(over_pictures::beside);
+  if (!place) place = place_for(over_pictures::raised);
+  if (!place) return;
+  side = place->width - 2 * fw;
+  x = place->left + fw;
+  y = main.height - (place->top + caption_rows) - side;
+}
 
 bool follow_main_window_area(window_interface& wi) {
   if (!wi.windows_exist || wi.gui_flag == 0) return false;

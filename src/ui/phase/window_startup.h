@@ -49,6 +49,16 @@ int activate_window_kind(window_interface& wi, int32_t kind);
 // captions the same way once they are open. True when the open windows
 // were moved.
 bool follow_main_window_area(window_interface& wi);
+// Each child picture window that covers a caption or a window with buttons,
+// or has its own caption covered, moves to the nearest place clear of them
+// in the main window's area, shrinking square when it must.
+void keep_clones_clear_of_captions(window_interface& wi);
+// The place of a new child picture window with client side side whose
+// lower-left client corner is (x, y) in the main window's client area (y
+// upward): where its frame lies outside the area, covers a caption or a
+// window with buttons, or has its caption covered, it moves to the nearest
+// place clear of them, square, shrinking when it must.
+void clear_place_for_child(window_interface& wi, int32_t& x, int32_t& y, int32_t& side);
 // -1 returns the mode in the argument; 0 sets it back to -1; 1 or 2 store it.
 void set_backing_store_mode(window_interface& wi, int32_t& mode);
 void read_display_options(window_interface& wi, const std::vector<std::string>& arguments);

@@ -11,6 +11,7 @@
 #include "platform/graphics_services.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/overlay.h"
+#include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_window_layout.h"
@@ -206,9 +207,11 @@ constexpr int32_t idle_wait_microseconds = 5'000;  // between polls while nothin
 
 }  // namespace
 
-bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum) {
+bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum,
+                       bool* followed) {
   namespace pw = platform::window;
   namespace ev = platform::window::event;
+  if (followed != nullptr) *followed = false;
   if (wi.registry.kind_window_id[physical] == 0) return false;
   if (pw::capture_pointer() != 0) return false;
   if (pw::open_overlay_dc() == 0) {
@@ -227,16 +230,45 @@ bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& si
   bool pressed = false, moved = false, placed = false;
   // The main window sized by another program puts nothing in the ring: the
   // loop waits polling, as the command line does, and the windows are laid
-  // out for the new area at once, the frame taken off the screen meanwhile.
+  // out for the new area at once. The frame is off the screen meanwhile, so
+  // that no window moved or drawn again keeps a piece of it; a frame of the
+  // proposed size comes back at the size the current picture window now has.
+  // The exposes of the windows laid out again, which come later, are served
+  // as they come (the others wait for the end of the placement).
   const pw::window_record& main = pw::windows().table[0];
   int main_width = main.width, main_height = main.height;
+  bool area_followed = false;
+  const auto follow_with_frame_off = [&] {
+    f.draw(ox0, oy0);
+    flush_drawing(wi.registry, 1);
+    wi.follow_main_area();
+    // Drawing in the windows closed the overlay: it is opened again.
+    (void)pw::open_overlay_dc();
+    pw::set_overlay_raster_op(1);
+    // The pointer is told from the main window's client area, which may
+    // have moved on the screen: the frame keeps its place there.
+    int ox = 0, oy = 0;
+    pw::vrootoff(ox, oy);
+    f.x0 += ox0 - ox;
+    f.y0 += oy0 - oy;
+    ox0 = ox;
+    oy0 = oy;
+    const int32_t id = wi.registry.kind_window_id[physical];
+    if (!moved && id > 0 && id < pw::window_slots) {
+      const int32_t s = std::max(pw::windows().table[static_cast<std::size_t>(id)].width, minimum);
+      f.sx = s + 2 * fw;
+      f.sy = s + 2 * fw + fh;
+    }
+    f.draw(ox0, oy0);
+    flush_drawing(wi.registry, 1);
+  };
   const auto follow_main_window = [&] {
-    if ((main.width == main_width && main.height == main_height) || !wi.follow_main_area) return;
+    if (!main_area_changed(main.width, main.height, main_width, main_height) || !wi.follow_main_area) return;
     main_width = main.width;
     main_height = main.height;
-    f.draw(ox0, oy0);
-    wi.follow_main_area();
-    f.draw(ox0, oy0);
+    area_followed = true;
+    if (followed != nullptr) *followed = true;
+    follow_with_frame_off();
   };
   // Without a screen nothing comes later: the wait ends with the input.
   const bool on_screen = platform::display::current_backend() == platform::display::backend_kind::x11;
@@ -262,6 +294,7 @@ bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& si
     if (type == ev::expose) {
       int32_t id = value;
       flush_pending_events(wi.registry, id);
+      if (area_followed) follow_with_frame_off();
       continue;
     }
     if (type == ev::left_button) {

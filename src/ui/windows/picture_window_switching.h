@@ -59,8 +59,19 @@ void adopt_live_extent(window_interface& wi, int32_t n);
 // Without a physical window, a pointer or a screen overlay, or when the
 // events run out before the release, or a key comes before the press (the
 // key is left for the command line), x, y and size stay as they are and the
-// result is false.
-bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum);
+// result is false. The main window sized meanwhile lays the windows out
+// again at once (wi.follow_main_area), the frame taken off the screen the
+// while; a frame not yet dragged to a size then takes the new width of the
+// current picture window, which the proposed side stands for. followed,
+// when given, tells whether that happened.
+bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum,
+                       bool* followed = nullptr);
+
+// Whether the main window's client area of width x height differs from the
+// one last followed, in either side.
+constexpr bool main_area_changed(int width, int height, int followed_width, int followed_height) {
+  return width != followed_width || height != followed_height;
+}
 
 // x or y of a child window's event that the pointer's position now stands for.
 inline constexpr int32_t pointer_position_now = INT32_MIN;

@@ -51,15 +51,19 @@ int32_t new_menu(window_control_menu_state& m, std::string_view definition, int3
 
 // Lets the user place the frame of a new child and opens it, square, at the
 // place chosen; with link it follows the current window. Nothing without a
-// physical window or when the placement did not end with a release. True
-// when the child opened.
+// physical window or when the placement did not end with a release. A child
+// whose frame waited while the windows were laid out for a new main window
+// area opens clear of the captions and of the windows with buttons, as the
+// children open then were kept. True when the child opened.
 bool create_placed_child(window_interface& wi, int32_t link) {
   if (get_window_handle(wi.registry, -physical_kind) == 0) return false;
   int x = 0, y = 0, width = 0, height = 0;
   pw::get_window_origin(x, y);
   pw::get_window_size(width, height);
   int32_t cx = x, cy = y, side = width;
-  if (!drag_window_frame(wi, cx, cy, side, smallest_child_side)) return false;
+  bool followed = false;
+  if (!drag_window_frame(wi, cx, cy, side, smallest_child_side, &followed)) return false;
+  if (followed && wi.clear_place_for_child) wi.clear_place_for_child(cx, cy, side);
   int32_t status = 0;
   if (create_child_window(wi, cx, cy, side, side, link, status) == 0) return false;
   append_history_text(wi, "rx 0", 0, 1, 0);

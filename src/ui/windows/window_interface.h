@@ -162,10 +162,16 @@ struct window_interface : widget_host {
   // switch. Unset: nothing.
   std::function<void()> balance_window_data;
   // Lays the windows out again for the main window's area after it was
-  // sized, as the command line does before its next event; a loop that holds
-  // the pointer (the frame of a new child window) calls it as the main window
-  // changes size. Filled at start-up; unset: nothing moves.
+  // sized and draws every window laid out again, as the command line does
+  // before its next event; a loop that holds the pointer (the frame of a new
+  // child window) calls it as the main window changes size. Filled at
+  // start-up, as clear_place_for_child is; unset: nothing moves.
   std::function<void()> follow_main_area;
+  // The place of a new child picture window (its lower-left client corner
+  // x, y and side) moved clear of the captions and of the windows with
+  // buttons, as a shrink of the main window keeps the open ones. Unset: it
+  // opens where it was placed.
+  std::function<void(int32_t& x, int32_t& y, int32_t& side)> clear_place_for_child;
   // The part highlight and the list point kept while the overlays are erased.
   picture_overlay_state overlays;
   // The line editor of 2D curves in the window of kind 10 (app/ fills

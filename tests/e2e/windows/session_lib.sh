@@ -419,6 +419,26 @@ sys.exit(1 if bad else 0)
 EOF
 }
 
+# laid_out_clear MODE WHAT: waits until the windows pass check_children_inside
+# MODE, then fails with the windows that do not.
+children_clear() { (check_children_inside "$1" >/dev/null 2>&1); }
+laid_out_clear() {
+  poll_while_running "$2" children_clear "$1" && return 0
+  check_children_inside "$1" >/dev/null || fail "$2: $(cat "$work/outside")"
+}
+# size_main W H: the main window ($main) sized to W x H by another program;
+# waits until it is.
+main_size_is() {
+  local mw mh
+  read -r _ _ mw mh < <(geometry "$1")
+  [ "$mw" -eq "$2" ] && [ "$mh" -eq "$3" ]
+}
+size_main() {
+  xdotool windowsize "$main" "$1" "$2"
+  poll_while_running "the main window sized to $1x$2" main_size_is "$main" "$1" "$2" ||
+    fail "the main window is $(geometry "$main"), not $1x$2"
+}
+
 # window_text ID NAME [dark]: the rows of text of a window that draws with
 # the program's font (the command window; with "dark", dark text on a light
 # ground as in a message box), read back glyph by glyph (console_text.py),

@@ -21,6 +21,11 @@
 #                     "Computational" and the panel inside the screen, none
 #                     over a caption, the command window or the panel; so
 #                     do "endpart" and "merge" with the merge phase's windows
+#   saved_inside      as saved_large, the clone of 200 pixels placed near
+#                     the bottom left of the large screen, where its corners
+#                     (counted up from the bottom) lie inside 800 x 600 too:
+#                     read there it would lie over the command window placed
+#                     afresh, and it moves clear of it as well
 #   pending_shrink    merge phase: "Create by Frame" chosen and the frame of
 #                     a stray middle drag waiting, and the main window sized
 #                     to 900 x 600: the windows are laid out for that area at
@@ -48,13 +53,6 @@ if [ "${session%_wm}" != "$session" ]; then
 fi
 keep_shot() { keep_session_shot "$1" "small_${session}"; }
 
-# laid_out_clear MODE WHAT: waits until the windows pass check_children_inside
-# MODE, then fails with the windows that do not.
-children_clear() { (check_children_inside "$1" >/dev/null 2>&1); }
-laid_out_clear() {
-  poll_while_running "$2" children_clear "$1" && return 0
-  check_children_inside "$1" >/dev/null || fail "$2: $(cat "$work/outside")"
-}
 # shows_model ID NAME: waits until the window's shot NAME shows the model's
 # green lines in the upper left of its middle, where the axis triad of the
 # lower right corner never reaches.
@@ -100,11 +98,6 @@ strip = runs[-2][0] if len(runs) >= 3 else runs[-1][0]
 print(sum(1 for y in range(top, bottom) for x in range(strip - 8, strip) if rows[y][x] == yellow))
 EOD
 }
-main_size_is() {
-  local mw mh
-  read -r _ _ mw mh < <(geometry "$1")
-  [ "$mw" -eq "$2" ] && [ "$mh" -eq "$3" ]
-}
 # save_layout: F4 over the command window, and its answer.
 save_layout() {
   local x y saves
@@ -114,13 +107,6 @@ save_layout() {
   focus_command_window
   xdotool key F4
   wait_for_lines 'Saving window configuration' $((saves + 1))
-}
-
-# size_main W H: the main window sized to W x H by another program.
-size_main() {
-  xdotool windowsize "$main" "$1" "$2"
-  poll_while_running "the main window sized to $1x$2" main_size_is "$main" "$1" "$2" ||
-    fail "the main window is $(geometry "$main"), not $1x$2"
 }
 
 case $session in
@@ -213,15 +199,27 @@ case $session in
     n=$(stale_frame_pixels "$work/command.xwd") || fail "the command window's frame was not found"
     [ "$n" -eq 0 ] || fail "the command window keeps $n pixels of its frame at the old size"
     ;;
-  saved_large)
+  saved_large | saved_inside)
     start_with_drawn_cube "$binary"
     wait_window panel Environment --onlyvisible
     laid_out_clear whole "the windows laid out at the start"
-    # A clone of 400 pixels on the right of the 1280 x 1024 screen, outside
-    # an 800 x 600 one.
-    clone_window 850 100 1250 500
+    if [ "$session" = saved_large ]; then
+      # A clone of 400 pixels on the right of the 1280 x 1024 screen, outside
+      # an 800 x 600 one.
+      clone_window 850 100 1250 500
+    else
+      # A clone at rows 450 to 650 of the 1280 x 1024 screen: counted up from
+      # the bottom, as the layout holds them, its corners lie inside 800 x
+      # 600, at the top left of that screen.
+      clone_window 10 450 210 650
+    fi
     save_layout
     grep -q '^Physical2 ' "$work/.hfwindowsizes" || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
+    if [ "$session" = saved_inside ]; then
+      read -r x1 x2 y1 y2 < <(awk '/^Physical2 /{print $3, $4, $5, $6}' "$work/.hfwindowsizes")
+      [ "$x1" -ge 0 ] && [ "$x2" -lt 800 ] && [ "$y1" -ge 0 ] && [ "$y2" -lt 600 ] ||
+        fail "the clone was saved at $x1..$x2 x $y1..$y2, not inside 800 x 600"
+    fi
     cp "$work/.hfwindowsizes" "$work/saved_on_1280"
     focus_command_window
     enter_line 'end'

@@ -48,6 +48,25 @@
 #                 frame follows the pointer; a line typed over the command
 #                 window runs there, the frame is gone, and "end" ends the
 #                 program
+#   frame_shrink_both  merge phase: the frame of "Clone Window" waits while
+#                 the main window is sized to 700 x 500: the windows are laid
+#                 out for that area at once and drawn again, the command
+#                 window with its transcript and prompt, "Physical" with
+#                 the cube centred; the frame takes the size of a clone of
+#                 the smaller "Physical"; a left click places the clone,
+#                 clear of every caption and of the windows with buttons
+#   frame_shrink_both_wm  the same under twm
+#   frame_shrink_small  the same, sized to 640 x 480, where the clone finds
+#                 no room beside the windows and lies over Physical's
+#                 picture, raised
+#   frame_shrink_width  the same with "Create by Frame" (the Motion "Frame"
+#                 and a stray middle drag), the main window's width alone
+#                 made 700
+#   frame_shrink_height  the same, the main window's height alone made 500
+#   frame_given_up  the frame of "Create by Frame" waits through the shrink
+#                 to 700 x 500, then a typed line gives it up: the line runs
+#                 and the screen outside the main window is as it was before
+#                 the program started
 #   shrunk_part   the main window sized to 900 x 650 in the control phase,
 #                 then a block part typed: its windows open laid out for
 #                 the smaller area, none over another's caption or buttons
@@ -142,6 +161,78 @@ if not pts:
 xs, ys = [p[0] for p in pts], [p[1] for p in pts]
 print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2, (max(xs) - min(xs)) // 2)
 EOD
+}
+
+# screen_shot FILE: the pixels of the whole screen.
+screen_shot() { xwd -root -silent -out "$1" || fail "xwd could not read the screen"; }
+# changed_box XWD1 XWD2 [X0 Y0 X1 Y1]: "left top right bottom" of the pixels
+# that differ between two shots of one size, within the box [X0, X1) x
+# [Y0, Y1) when given; status 1 where none differ.
+changed_box() {
+  python3 - "$@" <<'EOD'
+import struct, sys
+def raw(path):
+    data = open(path, "rb").read()
+    h = struct.unpack(">25I", data[:100])
+    width, height, stride, start = h[4], h[5], h[12], h[0] + h[19] * 12
+    return data, width, height, stride, start, h[11] // 8
+a, w, h, stride, start, bpp = raw(sys.argv[1])
+b = raw(sys.argv[2])[0]
+x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7]) if len(sys.argv) > 3 else (0, 0, w, h)
+x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, w), min(y1, h)
+box = None
+for y in range(y0, y1):
+    at = start + y * stride
+    ra, rb = a[at + x0 * bpp:at + x1 * bpp], b[at + x0 * bpp:at + x1 * bpp]
+    if ra == rb:
+        continue
+    xs = [x for x in range(x1 - x0) if ra[x * bpp:(x + 1) * bpp] != rb[x * bpp:(x + 1) * bpp]]
+    l, r = x0 + xs[0], x0 + xs[-1]
+    box = [l, y, r, y] if box is None else [min(box[0], l), box[1], max(box[2], r), y]
+if box is None:
+    sys.exit(1)
+print(*box)
+EOD
+}
+# waiting_frame_size X Y: "width height bottom" of the frame that follows the
+# pointer, from two shots of the screen with the pointer at (X, Y) and 20
+# pixels right and down: what differs spans both outlines (bottom its last
+# row, the screen's last where the frame runs off the screen).
+waiting_frame_size() {
+  local l t r b
+  move_pointer "$1" "$2"
+  sleep 0.3
+  screen_shot "$work/frame_at.xwd"
+  move_pointer $(($1 + 20)) $(($2 + 20))
+  sleep 0.3
+  screen_shot "$work/frame_moved.xwd"
+  read -r l t r b < <(changed_box "$work/frame_at.xwd" "$work/frame_moved.xwd") || return 1
+  echo $((r - l + 1 - 20)) $((b - t + 1 - 20)) "$b"
+}
+# centred_in ID NAME: the shot NAME of a picture window shows the model's
+# green lines centred in it, within 20 pixels (the caption and the rows of
+# the axis triad at the bottom left out).
+centred_in() {
+  shoot "$1" "$work/$2.xwd"
+  python3 - "$session_pixels_py" "$work/$2.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[2])
+h, w = len(rows), len(rows[0])
+pts = [(x, y) for y in range(27, h - 30) for x in range(w) if rows[y][x] == (0, 255, 0)]
+if not pts:
+    sys.exit(1)
+xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+sys.exit(0 if abs(min(xs) + max(xs) - w) <= 40 and abs(min(ys) + max(ys) - (h + 27 - 4)) <= 40 else 1)
+EOD
+}
+# shows_transcript: the command window shows the answer of the last mark
+# and the prompt of the merge phase.
+shows_transcript() {
+  (window_text "$command_window" command) >/dev/null 2>&1 &&
+    grep -qxF "=  ${mark:0:1}.${mark:1}000E+03" "$work/command.rows" && grep -qx 'merge>.*' "$work/command.rows"
 }
 
 case $session in
@@ -453,6 +544,108 @@ EOD
     n=$(changed_from_chosen typed)
     [ "$n" -eq 0 ] || fail "the frame stays on the screen after the typed line ($n pixels changed)"
     xdotool search --onlyvisible --name '^Physical 2$' >/dev/null 2>&1 && fail "the typed line made a window"
+    ;;
+  frame_shrink_both | frame_shrink_both_wm | frame_shrink_small | frame_shrink_width | frame_shrink_height | \
+    frame_given_up)
+    [ "$session" = frame_shrink_both_wm ] && start_twm
+    screen_shot "$work/screen_start.xwd"
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    main=$(main_window)
+    read -r ml mt mw mh < <(geometry "$main")
+    width=700 height=500
+    [ "$session" = frame_shrink_small ] && width=640 height=480
+    [ "$session" = frame_shrink_width ] && height=$mh
+    [ "$session" = frame_shrink_height ] && width=$mw
+    if [ "$session" = frame_shrink_width ] || [ "$session" = frame_given_up ]; then
+      window_control_item 2
+      panel_frame_chosen
+      read -r pl pt pw ph < <(geometry "$physical")
+      move_pointer $((pl + pw / 2)) $((pt + ph / 2))
+      sleep 0.3
+      xdotool mousedown 2
+      for step in 1 2 3 4; do
+        move_pointer $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
+        sleep 0.05
+      done
+      xdotool mouseup 2
+    else
+      window_control_item 1
+    fi
+    # The frame waits right of or below the smaller area, where it crosses
+    # no window once they are laid out for it.
+    wait_x=$((ml + 40)) wait_y=$((mt + 40))
+    [ "$width" -lt "$mw" ] && wait_x=$((ml + width + 20))
+    [ "$height" -lt "$mh" ] && wait_y=$((mt + height + 20))
+    move_pointer "$wait_x" "$wait_y"
+    sleep 0.5
+    size_main "$width" "$height"
+    laid_out_clear whole "the windows laid out for ${width}x$height while the frame waits"
+    # Every window laid out again is drawn again before anything is typed.
+    poll_while_running "the transcript drawn again" shows_transcript
+    status=$?
+    keep_shot command
+    [ "$status" -eq 0 ] ||
+      fail "the command window laid out again shows no transcript and prompt: $(tr '\n' '|' <"$work/command.rows")"
+    poll_while_running "the cube drawn again" centred_in "$physical" physical
+    status=$?
+    keep_shot physical
+    [ "$status" -eq 0 ] || fail "\"Physical\" laid out again does not show the cube centred" 
+    if [ "$session" = frame_given_up ]; then
+      type_line 'dc 5'
+      grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed while the frame waited did not run"
+      screen_shot "$work/screen_typed.xwd"
+      keep_shot screen_typed
+      read -r ml mt mw mh < <(geometry "$main")
+      for area in "$((ml + mw)) 0 100000 100000" "0 $((mt + mh)) 100000 100000"; do
+        # shellcheck disable=SC2086  # the box's four numbers
+        box=$(changed_box "$work/screen_start.xwd" "$work/screen_typed.xwd" $area) &&
+          fail "the frame given up left pixels outside the main window, from $box"
+      done
+    else
+      # The frame has the size of a clone of "Physical" as it is now.
+      read -r pl pt pw ph < <(geometry "$physical")
+      end=$((SECONDS + session_wait))
+      while :; do
+        size=$(waiting_frame_size $((pl + 20)) $((pt + 40))) || size="none"
+        read -r fw fh bottom <<<"$size"
+        # Run off the screen's bottom, the frame is as high as it shows.
+        [ "$size" != none ] && [ "$bottom" -ge 767 ] && [ "$fh" -lt "$ph" ] && ph=$fh
+        [ "$size" != none ] && [ $((fw - pw)) -le 3 ] && [ $((pw - fw)) -le 3 ] && [ $((fh - ph)) -le 3 ] &&
+          [ $((ph - fh)) -le 3 ] && break
+        [ "$SECONDS" -lt "$end" ] || fail "the waiting frame is $size on the screen, \"Physical\" ${pw}x$ph"
+      done
+      keep_session_shot frame_moved "frames_$session"
+      # A left click places the clone, clear of every caption and of the
+      # windows with buttons; both pictures drawn where their windows lie.
+      xdotool click 1
+      wait_window clone 'Physical 2' --onlyvisible
+      laid_out_clear buttons "the clone placed after the shrink"
+      names=$(check_children_inside buttons)
+      for name in 'Merge Phase' Physical 'Physical 2' Environment; do
+        grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+      done
+      read -r _ _ cw ch < <(geometry "$clone")
+      [ $((cw - 8)) -eq $((ch - 27)) ] || fail "the clone is ${cw}x$ch: its picture is not square"
+      shoot "$main" "$work/placed.xwd"
+      keep_shot placed
+      # "Create by Frame" shows the framed part of the view in the clone.
+      if [ "$session" != frame_shrink_width ]; then
+        poll_while_running "the clone drawn" centred_in "$clone" clone
+        status=$?
+        keep_shot clone
+        [ "$status" -eq 0 ] || fail "the clone does not show the cube centred"
+      fi
+      # At 640 x 480 the clone lies raised over Physical's picture.
+      if [ "$session" != frame_shrink_small ]; then
+        poll_while_running "the cube drawn again" centred_in "$physical" physical_placed
+        status=$?
+        keep_shot physical_placed
+        [ "$status" -eq 0 ] || fail "\"Physical\" does not show the cube centred after the clone was placed"
+      fi
+      shoot "$main" "$work/placed.xwd"
+      keep_shot placed
+    fi
     ;;
   shrunk_part | shrunk_part_wm)
     [ "$session" = shrunk_part_wm ] && start_twm

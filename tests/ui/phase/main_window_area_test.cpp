@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,38 @@ TEST_F(MainWindowArea, CloneMovesBackInsideSquareClearOfCaptions) {
       EXPECT_FALSE(overlap(f, o)) << "the clone covers the command window";
     }
   }
+}
+
+// A new clone whose frame waited through a shrink of the main window to 700
+// x 500, placed over the command window's caption: it opens square, inside
+// the area, over no caption and not over the command window, its own
+// caption uncovered. A place clear of them already stays as it is.
+TEST_F(MainWindowArea, NewCloneAfterAShrinkOpensClearOfCaptions) {
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  size_main_window(700, 500);
+  ASSERT_EQ(pw::windows().table[0].height, 500);
+  int32_t x = 20, y = 150, side = 300;  // its frame's top 27 rows below the area's
+  clear_place_for_child(wi_, x, y, side);
+  int32_t kept_x = x, kept_y = y, kept_side = side;
+  clear_place_for_child(wi_, kept_x, kept_y, kept_side);
+  EXPECT_EQ((std::array{kept_x, kept_y, kept_side}), (std::array{x, y, side})) << "a clear place moved";
+  int32_t status = 1;
+  const int32_t clone = create_child_window(wi_, x, y, side, side, 0, status);
+  ASSERT_NE(clone, 0);
+  const pw::frame_box f = frame_of(clone);
+  const pw::window_record& c = pw::windows().table[static_cast<std::size_t>(clone)];
+  EXPECT_EQ(c.width, c.height) << "the clone is not square";
+  EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= 700 && f.top + f.height <= 500) << text_of(f);
+  const auto caption_of = [](int32_t id, const pw::frame_box& w) {
+    return pw::frame_box{w.left, w.top, w.width, -pw::windows().table[static_cast<std::size_t>(id)].frame_top};
+  };
+  for (const int32_t other : {wi_.registry.kind_window_id[1], wi_.pictures.records[1].window_id}) {
+    ASSERT_NE(other, 0);
+    const pw::frame_box o = frame_of(other);
+    EXPECT_FALSE(overlap(f, caption_of(other, o))) << "the clone at " << text_of(f) << " covers " << text_of(o);
+    EXPECT_FALSE(overlap(o, caption_of(clone, f))) << "the clone's caption is covered by " << text_of(o);
+  }
+  EXPECT_FALSE(overlap(f, frame_of(wi_.registry.kind_window_id[1]))) << "the clone covers the command window";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "command_window/command_window_fixture.h"
 #include "headless_screen.h"
@@ -26,6 +27,19 @@ class WindowFrameDrag : public test_support::CommandWindow {
     pw::post_event(pw::windows().table[0], type, value, x, test_support::screen_height - 1 - y);
   }
 };
+
+// The frame's loop lays the windows out again when the main window's client
+// area changes in either side, not only in both.
+TEST(MainAreaChanged, EitherSideCounts) {
+  const struct {
+    int width, height;
+    bool changed;
+  } cases[] = {{1024, 748, false}, {700, 748, true}, {1024, 500, true}, {700, 500, true}, {1100, 748, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(main_area_changed(c.width, c.height, 1024, 748), c.changed);
+  }
+}
 
 TEST_F(WindowFrameDrag, NothingToReadLeavesTheProposedFrame) {
   int32_t x = 7, y = 9, size = 300;
