@@ -24,7 +24,6 @@ namespace {
 
 constexpr int tab_columns = 20;                  // tabs are blanked in these columns only
 
-
 void run_strip_filter(command_io& io, int from, int to) {
     if (to < from) return;
     // Only the state kept by the filter matters: it works on a copy.
