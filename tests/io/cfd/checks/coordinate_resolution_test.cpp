@@ -142,6 +142,29 @@ model_words mirrored_pulled_cube(const vec3& at, int ahead) {
   return m;
 }
 
+// A row of skewed cells, 1 x 1 x nk of them per step: vertex (i, j, k) at
+// origin + t[i] a + j b + k c, with a, b and c a right-handed frame leaning
+// off the axes (det 0.953). Where t falls from one vertex to the next the
+// cell between is mirrored, every corner Jacobian -0.953.
+model_words skewed_row(const vec3& origin, std::initializer_list<double> t, int nk = 2, double mirror_x = 1) {
+  const vec3 a{0.8, 0.3, -0.2}, b{-0.25, 0.9, 0.3}, c{0.15, -0.2, 1.1};
+  const std::vector<double> steps(t);
+  model_words m;
+  m.blocks.push_back({1, static_cast<int32_t>(steps.size()), 1, 2, 1, nk});
+  for (int k = 0; k < nk; ++k)
+    for (int j = 0; j < 2; ++j)
+      for (double s : steps) {
+        std::array<float, 3> p{};
+        for (std::size_t d = 0; d < 3; ++d) p[d] = static_cast<float>(origin[d] + s * a[d] + j * b[d] + k * c[d]);
+        p[0] *= static_cast<float>(mirror_x);
+        m.x.push_back(std::bit_cast<int32_t>(p[0]));
+        m.y.push_back(std::bit_cast<int32_t>(p[1]));
+        m.z.push_back(std::bit_cast<int32_t>(p[2]));
+        m.merged.push_back(static_cast<int32_t>(m.merged.size()) + 1);
+      }
+  return m;
+}
+
 // The models one after another, each vertex its own node.
 model_words joined(std::initializer_list<model_words> models) {
   model_words m;
@@ -346,6 +369,46 @@ TEST(GridCoordinateResolution, JudgesEachCellAgainstItsBlocksHand) {
     EXPECT_EQ(found.thin_cells.count, c.thin_cells);
     EXPECT_EQ(found.folded_cells.count, c.folded_cells);
   }
+}
+
+TEST(GridCoordinateResolution, CountsTheCellsTheNodesHoldInsideOutAgainstTheirBlocksHand) {
+  struct inverted_case {
+    const char* what;
+    model_words model;
+    int digits;
+    int64_t inverted;
+    std::array<int64_t, 3> vertex{};
+  };
+  const vec3 near{0.5, -0.25, 0.75}, far{1e6, 1e6, 1e6};
+  const inverted_case cases[] = {
+      {"a sound skewed row", skewed_row(near, {0, 1, 2, 3, 4}), cfx4_vertex_digits, 0},
+      {"one mirrored cell in a right-handed row", skewed_row(near, {0, 1, 3, 2, 4}), cfx4_vertex_digits, 1, {2, 0, 0}},
+      {"the same in a binary file", skewed_row(near, {0, 1, 3, 2, 4}), 0, 1, {2, 0, 0}},
+      {"the row mirrored: a left-handed block, one right-handed cell in it",
+       skewed_row(near, {0, 1, 3, 2, 4}, 2, -1), cfx4_vertex_digits, 1, {2, 0, 0}},
+      {"a whole left-handed block", skewed_row(near, {0, 1, 2, 3}, 2, -1), cfx4_vertex_digits, 0},
+      {"a tie: no hand to be against", skewed_row(near, {0, 1, 0}), cfx4_vertex_digits, 0},
+      {"mirrored by less than the 32-bit rounding far off", skewed_row(far, {0, 1, 2, 1.99, 3}),
+       cfx4_vertex_digits, 0},
+      {"the mirrored pulled cube after two right-handed ones", mirrored_pulled_cube(far, 2), cfx4_vertex_digits, 1,
+       {2, 0, 0}},
+      {"the mirrored pulled cube alone", mirrored_pulled_cube({1e6 + 40, 1e6, 1e6}, 0), cfx4_vertex_digits, 0},
+  };
+  for (const inverted_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    const unresolved_count& inverted = found.inverted_cells;
+    EXPECT_EQ(inverted.count, c.inverted);
+    EXPECT_FALSE(inverted.moving_helps);
+    if (c.inverted > 0) {
+      EXPECT_EQ(inverted.vertex, c.vertex);
+    }
+  }
+  // Said by its least thickness: its volume 0.953 over its i face's 1.101.
+  const model_words row = skewed_row(near, {0, 1, 3, 2, 4});
+  const unresolved_count inverted = find_unresolved_extents(row.blocks, row.nodes(), cfx4_vertex_digits).inverted_cells;
+  EXPECT_NEAR(inverted.shortest, 0.8656, 1e-3);
+  EXPECT_EQ(inverted.direction, 0);
 }
 
 TEST(GridCoordinateResolution, MovingMendsTheFoldsItCounts) {
@@ -632,21 +695,25 @@ TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
   model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}},
                          {{1, 5, 1, 4, 1, 9}, utm, floor_i, floor_j, short_k}});
   // and the bent row, whose first cell the digits fold
-  const model_words row = bent_row({1e6, 1.1e6, 1e6});
-  m.blocks.push_back(row.blocks[0]);
-  for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
-    (m.*member).insert((m.*member).end(), (row.*member).begin(), (row.*member).end());
+  // and a skewed row mirrored in two cells over 12 planes
+  for (const model_words& row : {bent_row({1e6, 1.1e6, 1e6}), skewed_row({3, 4, 5}, {0, 1, 3, 2, 4, 3.5, 5}, 13)}) {
+    m.blocks.push_back(row.blocks[0]);
+    for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
+      (m.*member).insert((m.*member).end(), (row.*member).begin(), (row.*member).end());
+    }
   }
   m.merged.resize(m.x.size());
   const unresolved_extents one = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
   EXPECT_GT(one.edges.count, 0);
   EXPECT_GT(one.thin_cells.count, 0);
   EXPECT_EQ(one.folded_cells.count, 1);
+  EXPECT_EQ(one.inverted_cells.count, 24);
   for (int32_t workers : {2, 3, 8}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
     const unresolved_extents many = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
     for (const auto member :
-         {&unresolved_extents::edges, &unresolved_extents::thin_cells, &unresolved_extents::folded_cells}) {
+         {&unresolved_extents::edges, &unresolved_extents::thin_cells, &unresolved_extents::folded_cells,
+          &unresolved_extents::inverted_cells}) {
       const unresolved_count &a = one.*member, &b = many.*member;
       EXPECT_EQ(b.count, a.count);
       EXPECT_EQ(b.resolution, a.resolution);
@@ -712,6 +779,19 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
        {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
        "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"},
+      {"cells the nodes hold inside out, and a fold of the digits",
+       {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}},
+        .inverted_cells = {.count = 2, .shortest = 0.095, .block = 0, .vertex = {2, 26, 2}}},
+       " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
+       "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"
+       " warning - 2 cells inside out in the mesh itself: thinnest 9.5E-02\n"
+       "   the nodes fold them, not the file's digits: measure jacobian shows them\n"
+       "   at cell 3 27 3 of super block 1 of part 1\n"},
+      {"one cell inside out, of no volume in its mean edges, in a long block",
+       {.inverted_cells = {.count = 1, .vertex = {9456690, 99, 12}}},
+       " warning - 1 cell inside out in the mesh itself\n"
+       "   the nodes fold it, not the file's digits: measure jacobian shows it\n"
+       "   at cell 9456691 100 13 of super block 1 of part 1\n"},
       {"a folded cell whose mean edges span no volume: no thickness told",
        {.folded_cells = {.count = 2, .resolution = 1e-6, .shortest = 0, .vertex = {3, 0, 0}}},
        " warning - 2 cells folded by the file's digits\n"
