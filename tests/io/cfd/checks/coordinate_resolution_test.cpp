@@ -13,6 +13,7 @@
 #include "../../../run/input/command_text_fixture.h"
 
 #include "io/cfd/cfx4/cfx4_grid_lines.h"
+#include "io/cfd/checks/written_folds.h"
 
 namespace hf::io {
 namespace {
@@ -409,6 +410,38 @@ TEST(GridCoordinateResolution, CountsTheCellsTheNodesHoldInsideOutAgainstTheirBl
   const unresolved_count inverted = find_unresolved_extents(row.blocks, row.nodes(), cfx4_vertex_digits).inverted_cells;
   EXPECT_NEAR(inverted.shortest, 0.8656, 1e-3);
   EXPECT_EQ(inverted.direction, 0);
+}
+
+TEST(GridCoordinateResolution, HoldsACellInsideOutOnlyBeyondTheNodesRounding) {
+  // A skewed cell at 1e6, where the 32-bit reals' spacing is 1/16, its i
+  // edges running back by `back` (its corner Jacobians -back - 0.014): by
+  // one spacing, within what the nodes' rounding may reach; by 1, clearly.
+  const auto cell = [](double back) {
+    cell_corners c{};
+    for (std::size_t m = 0; m < 8; ++m) {
+      const double i = (m & 1) ? 1 : 0, j = (m & 2) ? 1 : 0, k = (m & 4) ? 1 : 0;
+      c[m] = {static_cast<float>(1e6 - back * i + 0.25 * j + 0.125 * k), static_cast<float>(1e6 + j + 0.0625 * i),
+              static_cast<float>(1e6 + k + 0.1875 * j)};
+    }
+    return c;
+  };
+  const std::array<double, 3> reach{1.0 / 32, 1.0 / 32, 1.0 / 32};
+  struct held_case {
+    const char* what;
+    double back, hand;
+    bool inside_out;
+  };
+  const held_case cases[] = {
+      {"back by 1 in a right-handed block", 1, 1, true},
+      {"back by one spacing: within the rounding", 0.0625, 1, false},
+      {"back by 1 in a left-handed block: of its hand", 1, -1, false},
+      {"forward by 1 in a left-handed block", -1, -1, true},
+      {"a tie", 1, 0, false},
+  };
+  for (const held_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(held_inside_out(cell(c.back), reach, c.hand), c.inside_out);
+  }
 }
 
 TEST(GridCoordinateResolution, MovingMendsTheFoldsItCounts) {
