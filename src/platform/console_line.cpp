@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "platform/command_items.h"
+
 namespace hf::platform {
 
 namespace {
@@ -71,41 +73,33 @@ void take_piece(console_pieces& pieces, std::string& line) {
 }  // namespace
 
 command_text_end walk_command_text(std::string_view text, std::size_t columns, char escape_character) {
-  const auto at = [text](std::size_t c) { return c >= 1 && c <= text.size() ? text[c - 1] : ' '; };
-  const auto is_separator = [](char c) { return c == ';' || c == ':' || c == '[' || c == ',' || c == '='; };
   command_text_end end;
   std::size_t c = 1;
   while (c <= columns) {
-    const char ch = at(c);
-    if (ch == ' ') {
+    if (c > text.size() || text[c - 1] == ' ') {
       end.last_cut_blank = c++;
-    } else if (is_separator(ch)) {
-      ++c;
-    } else if (ch == escape_character || ((ch == 'c' || ch == '$') && at(c + 1) == ' ')) {
+      continue;
+    }
+    const command_item item = command_item_at(text, c, columns, escape_character, word_ends::at_separators);
+    if (ends_the_line(item.kind)) {
       end.state = line_end_state::in_comment;
       return end;
-    } else if (ch == '{') {
-      std::size_t p = c + 1;
-      for (; p <= columns && at(p) != '}'; ++p) {
-        if (at(p) == ' ') end.last_cut_blank = p;
+    }
+    if (item.kind == command_item_kind::brace_comment) {
+      // A brace comment runs on in the next line: a cut in it loses nothing.
+      for (std::size_t p = c + 1; p <= item.last; ++p) {
+        if (p > text.size() || text[p - 1] == ' ') end.last_cut_blank = p;
       }
-      if (p > columns) {
+      if (!item.closed) {
         end.state = line_end_state::in_brace_comment;
         return end;
       }
-      c = p + 1;
-    } else if (ch == '"') {
-      std::size_t p = c + 1;
-      while (p <= columns && at(p) != '"') ++p;
-      if (p > columns) {
-        end.state = line_end_state::in_quoted_item;
-        end.quote_column = c;
-        return end;
-      }
-      c = p + 1;
-    } else {
-      while (c <= columns && at(c) != ' ' && !is_separator(at(c)) && at(c) != escape_character) ++c;
+    } else if (item.kind == command_item_kind::quoted && !item.closed) {
+      end.state = line_end_state::in_quoted_item;
+      end.quote_column = c;
+      return end;
     }
+    c = item.last + 1;
   }
   return end;
 }

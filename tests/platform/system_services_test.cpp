@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/typed_line_cases.h"
 #include "temp_folder.h"
 
 namespace hf::platform {
@@ -264,39 +265,14 @@ TEST(ConsoleLine, CutsALongLineAfterItsLastBlank) {
   }
 }
 
-// A typed line runs as one in its pieces: a "c" or "$" comment that a piece
-// opens takes the rest of the line (nothing of it is left to run, and no cut
-// is said), and a quoted item that would pass column 80 begins the next
-// piece whole. Lines read from files are judged by the same walk.
+// A typed line runs as one in its pieces (the table's rows). Lines read
+// from files are judged by the same walk.
 TEST(ConsoleLine, KeepsCommentsAndQuotedItemsWholeAcrossTheCut) {
-  const std::string info = "info $ the count of nodes before the tolerance; then the tolerance, not the     end";
-  const std::string res = "res 1 1 1 2 2 2 i 1.2 $ a long comment typed on and on to pass the eighty columns of a line";
-  const std::string pad(61, 'p');
-  const std::string quoted = pad.substr(0, 60) + " include \"inc/typed part.hf\"";  // the quote in column 70
-  const struct {
-    const char* what;
-    std::string text;
-    typed_piece piece;
-  } rows[] = {
-      {"dollar comment", info, {80, true}},
-      {"dollar comment after a command", res, {80, true}},
-      {"c comment after a separator", std::string(30, 'x') + ";c " + std::string(60, 'y'), {80, true}},
-      {"the escape character", "res 1 1 \x1b" + std::string(85, 'z'), {80, true}},
-      {"cyli is no comment", std::string(70, 'a') + " cyli " + std::string(20, 'b'), {76, false}},
-      {"a joined $ is no comment", std::string(70, 'a') + " $x " + std::string(20, 'b'), {74, false}},
-      {"quoted item moved whole", quoted, {69, false}},
-      {"quote after a separator", pad.substr(0, 60) + " include=\"inc/typed part.hf\"", {69, false}},
-      // The last blank of the 80 columns stands inside a quoted item closed in column 80.
-      {"a closed quote keeps its blanks", std::string(60, 'q') + " \"a b c d e f g h i\" zzz", {61, false}},
-      {"a quote in a brace comment", "{ \" } " + std::string(70, 'q') + " \"r s\"", {77, false}},
-      {"a quoted item longer than a line", "\"" + std::string(50, 'q') + " " + std::string(50, 'r'), {52, false}},
-      {"an item with a quote inside", std::string(70, 'a') + " b\"c d" + std::string(20, 'e'), {75, false}},
-  };
-  for (const auto& r : rows) {
+  for (const testing_support::typed_line_case& r : testing_support::typed_line_cases()) {
     SCOPED_TRACE(r.what);
     const typed_piece piece = first_typed_piece(r.text);
-    EXPECT_EQ(piece.length, r.piece.length);
-    EXPECT_EQ(piece.rest_is_comment, r.piece.rest_is_comment);
+    EXPECT_EQ(piece.length, r.piece);
+    EXPECT_EQ(piece.rest_is_comment, r.rest_is_comment);
   }
   // The walk over a line of a file: where it ends.
   EXPECT_EQ(walk_command_text("a { b", 80).state, line_end_state::in_brace_comment);

@@ -18,10 +18,16 @@
 //   HF_RAISE_CALL    the call it comes at, the first matching one:
 //                    "rename" (once the rename is done), "before_rename"
 //                    (a rename's start, the names not yet changed),
-//                    "fallocate" (before it) or "pwrite" (once the write
-//                    is done); SIGSTOP there holds the run at that step
-//                    until a test sends SIGCONT
-//   HF_RAISE_NAME    the text the file's name must hold, as above
+//                    "link" (once a new file has its name: an unnamed
+//                    file linked, or a hidden name linked to it),
+//                    "fallocate" (before it), "pwrite" (once the write
+//                    is done) or "fwrite" (once a write through a stream
+//                    is done that takes its file to HF_RAISE_BYTES bytes);
+//                    SIGSTOP there holds the run at that step until a test
+//                    sends SIGCONT
+//   HF_RAISE_NAME    the text the file's name must hold, as above; texts
+//                    separated by "|" are each enough
+//   HF_RAISE_BYTES   the size fwrite waits for (1 when not set)
 //   HF_NO_UNNAMED_FILES  when set, an open with O_TMPFILE fails with
 //                  EOPNOTSUPP, as on a file system without it: a new file
 //                  then has a name from the start, so that a flush or sync
@@ -118,9 +124,23 @@ int failure_errno() {
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : EIO;
 }
 
+// Whether name holds the text of variable, or one of its texts separated by
+// "|" (a hidden name or an unnamed file's "FOLDER/#").
 bool name_matches(const char* name, const char* variable = "HF_FAIL_NAME") {
   const char* text = std::getenv(variable);
-  return text != nullptr && name != nullptr && std::strstr(name, text) != nullptr;
+  if (text == nullptr || name == nullptr) return false;
+  for (const char* from = text;;) {
+    const char* bar = std::strchr(from, '|');
+    const std::size_t n = bar != nullptr ? static_cast<std::size_t>(bar - from) : std::strlen(from);
+    char part[most_name];
+    if (n > 0 && n < sizeof part) {
+      std::memcpy(part, from, n);
+      part[n] = '\0';
+      if (std::strstr(name, part) != nullptr) return true;
+    }
+    if (bar == nullptr) return false;
+    from = bar + 1;
+  }
 }
 
 // Whether the file open on fd is the one to fail: by its linked name, else
@@ -138,15 +158,20 @@ bool descriptor_matches(int fd, const char* variable = "HF_FAIL_NAME") {
   return name_matches(name, variable);
 }
 
+bool raised = false;
+
+// Whether a signal is still to be raised at the call named.
+bool raises_at(const char* call) {
+  const char* which = std::getenv("HF_RAISE_CALL");
+  return !raised && which != nullptr && std::getenv("HF_RAISE_SIGNAL") != nullptr && std::strcmp(which, call) == 0;
+}
+
 // Raises HF_RAISE_SIGNAL once, at the first call named HF_RAISE_CALL whose
 // name matches HF_RAISE_NAME.
 void raise_at(const char* call, bool matches) {
-  static bool raised = false;
-  const char* which = std::getenv("HF_RAISE_CALL");
-  const char* signal = std::getenv("HF_RAISE_SIGNAL");
-  if (raised || !matches || which == nullptr || signal == nullptr || std::strcmp(which, call) != 0) return;
+  if (!matches || !raises_at(call)) return;
   raised = true;
-  ::kill(::getpid(), std::atoi(signal));
+  ::kill(::getpid(), std::atoi(std::getenv("HF_RAISE_SIGNAL")));
 }
 
 // The counted calls (HF_COUNT_CALLS_TO, HF_KILL_AT_CALL).
@@ -304,11 +329,14 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
   static const auto next = next_definition<int (*)(int, const char*, int, const char*, int)>("linkat");
   const bool count = counting() && counts(absolute_name(olddirfd, oldpath), absolute_name(newdirfd, newpath));
   const int result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  const int saved = errno;
   if (count) counted("linkat", absolute_name(olddirfd, oldpath), absolute_name(newdirfd, newpath));
   int fd = -1;
   if (result == 0 && std::sscanf(oldpath, "/proc/self/fd/%d", &fd) == 1 && fd >= 0 && fd < most_descriptors) {
     std::snprintf(linked_names[fd], most_name, "%s", newpath);
   }
+  raise_at("link", result == 0 && name_matches(newpath, "HF_RAISE_NAME"));
+  errno = saved;
   return result;
 }
 
@@ -438,7 +466,10 @@ int link(const char* oldpath, const char* newpath) {
   } else {
     result = next(oldpath, newpath);
   }
+  const int saved = errno;
   if (count) counted("link", absolute_name(AT_FDCWD, oldpath), absolute_name(AT_FDCWD, newpath));
+  raise_at("link", result == 0 && name_matches(newpath, "HF_RAISE_NAME"));
+  errno = saved;
   return result;
 }
 
@@ -463,6 +494,20 @@ int fallocate(int fd, int mode, off_t offset, off_t length) {
     result = next(fd, mode, offset, length);
   }
   if (count) counted("fallocate", descriptor_name(fd));
+  return result;
+}
+
+size_t fwrite(const void* data, size_t size, size_t count, FILE* stream) {
+  static const auto next = next_definition<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+  const size_t result = next(data, size, count, stream);
+  // Looked at only when a signal is to come here: every write passes by.
+  if (result > 0 && raises_at("fwrite")) {
+    const int saved = errno;
+    const char* text = std::getenv("HF_RAISE_BYTES");
+    const long long bytes = text != nullptr && std::atoll(text) > 0 ? std::atoll(text) : 1;
+    raise_at("fwrite", ::ftello(stream) >= bytes && descriptor_matches(::fileno(stream), "HF_RAISE_NAME"));
+    errno = saved;
+  }
   return result;
 }
 

@@ -292,8 +292,8 @@ class deck_reader {
   void tell_count_beyond_32_bits() {
     for (const counted_field& f : control_counts) {
       if (const std::optional<int64_t> n = count_beyond_32_bits(card_, f)) {
-        fault_reason_ = "           it counts " + counted(*n, f.singular, f.plural) + ": more than " +
-                        std::to_string(std::numeric_limits<int32_t>::max()) + ", the most a count can be";
+        fault_reason_ = "           it counts " + counted(*n, f.singular, f.plural) + ": a count can be at most " +
+                        std::to_string(std::numeric_limits<int32_t>::max());
         return;
       }
     }

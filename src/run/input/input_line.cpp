@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/command_items.h"
 #include "platform/command_line.h"
 #include "platform/entry_glue.h"
 #include "platform/system_services.h"
@@ -22,8 +23,6 @@ namespace hf::run {
 namespace {
 
 constexpr int tab_columns = 20;                  // tabs are blanked in these columns only
-
-bool is_separator(char c) { return c == ';' || c == ':' || c == '[' || c == ',' || c == '='; }
 
 void run_strip_filter(command_io& io, int from, int to) {
     if (to < from) return;
@@ -372,28 +371,18 @@ int scan_next_item(command_io& io, std::string_view prompt, int32_t& first, int3
         if (find_next_nonblank(io, prompt, c) != 0) return 1;
         first = c;
         last = c;
-        const char ch = in.col(c);
-        if (is_separator(ch)) return 0;
+        const platform::command_item item = item_at(io, c, platform::word_ends::at_separators);
+        if (item.kind == platform::command_item_kind::separator) return 0;
         if (check_escape_item(io, first, last) != 0) return 1;
-        if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
+        if (item.kind == platform::command_item_kind::comment) {
             in.next_column = used_up_column;
             continue;
         }
-        if (ch == '{') {
+        if (item.kind == platform::command_item_kind::brace_comment) {
             if (skip_brace_comment(io, prompt, c) != 0) return 1;
             continue;
         }
-        if (ch == '"') {
-            int p = c + 1;
-            while (p <= input_line_columns && in.col(p) != '"') ++p;
-            last = std::min(p, input_line_columns);
-        } else {
-            while (last < input_line_columns) {
-                const char next = in.col(last + 1);
-                if (next == ' ' || is_separator(next) || next == io.escape_character) break;
-                ++last;
-            }
-        }
+        last = static_cast<int32_t>(item.last);  // a quoted item or a word
 
         if (io.if_blocks.if_active == 1 && !plain) {
             const std::string_view item(&in.col(first), static_cast<std::size_t>(last - first + 1));
@@ -426,11 +415,18 @@ int scan_next_item(command_io& io, std::string_view prompt, int32_t& first, int3
     }
 }
 
+platform::command_item item_at(const command_io& io, int column, platform::word_ends ends) {
+    return platform::command_item_at(std::string_view(io.input.line.data(), input_line_columns),
+                                     static_cast<std::size_t>(column), input_line_columns, io.escape_character, ends);
+}
+
 int check_escape_item(command_io& io, int32_t first, [[maybe_unused]] int32_t last) {
     input_line& in = io.input;
     int status = 0;
     if (first < 1 || first > input_line_columns) return 0;
-    if (in.col(first) == io.escape_character) {
+    // The separators are not items here: the escape character is none of them.
+    const platform::command_item_kind kind = item_at(io, first, platform::word_ends::at_semicolon).kind;
+    if (kind == platform::command_item_kind::escape) {
         // Typed, the character cancels on purpose; in a file it is a stray byte.
         if (io.reads_from_file()) warn_about_input(io, "escape character cancels the command");
         if (first == 1 && std::string_view(&in.col(3), 3) == "end") {
@@ -445,7 +441,7 @@ int check_escape_item(command_io& io, int32_t first, [[maybe_unused]] int32_t la
             in.next_column = used_up_column;
         }
         status = 1;
-    } else if (first < 76 && std::string_view(&in.col(first), 6) == "escape") {
+    } else if (kind == platform::command_item_kind::escape_word) {
         in.next_column = used_up_column;
         status = 1;
     }

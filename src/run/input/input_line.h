@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_items.h"
 #include "run/command_io.h"
 
 namespace hf::run {
@@ -27,6 +28,10 @@ namespace hf::run {
 
 [[nodiscard]] int scan_next_item(command_io& io, std::string_view prompt, int32_t& first,
                                  int32_t& last, bool plain = false);
+
+// The item that begins at column of the current line, by the one rule of
+// command items.
+[[nodiscard]] platform::command_item item_at(const command_io& io, int column, platform::word_ends ends);
 
 // The escape test at the start of an item; returns the status (1 cancelled).
 [[nodiscard]] int check_escape_item(command_io& io, int32_t first, int32_t last);

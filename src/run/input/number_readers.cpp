@@ -206,30 +206,22 @@ int read_word(command_io& io, std::string_view prompt, std::string& word) {
         in.item_first = c;
         in.item_last = c;
         if (check_escape_item(io, in.item_first, in.item_last) != 0) return 1;
-        const char ch = in.col(c);
-        if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
+        // Of the separators only ";" ends a word: "C:\dir,x=1" is one.
+        const platform::command_item item = item_at(io, c, platform::word_ends::at_semicolon);
+        if (item.kind == platform::command_item_kind::comment) {
             in.next_column = used_up_column;
             continue;
         }
-        if (ch == '{') {
+        if (item.kind == platform::command_item_kind::brace_comment) {
             if (skip_brace_comment(io, prompt, c) != 0) return 1;
             continue;
         }
+        in.item_last = static_cast<int32_t>(item.last);
         int from = c;
-        int to = c;
-        if (ch == '"') {
-            int p = c + 1;
-            while (p <= input_line_columns && in.col(p) != '"') ++p;
-            in.item_last = std::min(p, input_line_columns);
+        int to = in.item_last;
+        if (item.kind == platform::command_item_kind::quoted) {
             from = c + 1;
-            to = p <= input_line_columns ? p - 1 : input_line_columns;
-        } else {
-            while (in.item_last < input_line_columns) {
-                const char next = in.col(in.item_last + 1);
-                if (next == ' ' || next == ';' || next == io.escape_character) break;
-                ++in.item_last;
-            }
-            to = in.item_last;
+            to = item.closed ? in.item_last - 1 : input_line_columns;
         }
         in.next_column = std::min(in.item_last + 1, used_up_column);
         for (int k = from, p = 0; k <= to; ++k, ++p) word[static_cast<std::size_t>(p)] = in.shadow(k);

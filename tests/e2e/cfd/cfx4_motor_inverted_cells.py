@@ -1,20 +1,26 @@
 #!/usr/bin/env python3
-"""Cells the mesh has inside out are not told as folded by the file's digits.
+"""Cells the mesh has inside out are told as the mesh's, not the file's.
 
 OCCT's motor.stl in one block of 32 x 32 x 32 cells, its six faces fitted
 to the part and its inside interpolated, written under cfx4: some cells of
 the right-handed block are left-handed in the mesh itself, and the file's
 seven digits turn one corner of some of them back. Moving the model mends
 none of them, so write must not count them as "folded by the file's digits"
-nor say "move model near origin". Read back from the grid file here, the
-block is right-handed and some left-handed cell has a corner the other way
-(the case still holds such a cell).
+nor say "move model near origin": it tells them once as cells inside out in
+the mesh itself, with the thinnest and where it is, and `measure jacobian`
+before it counts at least as many elements with a negative Jacobian. Read
+back from the grid file here, the block is right-handed, the count lies
+between the cells left-handed at every corner and those left-handed at
+seven or more, the named cell is left-handed at every corner and is the
+thinnest told, and some left-handed cell has a corner the other way (the
+case still holds such a cell).
 
     cfx4_motor_inverted_cells.py HEXFORGE MOTOR_STL
 
 Exits 77 (a skipped test) when the STL file is missing, unless CI=true.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,7 +29,10 @@ import tempfile
 FACES = ["1 1 1 1 2 2", "2 1 1 2 2 2", "1 1 1 2 1 2", "1 2 1 2 2 2", "1 1 1 2 2 1", "1 1 2 2 2 2"]
 JOB = "\n".join(["cfx4", "sd 1 stl motor.stl ;", "block 1 33 ; 1 33 ; 1 33 ;", "-159.5 50.5 ;", "-107.5 102.5 ;",
                  "-84.55 125.45 ;"] + ["sf %s sd 1" % f for f in FACES] +
-                ["tf 1 1 1 2 2 2", "endpart", "merge", "write", ""])
+                ["tf 1 1 1 2 2 2", "endpart", "merge", "measure jacobian", "write", ""])
+INVERTED = re.compile(r"^ warning - (\d+) cells inside out in the mesh itself: thinnest (\S+)$")
+PLACE = re.compile(r"^   at cell (\d+) (\d+) (\d+) of super block 1 of part 1$")
+NEGATIVE = re.compile(r"^ warning - +(\d+) elements have a negative Jacobian$")
 
 
 def read_geo(path):
@@ -52,6 +61,27 @@ def jacobians(corner):
     return out
 
 
+def thickness(corner):
+    """A cell's least thickness: the volume its mean edges span over the
+    largest of their faces."""
+    edge = []
+    for d in range(3):
+        e = [0.0, 0.0, 0.0]
+        for m in range(8):
+            if m & 1 << d:
+                continue
+            for a in range(3):
+                e[a] += (corner[m | 1 << d][a] - corner[m][a]) / 4
+        edge.append(e)
+
+    def cross(p, q):
+        return (p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0])
+
+    normal = [cross(edge[(d + 1) % 3], edge[(d + 2) % 3]) for d in range(3)]
+    volume = abs(sum(edge[0][a] * normal[0][a] for a in range(3)))
+    return volume / max(sum(v * v for v in n) ** 0.5 for n in normal)
+
+
 def main():
     hexforge, stl = sys.argv[1], sys.argv[2]
     if not os.path.isfile(stl):
@@ -73,9 +103,26 @@ def main():
         for l in out:
             if "folded by the file's digits" in l or "move model near origin" in l:
                 failures.append("told: " + l)
+        told = [n for n, l in enumerate(out) if INVERTED.match(l)]
+        negative = [int(NEGATIVE.match(l).group(1)) for l in out if NEGATIVE.match(l)]
+        count = thinnest = named = None
+        if len(told) != 1 or told[0] + 2 >= len(out):
+            failures.append("not told once as cells inside out in the mesh itself:\n" + run.stdout)
+        else:
+            count, thinnest = int(INVERTED.match(out[told[0]]).group(1)), float(INVERTED.match(out[told[0]]).group(2))
+            if out[told[0] + 1] != "   the nodes fold them, not the file's digits: measure jacobian shows them":
+                failures.append("remedy: " + out[told[0] + 1])
+            place = PLACE.match(out[told[0] + 2])
+            if not place:
+                failures.append("place: " + out[told[0] + 2])
+            else:
+                named = tuple(int(v) for v in place.groups())
+            if len(negative) != 1 or negative[0] < count:
+                failures.append("measure jacobian does not show them: %s" % negative)
         (ni, nj, nk), points = read_geo(os.path.join(work, "motor.geo"))
         right = left = 0
         turned_back = []
+        least = None
         for k in range(nk - 1):
             for j in range(nj - 1):
                 for i in range(ni - 1):
@@ -87,10 +134,22 @@ def main():
                         right += 1
                     elif negative == 8:
                         left += 1
+                        least = thickness(corner) if least is None else min(least, thickness(corner))
+                        if (i + 1, j + 1, k + 1) == named:
+                            if abs(thickness(corner) - thinnest) > 0.051 * thinnest:
+                                failures.append("the named cell is %g thick, told %g" % (thickness(corner), thinnest))
+                            named = None
                     elif negative >= 7:
                         turned_back.append((i + 1, j + 1, k + 1))
         if not right > left:
             failures.append("the block is not right-handed: %d cells right-handed, %d left-handed" % (right, left))
+        if count is not None and not left <= count <= left + len(turned_back):
+            failures.append("%d told inside out; the file has %d left-handed cells, %d more turned back at a corner"
+                            % (count, left, len(turned_back)))
+        if named is not None:
+            failures.append("the named cell %s is not left-handed at every corner in the file" % (named,))
+        if thinnest is not None and least is not None and least < thinnest * 0.949:
+            failures.append("a left-handed cell %g thick, thinner than the %g told" % (least, thinnest))
         if not turned_back:
             failures.append("no left-handed cell with a corner turned back: the case no longer holds one")
         for f in failures:

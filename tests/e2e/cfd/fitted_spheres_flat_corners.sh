@@ -3,8 +3,9 @@
 # nodes hold them flat: OpenFOAM's sphere.stl (openfoam-examples) in one
 # 16^3 block at the origin, and the faceted sphere of the quality cases
 # (x 0.2 to 1.1), each written under cfx4 and under tascflow, are told no
-# folded cell, nor any other warning; a terrain far off is told the cells
-# the digits really fold.
+# folded cell, nor any other warning but the faceted sphere's cells inside
+# out in the mesh itself; a terrain far off is told the cells the digits
+# really fold.
 #
 #   fitted_spheres_flat_corners.sh HEXFORGE
 #
@@ -39,7 +40,14 @@ for surface in sphere.stl bands.stl; do
     (cd "$work" && env -u DISPLAY -u HEXFORGE_STORE HOME="$work" timeout 60 "$hexforge" -nogui i=job.hf o=grid \
       < /dev/null > out 2>&1)
     status=$?
-    if [ $status -ne 0 ] || grep -q "^ warning\|^ error" "$work/out"; then
+    # The faceted sphere's block holds cells wholly inside out along its
+    # edges, which measure jacobian shows too: told as the mesh's, never as
+    # the file's folds.
+    told=$(grep "^ warning\|^ error" "$work/out" | grep -v "^ warning - [0-9]* cells inside out in the mesh itself")
+    inside_out=$(grep -c "^ warning - [0-9]* cells inside out in the mesh itself" "$work/out")
+    expected=0
+    [ "$surface" = bands.stl ] && expected=1
+    if [ $status -ne 0 ] || [ -n "$told" ] || [ "$inside_out" -ne "$expected" ]; then
       echo "FAIL: $surface under $format (exit $status):"
       cat "$work/out"
       failures=$((failures + 1))

@@ -13,9 +13,10 @@
 #
 # Each check prints "ok - what" or "not ok - what" with the transcript; the
 # script fails when one check did. Every run has a time limit, and every wait
-# for a run is for a file it makes, never a fixed time. The signal between
-# the renames is raised by the run itself at that step, through the library
-# preloaded (failing_calls.cpp).
+# for a run is for a file it makes, never a fixed time. A signal during a
+# write, or between the renames, is raised by the run itself at that step,
+# through the library preloaded (failing_calls.cpp), so that however slowly a
+# loaded machine runs it, the run cannot pass the step before the signal.
 set -uo pipefail
 hexforge=$(readlink -f "$1")
 library=$(readlink -f "$2")
@@ -37,24 +38,21 @@ await_file() {
   printf '%s' "$found"
 }
 
-# signal_when_seen SIGNAL WAIT OUT CMDFILE [ARGS...]: runs the command file
-# in the background into OUT, sends SIGNAL once a file matching the glob
-# WAIT appears, or for WAIT "+BYTES" once the run writes a new file of that
-# size in the current folder (await_new_file); the run is killed when none
-# came. Sets seen (the file, or nothing) and status (the run's exit status).
-signal_when_seen() {
-  local signal=$1 wait=$2 out=$3 file=$4 pid
-  shift 4
-  "$hexforge" -nogui "i=$file" "$@" < /dev/null > "$out" 2>&1 &
-  pid=$!
-  case $wait in
-    +*) seen=$(await_new_file "$pid" . "${wait#+}") ;;
-    *) seen=$(await_file "$pid" "$wait") ;;
-  esac
-  if [ -n "$seen" ]; then kill -s "$signal" "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
-  wait "$pid"
+# signal_in_write SIGNAL BYTES NAMES OUT CMDFILE [ARGS...]: runs the command
+# file into OUT with SIGNAL raised by the run itself once a write takes a
+# file whose name holds one of NAMES ("|" between them) to BYTES bytes or
+# more. Sets status (the run's exit status).
+signal_in_write() {
+  local signal=$1 bytes=$2 names=$3 out=$4 file=$5
+  shift 5
+  # In a subshell whose own word of a run killed is not wanted.
+  (HF_FAIL_CALL=none HF_RAISE_CALL=fwrite HF_RAISE_BYTES=$bytes HF_RAISE_NAME=$names \
+    HF_RAISE_SIGNAL="$(kill -l "$signal")" LD_PRELOAD=$preload \
+    timeout "$run_wait" "$hexforge" -nogui "i=$file" "$@" < /dev/null > "$out" 2>&1; exit $?) 2> /dev/null
   status=$?
 }
+# The new file of a save of g.hf: hidden beside it, or unnamed in its folder.
+new_grid_file="$PWD/.g.hf|$PWD/#"
 
 # no_hidden_left WHAT: no hidden replacement beside the grid file.
 no_hidden_left() {
@@ -65,32 +63,23 @@ no_hidden_left() {
 printf 'old grid\n' > g.hf
 cp g.hf g.copy
 
-# SIGHUP while the grid file is written (a 72^3 block, about 17 MB): the
-# termination request's message, exit 128 + 1, the old grid file whole.
+# SIGHUP at the first write of the new grid file (a 72^3 block, about
+# 17 MB): the termination request's message, exit 128 + 1, the old grid
+# file whole.
 printf 'cfx4\nblock 1 72 ; 1 72 ; 1 72 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > big.hf
-signal_when_seen HUP +1 out.txt big.hf o=g.hf
-if [ -z "$seen" ]; then
-  fail "SIGHUP during a write: the write was never seen in progress (exit $status)"
-else
-  check "SIGHUP during a write ends the run as a termination request" out.txt $status 129 \
-    '^Termination request received$'
-fi
+signal_in_write HUP 1 "$new_grid_file" out.txt big.hf o=g.hf
+check "SIGHUP during a write ends the run as a termination request" out.txt $status 129 \
+  '^Termination request received$'
 no_hidden_left "SIGHUP during a write"
 unchanged g.hf g.copy "SIGHUP during a write"
 
 # A batch queue's SIGUSR1 or SIGUSR2 before it ends a job, and a wrapper's
 # alarm, once the new grid file passes 1 MB: termination requests, exit
 # 128 + the signal, the old grid file whole and nothing hidden left.
-# The grid (a 110^3 block, about 60 MB) takes long enough to write.
-printf 'cfx4\nblock 1 110 ; 1 110 ; 1 110 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > bigger.hf
 for signal in USR1 USR2 ALRM; do
-  signal_when_seen "$signal" +1000000 out.txt bigger.hf o=g.hf
-  if [ -z "$seen" ]; then
-    fail "SIG$signal during a write: the write was never seen in progress (exit $status)"
-  else
-    check "SIG$signal during a write ends the run as a termination request" out.txt $status \
-      $((128 + $(kill -l "$signal"))) '^Termination request received$'
-  fi
+  signal_in_write "$signal" 1000000 "$new_grid_file" out.txt big.hf o=g.hf
+  check "SIG$signal during a write ends the run as a termination request" out.txt $status \
+    $((128 + $(kill -l "$signal"))) '^Termination request received$'
   no_hidden_left "SIG$signal during a write"
   unchanged g.hf g.copy "SIG$signal during a write"
 done
@@ -99,24 +88,13 @@ done
 # file, once that passes 1 MB: the grid stops inside a line, and the message
 # stands on a line of its own and says that the file written there is cut
 # short.
-"$hexforge" -nogui i=bigger.hf o=/dev/stdout < /dev/null > out.txt 2>&1 &
-pid=$!
-deadline=$((SECONDS + run_wait))
-while [ $SECONDS -lt $deadline ] && running "$pid" && [ "$(stat -c %s out.txt)" -lt 1000000 ]; do
-  sleep 0.02
-done
-seen=$(stat -c %s out.txt)
-kill -s TERM "$pid" 2>/dev/null
-wait "$pid"
-status=$?
-if [ "$seen" -lt 1000000 ]; then
-  fail "SIGTERM during a grid to standard output: the grid was never seen past 1 MB (exit $status)"
-else
-  check "SIGTERM during a grid to standard output is said on lines of its own" out.txt $status 143 \
-    '^Termination request received$' '^the file written to standard output is cut short$'
-  [ "$(tail -n 1 out.txt)" = 'the file written to standard output is cut short' ] ||
-    fail "SIGTERM during a grid to standard output: the transcript ends with '$(tail -n 1 out.txt)'"
-fi
+signal_in_write TERM 1000000 "$PWD/out.txt" out.txt big.hf o=/dev/stdout
+check "SIGTERM during a grid to standard output is said on lines of its own" out.txt $status 143 \
+  '^Termination request received$' '^the file written to standard output is cut short$'
+[ "$(tail -n 1 out.txt)" = 'the file written to standard output is cut short' ] ||
+  fail "SIGTERM during a grid to standard output: the transcript ends with '$(tail -n 1 out.txt)'"
+[ "$(stat -c %s out.txt)" -ge 1000000 ] ||
+  fail "SIGTERM during a grid to standard output: the transcript holds $(stat -c %s out.txt) bytes, not 1 MB of grid"
 
 # SIGKILL during a write: where the folder makes unnamed files (O_TMPFILE,
 # linked through /proc) the new file has no name until it is whole, so
@@ -128,9 +106,9 @@ try:
     print(1 if os.path.exists("/proc/self/fd/%d" % fd) else 0)
 except (OSError, AttributeError):
     print(0)' 2>/dev/null)
-signal_when_seen KILL +1000000 out.txt bigger.hf o=g.hf
-if [ -z "$seen" ]; then
-  fail "SIGKILL during a write: the write was never seen in progress (exit $status)"
+signal_in_write KILL 1000000 "$new_grid_file" out.txt big.hf o=g.hf
+if [ "$status" != 137 ]; then
+  fail "SIGKILL during a write: the run ended with exit $status, not by the signal"
 elif [ "$makes_unnamed" = 1 ]; then
   no_hidden_left "SIGKILL during a write"
   echo "ok - SIGKILL during a write leaves no new file"
@@ -271,12 +249,11 @@ cp pic002 ../pic002.copy
   printf 'end\n'
 } > many.hf
 printf 'block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\ndisp\nend\n' > one.hf
-signal_when_seen TERM 'pic003' ../out.txt many.hf
-if [ -z "$seen" ]; then
-  fail "SIGTERM during a picture: pic003 was never seen (exit $status)"
-else
-  check "SIGTERM during a picture ends the run" ../out.txt $status 143 '^Termination request received$'
-fi
+# The signal comes the moment pic003 has its name, raised by the run itself.
+HF_FAIL_CALL=none HF_RAISE_CALL=link HF_RAISE_NAME=pic003 HF_RAISE_SIGNAL=15 LD_PRELOAD=$preload \
+  timeout "$run_wait" "$hexforge" -nogui i=many.hf < /dev/null > ../out.txt 2>&1
+check "SIGTERM during a picture ends the run" ../out.txt $? 143 '^Termination request received$'
+whole_picture pic003 || fail "SIGTERM during a picture: pic003, named before it, is not whole"
 unchanged pic002 ../pic002.copy "SIGTERM during a picture"
 whole_picture pic001 || fail "SIGTERM during a picture: pic001, drawn before, is not whole"
 # A name of the family is seen only when its picture is whole: the signal

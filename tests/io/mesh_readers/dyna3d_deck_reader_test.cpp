@@ -492,17 +492,15 @@ const deck_refusal_case deck_refusal_cases[] = {
      3, "           it counts 2000000000 nodes: more than the work space holds"},
     // Counts beyond 32 bits do not decode: the count is told, not just the card.
     {"a node count of 2^31", [] { return with_count_field(6, "2147483648"); }, 3,
-     "           it counts 2147483648 nodes: more than 2147483647, the most a count\n"
-     "           can be"},
+     "           it counts 2147483648 nodes: a count can be at most 2147483647"},
     {"a brick count of ten digits", [] { return with_count_field(16, "9999999999"); }, 3,
-     "           it counts 9999999999 eight-node elements: more than 2147483647, the\n"
-     "           most a count can be"},
+     "           it counts 9999999999 eight-node elements: a count can be at most\n"
+     "           2147483647"},
     {"a shell count of 2^31", [] { return with_count_field(36, "2147483648"); }, 3,
-     "           it counts 2147483648 shells: more than 2147483647, the most a count\n"
-     "           can be"},
+     "           it counts 2147483648 shells: a count can be at most 2147483647"},
     {"a second brick count of 2^32", [] { return with_count_field(46, "4294967296"); }, 3,
-     "           it counts 4294967296 eight-node elements of the second group: more\n"
-     "           than 2147483647, the most a count can be"},
+     "           it counts 4294967296 eight-node elements of the second group: a count\n"
+     "           can be at most 2147483647"},
     // Counts that fit, whose cards are not all there: the deck ends among
     // the cards they count.
     {"a brick counted past the cards", with_count_past_the_cards<&deck_text::bricks>, 21,

@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <string>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "../../support/typed_line_cases.h"
 #include "command_text_fixture.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
@@ -62,6 +65,56 @@ TEST(InputItems, SeparatorsAndCommentsSplitTheLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(items_of(c.text), c.items);
+    }
+}
+
+// The typed lines the console cuts, their first 80 columns read as a line
+// of a command file by the item scanner and by the word reader: where the
+// console drops the rest of the line as comment, the reader drops it too
+// (the word reader by its own verdict, as it reads ";c" as a word), and
+// where it does not, its cut falls between two of the scanner's items.
+TEST(InputItems, SplitTheTypedLinesAsTheConsoleCutsThem) {
+    for (const hf::testing_support::typed_line_case& r : hf::testing_support::typed_line_cases()) {
+        SCOPED_TRACE(r.what);
+        const std::string line = r.text.substr(0, input_line_columns);
+        for (const bool words : {false, true}) {
+            SCOPED_TRACE(words ? "word reader" : "item scanner");
+            command_run run(line + "\nnext\n");
+            std::vector<std::pair<int, int>> items;
+            bool cancelled = false;
+            std::optional<captured_output> out(std::in_place);  // the warnings of the escape character
+            for (int guard = 0; guard < 100; ++guard) {
+                int32_t first = 0;
+                int32_t last = 0;
+                std::string word;
+                if (words ? read_word(run.io, "", word) != 0 : scan_next_item(run.io, "", first, last, true) != 0) {
+                    cancelled = true;
+                    break;
+                }
+                if (get_input_line_number(run.io) > 1) break;
+                if (words) {
+                    first = run.io.input.item_first;
+                    last = run.io.input.item_last;
+                } else {
+                    run.io.input.next_column = last + 1;
+                }
+                items.emplace_back(first, last);
+            }
+            out.reset();
+            // The rest dropped: the reader cancelled, or left text after its last item unread.
+            const int read_to = items.empty() ? 0 : items.back().second;
+            const bool dropped =
+                cancelled || line.find_first_not_of(' ', static_cast<std::size_t>(read_to)) != std::string::npos;
+            EXPECT_EQ(dropped, words ? r.rest_is_comment_for_words : r.rest_is_comment);
+            // The cut is by the scanner's items (the word reader's "include=" runs on
+            // into a quoted item); an item that runs to column 80 is cut by the
+            // line anyway.
+            if (r.rest_is_comment || words) continue;
+            const int cut = static_cast<int>(r.piece);
+            for (const auto& [first, last] : items) {
+                EXPECT_FALSE(first <= cut && last > cut && last < input_line_columns) << first << "-" << last;
+            }
+        }
     }
 }
 

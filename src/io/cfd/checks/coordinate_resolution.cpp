@@ -113,6 +113,18 @@ std::string format_resolution(double r) {
   return s;
 }
 
+// The Jacobian at a cell's first corner, of its edges along i, j and k.
+double first_corner_jacobian(const cell_corners& corner) {
+  std::array<std::array<double, 3>, 3> e{};
+  for (std::size_t d = 0; d < 3; ++d) {
+    for (std::size_t a = 0; a < 3; ++a) {
+      e[d][a] = static_cast<double>(corner[std::size_t{1} << d][a]) - static_cast<double>(corner[0][a]);
+    }
+  }
+  return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) + e[0][1] * (e[1][2] * e[2][0] - e[1][0] * e[2][2]) +
+         e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
+}
+
 }  // namespace
 
 double coordinate_resolution(float c, int significant_digits) {
@@ -251,10 +263,14 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     shortest_extent any, unhelped;
   };
   struct plane_marks {
-    extent_marks edges, cells, folded;
+    extent_marks edges, cells, folded, inverted;
     // The cells that count as folded with the model moved to the origin,
     // and those folded where it lies that the move mends.
     int64_t folded_centred = 0, folded_mended = 0;
+    // Whether some cell's first corner Jacobian, as the file writes it, is
+    // negative: only then may a cell of the block be inside out against its
+    // hand (every cell of a left-handed block has one).
+    bool turned_first_corner = false;
   };
   // An extent counted at its place (the largest coordinate of the points
   // that bound it). Moving the model helps it where the place costs digits
@@ -415,6 +431,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
         stood_in = stood_in || written_corner[m] != corner[m];
       }
     }
+    if (first_corner_jacobian(written_corner) < 0) f.turned_first_corner = true;
     std::array<vec3, 3> edge{};  // the mean edge along each direction
     for (std::size_t d = 0; d < 3; ++d) {
       const std::size_t bit = std::size_t{1} << d;
@@ -547,6 +564,40 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     if (thin) ++f.cells.count;
   };
 
+  // The cell whose first corner is vertex v (at ijk), as the file writes
+  // it, where the nodes hold it wholly inside out against its block's hand
+  // (held_inside_out): the mesh's own fold, which no digits and no move of
+  // the model make or mend. Said by its least thickness (its volume over
+  // its largest mean face), as a folded cell is.
+  const auto check_inverted_cell = [&](extent_marks& m, int64_t v, const std::array<int64_t, 3>& ijk,
+                                       const std::array<int64_t, 3>& stride, double hand) {
+    cell_corners corner{};
+    for (std::size_t c = 0; c < 8; ++c) {
+      corner[c] = written_point(v + ((c & 1) ? stride[0] : 0) + ((c & 2) ? stride[1] : 0) + ((c & 4) ? stride[2] : 0));
+    }
+    if (!(hand * first_corner_jacobian(corner) < 0) || !held_inside_out(corner, frame.held_reach, hand)) return;
+    std::array<vec3, 3> edge{};
+    for (std::size_t d = 0; d < 3; ++d) {
+      const std::size_t bit = std::size_t{1} << d;
+      for (std::size_t c = 0; c < 8; ++c) {
+        if (c & bit) continue;
+        for (std::size_t a = 0; a < 3; ++a) {
+          edge[d][a] += (static_cast<double>(corner[c | bit][a]) - static_cast<double>(corner[c][a])) / 4;
+        }
+      }
+    }
+    std::array<double, 3> area{};
+    std::size_t widest = 0;
+    for (std::size_t d = 0; d < 3; ++d) {
+      const vec3 normal = cross(edge[(d + 1) % 3], edge[(d + 2) % 3]);
+      area[d] = dot(normal, normal);
+      if (area[d] > area[widest]) widest = d;
+    }
+    const double volume = std::fabs(dot(edge[0], cross(edge[1], edge[2])));
+    ++m.count;
+    m.any.take(volume > 0 && area[widest] > 0 ? volume / std::sqrt(area[widest]) : 0, ijk, static_cast<int>(widest));
+  };
+
   // The shortest extents of one kind over the blocks walked, and the
   // blocks they lie in.
   struct extent_totals {
@@ -583,7 +634,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   };
 
   unresolved_extents found;
-  extent_totals edge_totals, cell_totals, fold_totals;
+  extent_totals edge_totals, cell_totals, fold_totals, inverted_totals;
   int64_t folded_centred = 0, folded_mended = 0;
   int64_t first = 0;
   for (std::size_t block = 0; block < blocks.size(); ++block) {
@@ -596,7 +647,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     hand_taken = std::make_unique<std::once_flag>();
     block_hand = 0;
     block_stride = stride;
-    if (significant_digits > 0) {
+    {
       std::array<float, 3> block_largest{};
       for (int64_t v = first; v < first + b.node_count(); ++v) {
         const std::array<float, 3> p = point(v);
@@ -636,10 +687,31 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       folded_centred += f.folded_centred;
       folded_mended += f.folded_mended;
     }
+    // Cells inside out against the block's hand, where some cell's first
+    // corner is turned: a second walk of the block once its hand is voted.
+    bool turned = false;
+    for (const plane_marks& f : marks) turned = turned || f.turned_first_corner;
+    const double hand = turned ? hand_of_block() : 0;
+    if (hand != 0) {
+      std::vector<extent_marks> inverted(static_cast<std::size_t>(planes));
+      run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+        for (int64_t k = first_plane; k < last_plane && k + 1 < n[2]; ++k) {
+          for (int64_t j = 0; j + 1 < n[1]; ++j)
+            for (int64_t i = 0; i + 1 < n[0]; ++i) {
+              check_inverted_cell(inverted[static_cast<std::size_t>(k)], first + i + stride[1] * j + stride[2] * k,
+                                  {i, j, k}, stride, hand);
+            }
+        }
+      });
+      for (const extent_marks& m : inverted) {
+        add_plane(found.inverted_cells, inverted_totals, m, static_cast<int64_t>(block));
+      }
+    }
     first += b.node_count();
   }
   close_count(found.edges, edge_totals, edge_totals.unhelped.extent == HUGE_VAL);
   close_count(found.thin_cells, cell_totals, cell_totals.unhelped.extent == HUGE_VAL);
+  close_count(found.inverted_cells, inverted_totals, false);
   // Moving helps folds where it mends some and the moved model's digits
   // fold fewer in all; where it leaves some folded, the thinnest of those
   // is named.
@@ -748,6 +820,19 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
     if (!folded.moving_helps || !mends_all) {
       run::write_message(io, "   a corner turned inside out at cell " + place_of(folded));
     }
+  }
+  // Cells the nodes hold inside out against their block's hand: a solver
+  // finds them of negative volume however the file writes them, and no
+  // move of the model mends them.
+  const unresolved_count& inverted = found.inverted_cells;
+  if (inverted.count > 0) {
+    const bool one = inverted.count == 1;
+    run::write_message(io, " warning - " + std::to_string(inverted.count) + (one ? " cell" : " cells") +
+                               " inside out in the mesh itself" +
+                               (inverted.shortest > 0 ? ": thinnest " + format_resolution(inverted.shortest) : ""));
+    run::write_message(io, std::string("   the nodes fold ") + (one ? "it" : "them") +
+                               ", not the file's digits: measure jacobian shows " + (one ? "it" : "them"));
+    run::write_message(io, "   at cell " + place_of(inverted));
   }
 }
 

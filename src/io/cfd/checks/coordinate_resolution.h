@@ -74,10 +74,11 @@ struct unresolved_count {
 [[nodiscard]] double written_coordinate(float c, int significant_digits);
 
 // The edges the file does not resolve, and apart from them the cells
-// thinner than it resolves although their edges across are resolved, and
-// the cells that the written values fold.
+// thinner than it resolves although their edges across are resolved, the
+// cells that the written values fold, and the cells the nodes themselves
+// hold inside out against their block's hand (never helped by a move).
 struct unresolved_extents {
-  unresolved_count edges{}, thin_cells{}, folded_cells{};
+  unresolved_count edges{}, thin_cells{}, folded_cells{}, inverted_cells{};
 };
 
 // The edges between neighbouring vertices of the blocks (blocks in order,
@@ -119,6 +120,12 @@ struct unresolved_extents {
 // the printed values flatten without turning is thin. Said by its least
 // thickness (its volume over its largest mean face) and the direction
 // across that face.
+// The cells, each once, that the nodes hold wholly inside out against
+// their block's hand as the writers vote it (held_inside_out, on the
+// coordinates the file writes): the mesh's own folds, whatever the digits,
+// said by their least thickness. A block whose vote ties has none, and so
+// has a block all of whose cells share one hand (a left-handed block, or a
+// cylinder block of half a turn or more: the corner-edge checks tell those).
 // Blocks beyond the nodes are left out. Linear in the vertex count, a
 // block's k planes shared among thread_count workers (the result does not
 // depend on their number).
@@ -140,8 +147,9 @@ struct unresolved_extents {
 // file folds some cells; the remedy is to move the model near the origin
 // where that helps, else it says which edge is short (which cell is
 // thinnest, and across which faces; which folded cell is thinnest), how
-// short and where (the super block by the part that made it). Nothing when
-// all are resolved.
+// short and where (the super block by the part that made it). One more
+// when the nodes hold some cells inside out, with the thinnest and where it
+// is, never with the move as a remedy. Nothing when all are resolved.
 void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& comments,
                                 const unresolved_extents& found);
 

@@ -177,6 +177,19 @@ bool is_axis_aligned(const cell_corners& corner) {
   return true;
 }
 
+bool held_inside_out(const cell_corners& corner, const std::array<double, 3>& held_reach, double handedness) {
+  if (handedness == 0) return false;
+  corner_points held{};
+  for (std::size_t m = 0; m < 8; ++m) {
+    for (std::size_t x = 0; x < 3; ++x) held[m][x] = corner[m][x];
+  }
+  for (std::size_t m = 0; m < 8; ++m) {
+    const corner_terms t = terms_at(held, m);
+    if (!std::isfinite(t.det) || !(handedness * t.det < -moved_bound(t, held_reach))) return false;
+  }
+  return true;
+}
+
 fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, printed_values& printed,
                           bool judge_centred, const corner_spread& spread) {
   const int significant_digits = printed.significant_digits();

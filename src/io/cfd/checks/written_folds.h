@@ -100,6 +100,15 @@ struct fold_frame {
   double handedness = 0;
 };
 
+// Whether the nodes as held have the cell wholly inside out against its
+// block's hand (handedness, as in fold_frame): every corner Jacobian of the
+// other sign by more than the nodes' rounding may reach (each coordinate
+// moved by up to held_reach along its axis). A cell with a corner of its
+// block's sign, or a flat one whose sign is the last bit's, is not; nor is
+// any cell of a block whose vote ties (handedness 0).
+[[nodiscard]] bool held_inside_out(const cell_corners& corner, const std::array<double, 3>& held_reach,
+                                   double handedness);
+
 // A corner Jacobian is the determinant of the cell's edges from that
 // corner along i, j and k, each taken from its low to its high end; the
 // cell's sign is its block's hand (frame.handedness), or where that is 0

@@ -13,6 +13,7 @@
 #include "../../../run/input/command_text_fixture.h"
 
 #include "io/cfd/cfx4/cfx4_grid_lines.h"
+#include "io/cfd/checks/written_folds.h"
 
 namespace hf::io {
 namespace {
@@ -137,6 +138,29 @@ model_words mirrored_pulled_cube(const vec3& at, int ahead) {
         m.x.push_back(std::bit_cast<int32_t>(static_cast<float>(p[0])));
         m.y.push_back(std::bit_cast<int32_t>(static_cast<float>(p[1])));
         m.z.push_back(std::bit_cast<int32_t>(static_cast<float>(p[2])));
+        m.merged.push_back(static_cast<int32_t>(m.merged.size()) + 1);
+      }
+  return m;
+}
+
+// A row of skewed cells, 1 x 1 x nk of them per step: vertex (i, j, k) at
+// origin + t[i] a + j b + k c, with a, b and c a right-handed frame leaning
+// off the axes (det 0.953). Where t falls from one vertex to the next the
+// cell between is mirrored, every corner Jacobian -0.953.
+model_words skewed_row(const vec3& origin, std::initializer_list<double> t, int nk = 2, double mirror_x = 1) {
+  const vec3 a{0.8, 0.3, -0.2}, b{-0.25, 0.9, 0.3}, c{0.15, -0.2, 1.1};
+  const std::vector<double> steps(t);
+  model_words m;
+  m.blocks.push_back({1, static_cast<int32_t>(steps.size()), 1, 2, 1, nk});
+  for (int k = 0; k < nk; ++k)
+    for (int j = 0; j < 2; ++j)
+      for (double s : steps) {
+        std::array<float, 3> p{};
+        for (std::size_t d = 0; d < 3; ++d) p[d] = static_cast<float>(origin[d] + s * a[d] + j * b[d] + k * c[d]);
+        p[0] *= static_cast<float>(mirror_x);
+        m.x.push_back(std::bit_cast<int32_t>(p[0]));
+        m.y.push_back(std::bit_cast<int32_t>(p[1]));
+        m.z.push_back(std::bit_cast<int32_t>(p[2]));
         m.merged.push_back(static_cast<int32_t>(m.merged.size()) + 1);
       }
   return m;
@@ -345,6 +369,78 @@ TEST(GridCoordinateResolution, JudgesEachCellAgainstItsBlocksHand) {
     const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
     EXPECT_EQ(found.thin_cells.count, c.thin_cells);
     EXPECT_EQ(found.folded_cells.count, c.folded_cells);
+  }
+}
+
+TEST(GridCoordinateResolution, CountsTheCellsTheNodesHoldInsideOutAgainstTheirBlocksHand) {
+  struct inverted_case {
+    const char* what;
+    model_words model;
+    int digits;
+    int64_t inverted;
+    std::array<int64_t, 3> vertex{};
+  };
+  const vec3 near{0.5, -0.25, 0.75}, far{1e6, 1e6, 1e6};
+  const inverted_case cases[] = {
+      {"a sound skewed row", skewed_row(near, {0, 1, 2, 3, 4}), cfx4_vertex_digits, 0},
+      {"one mirrored cell in a right-handed row", skewed_row(near, {0, 1, 3, 2, 4}), cfx4_vertex_digits, 1, {2, 0, 0}},
+      {"the same in a binary file", skewed_row(near, {0, 1, 3, 2, 4}), 0, 1, {2, 0, 0}},
+      {"the row mirrored: a left-handed block, one right-handed cell in it",
+       skewed_row(near, {0, 1, 3, 2, 4}, 2, -1), cfx4_vertex_digits, 1, {2, 0, 0}},
+      {"a whole left-handed block", skewed_row(near, {0, 1, 2, 3}, 2, -1), cfx4_vertex_digits, 0},
+      {"a tie: no hand to be against", skewed_row(near, {0, 1, 0}), cfx4_vertex_digits, 0},
+      {"mirrored by less than the 32-bit rounding far off", skewed_row(far, {0, 1, 2, 1.99, 3}),
+       cfx4_vertex_digits, 0},
+      {"the mirrored pulled cube after two right-handed ones", mirrored_pulled_cube(far, 2), cfx4_vertex_digits, 1,
+       {2, 0, 0}},
+      {"the mirrored pulled cube alone", mirrored_pulled_cube({1e6 + 40, 1e6, 1e6}, 0), cfx4_vertex_digits, 0},
+  };
+  for (const inverted_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    const unresolved_count& inverted = found.inverted_cells;
+    EXPECT_EQ(inverted.count, c.inverted);
+    EXPECT_FALSE(inverted.moving_helps);
+    if (c.inverted > 0) {
+      EXPECT_EQ(inverted.vertex, c.vertex);
+    }
+  }
+  // Said by its least thickness: its volume 0.953 over its i face's 1.101.
+  const model_words row = skewed_row(near, {0, 1, 3, 2, 4});
+  const unresolved_count inverted = find_unresolved_extents(row.blocks, row.nodes(), cfx4_vertex_digits).inverted_cells;
+  EXPECT_NEAR(inverted.shortest, 0.8656, 1e-3);
+  EXPECT_EQ(inverted.direction, 0);
+}
+
+TEST(GridCoordinateResolution, HoldsACellInsideOutOnlyBeyondTheNodesRounding) {
+  // A skewed cell at 1e6, where the 32-bit reals' spacing is 1/16, its i
+  // edges running back by `back` (its corner Jacobians -back - 0.014): by
+  // one spacing, within what the nodes' rounding may reach; by 1, clearly.
+  const auto cell = [](double back) {
+    cell_corners c{};
+    for (std::size_t m = 0; m < 8; ++m) {
+      const double i = (m & 1) ? 1 : 0, j = (m & 2) ? 1 : 0, k = (m & 4) ? 1 : 0;
+      c[m] = {static_cast<float>(1e6 - back * i + 0.25 * j + 0.125 * k), static_cast<float>(1e6 + j + 0.0625 * i),
+              static_cast<float>(1e6 + k + 0.1875 * j)};
+    }
+    return c;
+  };
+  const std::array<double, 3> reach{1.0 / 32, 1.0 / 32, 1.0 / 32};
+  struct held_case {
+    const char* what;
+    double back, hand;
+    bool inside_out;
+  };
+  const held_case cases[] = {
+      {"back by 1 in a right-handed block", 1, 1, true},
+      {"back by one spacing: within the rounding", 0.0625, 1, false},
+      {"back by 1 in a left-handed block: of its hand", 1, -1, false},
+      {"forward by 1 in a left-handed block", -1, -1, true},
+      {"a tie", 1, 0, false},
+  };
+  for (const held_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(held_inside_out(cell(c.back), reach, c.hand), c.inside_out);
   }
 }
 
@@ -632,21 +728,25 @@ TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
   model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}},
                          {{1, 5, 1, 4, 1, 9}, utm, floor_i, floor_j, short_k}});
   // and the bent row, whose first cell the digits fold
-  const model_words row = bent_row({1e6, 1.1e6, 1e6});
-  m.blocks.push_back(row.blocks[0]);
-  for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
-    (m.*member).insert((m.*member).end(), (row.*member).begin(), (row.*member).end());
+  // and a skewed row mirrored in two cells over 12 planes
+  for (const model_words& row : {bent_row({1e6, 1.1e6, 1e6}), skewed_row({3, 4, 5}, {0, 1, 3, 2, 4, 3.5, 5}, 13)}) {
+    m.blocks.push_back(row.blocks[0]);
+    for (auto member : {&model_words::x, &model_words::y, &model_words::z}) {
+      (m.*member).insert((m.*member).end(), (row.*member).begin(), (row.*member).end());
+    }
   }
   m.merged.resize(m.x.size());
   const unresolved_extents one = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
   EXPECT_GT(one.edges.count, 0);
   EXPECT_GT(one.thin_cells.count, 0);
   EXPECT_EQ(one.folded_cells.count, 1);
+  EXPECT_EQ(one.inverted_cells.count, 24);
   for (int32_t workers : {2, 3, 8}) {
     SCOPED_TRACE(::testing::Message() << workers << " workers");
     const unresolved_extents many = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
     for (const auto member :
-         {&unresolved_extents::edges, &unresolved_extents::thin_cells, &unresolved_extents::folded_cells}) {
+         {&unresolved_extents::edges, &unresolved_extents::thin_cells, &unresolved_extents::folded_cells,
+          &unresolved_extents::inverted_cells}) {
       const unresolved_count &a = one.*member, &b = many.*member;
       EXPECT_EQ(b.count, a.count);
       EXPECT_EQ(b.resolution, a.resolution);
@@ -712,6 +812,19 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
        {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
        "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"},
+      {"cells the nodes hold inside out, and a fold of the digits",
+       {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}},
+        .inverted_cells = {.count = 2, .shortest = 0.095, .block = 0, .vertex = {2, 26, 2}}},
+       " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
+       "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"
+       " warning - 2 cells inside out in the mesh itself: thinnest 9.5E-02\n"
+       "   the nodes fold them, not the file's digits: measure jacobian shows them\n"
+       "   at cell 3 27 3 of super block 1 of part 1\n"},
+      {"one cell inside out, of no volume in its mean edges, in a long block",
+       {.inverted_cells = {.count = 1, .vertex = {9456690, 99, 12}}},
+       " warning - 1 cell inside out in the mesh itself\n"
+       "   the nodes fold it, not the file's digits: measure jacobian shows it\n"
+       "   at cell 9456691 100 13 of super block 1 of part 1\n"},
       {"a folded cell whose mean edges span no volume: no thickness told",
        {.folded_cells = {.count = 2, .resolution = 1e-6, .shortest = 0, .vertex = {3, 0, 0}}},
        " warning - 2 cells folded by the file's digits\n"
