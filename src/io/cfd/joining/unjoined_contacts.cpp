@@ -272,62 +272,66 @@ bool unresolved_at_its_place(std::span<const std::array<float, 3>> corners, cons
          origins.centred_resolution <= resolved_edge_share * shortest;
 }
 
+// Whether visit(s, t) holds for two corners s and t (face places {p, q})
+// of one cell of the face that its ids put on one point.
+template <class Visit>
+bool any_corners_alike(const face_point_grid& ids, Visit visit) {
+  for (int32_t q = 0; q + 1 < ids.nb; ++q) {
+    for (int32_t p = 0; p + 1 < ids.na; ++p) {
+      const std::array<std::array<int32_t, 2>, 4> c{{{p, q}, {p + 1, q}, {p, q + 1}, {p + 1, q + 1}}};
+      for (std::size_t u = 0; u < 4; ++u) {
+        for (std::size_t v = u + 1; v < 4; ++v) {
+          if (ids.id(c[u][0], c[u][1]) == ids.id(c[v][0], c[v][1]) && visit(c[u], c[v])) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The held point at face place (p, q) of a face whose fixed index and
+// directions a and b face_axes gave.
+std::array<float, 3> held_face_point(const face_of_block& f, const block_origins& origins, int fixed, int a, int b,
+                                     int32_t p, int32_t q) {
+  std::array<int32_t, 3> ijk{};
+  ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
+  ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
+  ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
+  return origins.held_point(f.block, ijk[0], ijk[1], ijk[2]);
+}
+
 }  // namespace
 
 collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids, const block_origins& origins,
                               std::span<const std::array<float, 3>> written) {
   const bool cells = ids.na >= 2 && ids.nb >= 2 && ids.ids.size() >= static_cast<std::size_t>(int64_t{ids.na} * ids.nb);
   int fixed = 0, a = 0, b = 0;
-  if (origins.held_point && face_axes(f.range, fixed, a, b) && cells) {
-    const auto held = [&](int32_t p, int32_t q) {
-      std::array<int32_t, 3> ijk{};
-      ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
-      ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
-      ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
-      return origins.held_point(f.block, ijk[0], ijk[1], ijk[2]);
-    };
-    for (int32_t q = 0; q + 1 < ids.nb; ++q) {
-      for (int32_t p = 0; p + 1 < ids.na; ++p) {
-        const std::array<std::array<int32_t, 2>, 4> c{{{p, q}, {p + 1, q}, {p, q + 1}, {p + 1, q + 1}}};
-        for (std::size_t u = 0; u < 4; ++u) {
-          for (std::size_t v = u + 1; v < 4; ++v) {
-            if (ids.id(c[u][0], c[u][1]) != ids.id(c[v][0], c[v][1])) continue;
-            const std::array<std::array<float, 3>, 2> pair{held(c[u][0], c[u][1]), held(c[v][0], c[v][1])};
-            const std::vector<int32_t> printed = coinciding_point_ids(pair, origins.significant_digits);
-            if (printed[0] != printed[1]) return collapse_cause::tolerance;
-          }
-        }
-      }
-    }
+  const bool axes = face_axes(f.range, fixed, a, b);
+  using place = std::array<int32_t, 2>;
+  // Two corners one merged node that the file prints apart: tp joined them.
+  if (origins.held_point && axes && cells &&
+      any_corners_alike(ids, [&](const place& s, const place& t) {
+        const std::array<std::array<float, 3>, 2> pair{held_face_point(f, origins, fixed, a, b, s[0], s[1]),
+                                                       held_face_point(f, origins, fixed, a, b, t[0], t[1])};
+        const std::vector<int32_t> printed = coinciding_point_ids(pair, origins.significant_digits);
+        return printed[0] != printed[1];
+      })) {
+    return collapse_cause::tolerance;
   }
-  if (cells && written.size() == ids.ids.size()) {
-    const auto at = [&](int32_t p, int32_t q) -> const std::array<float, 3>& {
-      return written[static_cast<std::size_t>(p + int64_t{ids.na} * q)];
-    };
-    for (int32_t q = 0; q + 1 < ids.nb; ++q) {
-      for (int32_t p = 0; p + 1 < ids.na; ++p) {
-        const std::array<std::array<int32_t, 2>, 4> c{{{p, q}, {p + 1, q}, {p, q + 1}, {p + 1, q + 1}}};
-        for (std::size_t u = 0; u < 4; ++u) {
-          for (std::size_t v = u + 1; v < 4; ++v) {
-            if (ids.id(c[u][0], c[u][1]) == ids.id(c[v][0], c[v][1]) &&
-                apart_at_resolution(at(c[u][0], c[u][1]), at(c[v][0], c[v][1]), origins.centred_resolution)) {
-              return collapse_cause::far_off;
-            }
-          }
-        }
-      }
-    }
+  const auto written_at = [&](int32_t p, int32_t q) -> const std::array<float, 3>& {
+    return written[static_cast<std::size_t>(p + int64_t{ids.na} * q)];
+  };
+  if (cells && written.size() == ids.ids.size() &&
+      any_corners_alike(ids, [&](const place& s, const place& t) {
+        return apart_at_resolution(written_at(s[0], s[1]), written_at(t[0], t[1]), origins.centred_resolution);
+      })) {
+    return collapse_cause::far_off;
   }
   // A collapsed cell that its place leaves unresolved, in the coordinates
   // the model holds (else those written).
-  if (cells && face_axes(f.range, fixed, a, b) && (origins.held_point || written.size() == ids.ids.size())) {
+  if (cells && axes && (origins.held_point || written.size() == ids.ids.size())) {
     const auto point = [&](int32_t p, int32_t q) {
-      if (!origins.held_point) return written[static_cast<std::size_t>(p + int64_t{ids.na} * q)];
-      std::array<int32_t, 3> ijk{};
-      ijk[static_cast<std::size_t>(fixed)] = f.range.low(fixed);
-      ijk[static_cast<std::size_t>(a)] = f.range.low(a) + p;
-      ijk[static_cast<std::size_t>(b)] = f.range.low(b) + q;
-      return origins.held_point(f.block, ijk[0], ijk[1], ijk[2]);
+      return origins.held_point ? held_face_point(f, origins, fixed, a, b, p, q) : written_at(p, q);
     };
     for (int32_t q = 0; q + 1 < ids.nb; ++q) {
       for (int32_t p = 0; p + 1 < ids.na; ++p) {
