@@ -110,10 +110,6 @@ regions flat_block 1
 # side by side in x: tp 0.01 folds the j-low face onto the k-low one through
 # the cells between. No glue joins two faces of one collapsed cell (checkMesh
 # stopped at such a glue), and the collapse is told with its remedy.
-lean() { # X0 X1 OFF: the top corners of a block from x = X0 to X1, leant, OFF (whole) off in y and z
-  local y0=${3:-0}.9998477 y1=$((${3:-0} + 1)).999848 z=${3:-0}.01745241
-  printf '%s\n' "pa 1 1 2 xyz $1 $y0 $z" "pa 1 2 2 xyz $1 $y1 $z" "pa 2 1 2 xyz $2 $y0 $z" "pa 2 2 2 xyz $2 $y1 $z"
-}
 mapfile -t leant < <(lean 0 1)
 run leant_block cfx4 "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "${leant[@]}" endpart merge "tp 0.01" write
 mapfile -t first < <(lean 0 0.5)

@@ -17,10 +17,10 @@ Exits 77 (a skipped test) when the STL file is missing, unless CI=true.
 import math
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from motor_grid import cross, dot, jacobians, motor_run, read_geo, sub  # noqa: E402
 
 JOB = """cfx4
 sd 1 stl motor.stl ;
@@ -42,46 +42,9 @@ write
 """
 
 
-def read_geo(path):
-    """The one block's vertex counts and vertices (i fastest) of a CFX4 grid
-    file."""
-    lines = open(path).read().splitlines()
-    at = next(n for n, l in enumerate(lines) if l.startswith("/* BLOCK NAMES"))
-    ni, nj, nk = (int(v) + 1 for v in lines[at + 1].split()[1:4])
-    at = next(n for n, l in enumerate(lines) if l.startswith("/* VERTEX"))
-    points = [tuple(float(v) for v in lines[at + 1 + m].split()) for m in range(ni * nj * nk)]
-    return (ni, nj, nk), points
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
 def main():
-    hexforge, stl = sys.argv[1], sys.argv[2]
-    if not os.path.isfile(stl):
-        print(stl + " is missing", file=sys.stderr)
-        sys.exit(1 if os.environ.get("CI") == "true" else 77)
-    work = tempfile.mkdtemp()
-    try:
-        shutil.copy(stl, os.path.join(work, "motor.stl"))
-        with open(os.path.join(work, "motor.hf"), "w") as f:
-            f.write(JOB)
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "HEXFORGE_STORE")}
-        env["HOME"] = work
-        run = subprocess.run([hexforge, "-nogui", "i=motor.hf", "o=motor.geo"], cwd=work, env=env,
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    with motor_run(JOB, 120) as (run, work):
         out = run.stdout.splitlines()
-        if run.returncode != 0:
-            sys.exit("the job failed:\n" + run.stdout + run.stderr)
         failures = []
         if any("edges under 10 x resolution" in l for l in out):
             failures.append("an edges warning: " + next(l for l in out if "edges under" in l))
@@ -156,20 +119,15 @@ def main():
                 continue
             i, j, k = (int(named.group(g)) - 1 for g in (1, 2, 3))
             corner = [at(i + (m & 1), j + (m >> 1 & 1), k + (m >> 2 & 1)) for m in range(8)]
-            jacobians = []
-            for m in range(8):
-                e = [sub(corner[m | 1 << d], corner[m & ~(1 << d)]) for d in range(3)]
-                jacobians.append(dot(e[0], cross(e[1], e[2])))
-            if not (min(jacobians) < 0 < max(jacobians)):
-                failures.append("the cell told folded, %d %d %d, has corner Jacobians %s" % (i + 1, j + 1, k + 1, jacobians))
+            js = jacobians(corner)
+            if not (min(js) < 0 < max(js)):
+                failures.append("the cell told folded, %d %d %d, has corner Jacobians %s" % (i + 1, j + 1, k + 1, js))
             own = [t for t in thickness if t[1] == (i, j, k)]
             if "%.1E" % min(own)[0] != told_thinnest:
                 failures.append("the folded cell is %.3g thick, told %s" % (min(own)[0], told_thinnest))
         for f in failures:
             print("FAIL: " + f, file=sys.stderr)
         sys.exit(1 if failures else 0)
-    finally:
-        shutil.rmtree(work)
 
 
 if __name__ == "__main__":

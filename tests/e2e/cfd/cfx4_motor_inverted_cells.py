@@ -21,10 +21,10 @@ Exits 77 (a skipped test) when the STL file is missing, unless CI=true.
 """
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from motor_grid import cross, jacobians, motor_run, read_geo  # noqa: E402
 
 FACES = ["1 1 1 1 2 2", "2 1 1 2 2 2", "1 1 1 2 1 2", "1 2 1 2 2 2", "1 1 1 2 2 1", "1 1 2 2 2 2"]
 JOB = "\n".join(["cfx4", "sd 1 stl motor.stl ;", "block 1 33 ; 1 33 ; 1 33 ;", "-159.5 50.5 ;", "-107.5 102.5 ;",
@@ -33,32 +33,6 @@ JOB = "\n".join(["cfx4", "sd 1 stl motor.stl ;", "block 1 33 ; 1 33 ; 1 33 ;", "
 INVERTED = re.compile(r"^ warning - (\d+) cells inside out in the mesh itself: thinnest (\S+)$")
 PLACE = re.compile(r"^   at cell (\d+) (\d+) (\d+) of super block 1 of part 1$")
 NEGATIVE = re.compile(r"^ warning - +(\d+) elements have a negative Jacobian$")
-
-
-def read_geo(path):
-    """The one block's vertex counts and vertices (i fastest) of a CFX4 grid
-    file."""
-    lines = open(path).read().splitlines()
-    at = next(n for n, l in enumerate(lines) if l.startswith("/* BLOCK NAMES"))
-    ni, nj, nk = (int(v) + 1 for v in lines[at + 1].split()[1:4])
-    at = next(n for n, l in enumerate(lines) if l.startswith("/* VERTEX"))
-    points = [tuple(float(v) for v in lines[at + 1 + m].split()) for m in range(ni * nj * nk)]
-    return (ni, nj, nk), points
-
-
-def jacobians(corner):
-    """The determinant of the edges along i, j and k from each corner (corner
-    m one along i where m & 1, j where m & 2, k where m & 4)."""
-    out = []
-    for m in range(8):
-        e = []
-        for d in range(3):
-            hi, lo = corner[m | 1 << d], corner[m & ~(1 << d)]
-            e.append((hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]))
-        a, b, c = e
-        out.append(a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
-                   a[2] * (b[0] * c[1] - b[1] * c[0]))
-    return out
 
 
 def thickness(corner):
@@ -74,30 +48,13 @@ def thickness(corner):
                 e[a] += (corner[m | 1 << d][a] - corner[m][a]) / 4
         edge.append(e)
 
-    def cross(p, q):
-        return (p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0])
-
     normal = [cross(edge[(d + 1) % 3], edge[(d + 2) % 3]) for d in range(3)]
     volume = abs(sum(edge[0][a] * normal[0][a] for a in range(3)))
     return volume / max(sum(v * v for v in n) ** 0.5 for n in normal)
 
 
 def main():
-    hexforge, stl = sys.argv[1], sys.argv[2]
-    if not os.path.isfile(stl):
-        print(stl + " is missing", file=sys.stderr)
-        sys.exit(1 if os.environ.get("CI") == "true" else 77)
-    work = tempfile.mkdtemp()
-    try:
-        shutil.copy(stl, os.path.join(work, "motor.stl"))
-        with open(os.path.join(work, "motor.hf"), "w") as f:
-            f.write(JOB)
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "HEXFORGE_STORE")}
-        env["HOME"] = work
-        run = subprocess.run([hexforge, "-nogui", "i=motor.hf", "o=motor.geo"], cwd=work, env=env,
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=300)
-        if run.returncode != 0:
-            sys.exit("the job failed:\n" + run.stdout + run.stderr)
+    with motor_run(JOB, 300) as (run, work):
         failures = []
         out = run.stdout.splitlines()
         for l in out:
@@ -155,8 +112,6 @@ def main():
         for f in failures:
             print("FAIL: " + f, file=sys.stderr)
         sys.exit(1 if failures else 0)
-    finally:
-        shutil.rmtree(work)
 
 
 if __name__ == "__main__":

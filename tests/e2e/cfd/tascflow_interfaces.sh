@@ -271,10 +271,6 @@ interfaces quarters_stacked ""
 
 # The leant block of cfx4_glues.sh that tp 0.01 folds onto itself, one part
 # and two: no interface of a block with itself, and the collapse is told.
-lean() { # X0 X1 OFF: the top corners of a block from x = X0 to X1, leant, OFF (whole) off in y and z
-  local y0=${3:-0}.9998477 y1=$((${3:-0} + 1)).999848 z=${3:-0}.01745241
-  printf '%s\n' "pa 1 1 2 xyz $1 $y0 $z" "pa 1 2 2 xyz $1 $y1 $z" "pa 2 1 2 xyz $2 $y0 $z" "pa 2 2 2 xyz $2 $y1 $z"
-}
 mapfile -t leant < <(lean 0 1)
 run leant_block tascflow "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;" "${leant[@]}" endpart merge "tp 0.01" write
 mapfile -t first < <(lean 0 0.5)

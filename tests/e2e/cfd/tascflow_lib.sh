@@ -20,3 +20,10 @@ run() {
 }
 has_line() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line '$2'"; }
 lacks_line() { ! grep -qxF -- "$2" "$1" || fail "$1 has the line '$2'"; }
+# lean X0 X1 [OFF]: the lines placing the top corners of a block from x = X0
+# to X1 leant 89 degrees over its base in y, the block OFF (whole) off in y
+# and z.
+lean() {
+  local y0=${3:-0}.9998477 y1=$((${3:-0} + 1)).999848 z=${3:-0}.01745241
+  printf '%s\n' "pa 1 1 2 xyz $1 $y0 $z" "pa 1 2 2 xyz $1 $y1 $z" "pa 2 1 2 xyz $2 $y0 $z" "pa 2 2 2 xyz $2 $y1 $z"
+}

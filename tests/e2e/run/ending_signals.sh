@@ -18,15 +18,10 @@
 # through the library preloaded (failing_calls.cpp), so that however slowly a
 # loaded machine runs it, the run cannot pass the step before the signal.
 set -uo pipefail
-hexforge=$(readlink -f "$1")
-library=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-# shellcheck source=check_lib.sh
-source "$here/check_lib.sh"
-
-runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
-preload=${runtime:+$runtime:}$library
+# shellcheck source=preload_lib.sh
+source "$here/preload_lib.sh" "$@"
 
 # await_file PID GLOB: waits until a file matching GLOB exists while PID runs
 # ($run_wait s at most); prints the first name found, nothing when none came.

@@ -12,17 +12,10 @@
 # Each check prints "ok - what" or "not ok - what" with the transcript; the
 # script fails when one check did. Every run has a time limit.
 set -uo pipefail
-hexforge=$(readlink -f "$1")
-library=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-# shellcheck source=check_lib.sh
-source "$here/check_lib.sh"
-
-# A sanitizer's runtime that the program links stays first among the
-# libraries preloaded, as it asks.
-runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
-preload=${runtime:+$runtime:}$library
+# shellcheck source=preload_lib.sh
+source "$here/preload_lib.sh" "$@"
 
 # failing_run CALL NAME CMDFILE ARGS...: runs the command file into out.txt
 # with CALL failing for files whose name holds NAME.

@@ -21,37 +21,12 @@
 # (a tmpfs mounted), the ACL setfacl: either missing is a failure under CI,
 # else the case is skipped with a word.
 set -uo pipefail
-hexforge=$(readlink -f "$1")
-library=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-# shellcheck source=check_lib.sh
-source "$here/check_lib.sh"
+# shellcheck source=preload_lib.sh
+source "$here/preload_lib.sh" "$@"
 trap 'for m in full scratch; do mountpoint -q "$work/$m" && umount "$work/$m"; done; jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
 
-runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
-preload=${runtime:+$runtime:}$library
-
-# skip_or_fail WHAT: a case this machine cannot run; a failure under CI.
-skip_or_fail() {
-  if [ "${CI:-}" = true ]; then fail "$1"; else echo "ok - skipped: $1"; fi
-}
-# run_to OUT CMDFILE ARGS...: runs the command file, its transcript in OUT.
-run_to() {
-  local out=$1 file=$2
-  shift 2
-  timeout 60 "$hexforge" -nogui "i=$file" "$@" < /dev/null > "$out" 2>&1
-}
-# preloaded VARIABLES... -- CMDFILE ARGS...: the run into out.txt with the
-# library preloaded and the variables set.
-preloaded() {
-  local vars=()
-  while [ "$1" != -- ]; do vars+=("$1"); shift; done
-  shift
-  local file=$1
-  shift
-  env "${vars[@]}" "LD_PRELOAD=$preload" timeout 60 "$hexforge" -nogui "i=$file" "$@" < /dev/null > out.txt 2>&1
-}
 # old_linked FILE...: each FILE holds old content of 20000 bytes (a copy in
 # FILE.copy) and has a second name FILE.second.
 old_linked() {

@@ -26,15 +26,10 @@
 # the cases listed in `known` below are printed as "ok - known failure:
 # ..." and do not fail the script. The runs go four at a time.
 set -uo pipefail
-hexforge=$(readlink -f "$1")
-library=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-# shellcheck source=check_lib.sh
-source "$here/check_lib.sh"
-
-runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
-preload=${runtime:+$runtime:}$library
+# shellcheck source=preload_lib.sh
+source "$here/preload_lib.sh" "$@"
 
 # The file systems, by the switches of the library that make them.
 declare -A systems=(

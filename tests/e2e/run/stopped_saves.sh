@@ -15,35 +15,11 @@
 # root: missing, it is a failure under CI, else the case is skipped with a
 # word.
 set -uo pipefail
-hexforge=$(readlink -f "$1")
-library=$(readlink -f "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 
-# shellcheck source=check_lib.sh
-source "$here/check_lib.sh"
+# shellcheck source=preload_lib.sh
+source "$here/preload_lib.sh" "$@"
 
-runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
-preload=${runtime:+$runtime:}$library
-
-skip_or_fail() {
-  if [ "${CI:-}" = true ]; then fail "$1"; else echo "ok - skipped: $1"; fi
-}
-# run_to OUT CMDFILE ARGS...: runs the command file, its transcript in OUT.
-run_to() {
-  local out=$1 file=$2
-  shift 2
-  timeout 60 "$hexforge" -nogui "i=$file" "$@" < /dev/null > "$out" 2>&1
-}
-# preloaded VARIABLES... -- CMDFILE ARGS...: the run into out.txt with the
-# library preloaded and the variables set.
-preloaded() {
-  local vars=()
-  while [ "$1" != -- ]; do vars+=("$1"); shift; done
-  shift
-  local file=$1
-  shift
-  env "${vars[@]}" "LD_PRELOAD=$preload" timeout 60 "$hexforge" -nogui "i=$file" "$@" < /dev/null > out.txt 2>&1
-}
 # only FILES... WHAT: the folder holds these files and no other.
 only() {
   local what=${*: -1} want have
@@ -61,6 +37,33 @@ wait_or_kill() {
   while running "$1" && [ $SECONDS -lt $deadline ]; do sleep 0.05; done
   running "$1" && kill -s KILL "$1"
   wait "$1"
+}
+
+# saved_at_once CALL NAME FIRST SECOND WHAT WAITED [PATTERN...]: run A saves
+# ../pair.hf as FIRST, held (SIGSTOP) by the library at CALL on a file whose
+# name holds NAME; run B saves ../other_pair.hf as SECOND until its
+# transcript has a line matching WAITED (or it ends), then A goes on. Both
+# runs must write their pair, B's transcript match every PATTERN too.
+saved_at_once() {
+  local call=$1 name=$2 first_output=$3 second_output=$4 what=$5 waited=$6 first second deadline
+  shift 6
+  HF_RAISE_CALL=$call HF_RAISE_NAME=$name HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
+    "$hexforge" -nogui i=../pair.hf "o=$first_output" < /dev/null > first.txt 2>&1 &
+  first=$!
+  if stopped "$first"; then
+    timeout 60 "$hexforge" -nogui i=../other_pair.hf "o=$second_output" < /dev/null > second.txt 2>&1 &
+    second=$!
+    deadline=$((SECONDS + run_wait))
+    until grep -q -- "$waited" second.txt || ! running "$second" ||
+      [ $SECONDS -ge $deadline ]; do sleep 0.02; done
+    kill -s CONT "$first"
+    wait "$second"
+    check "$what: the second run ends" second.txt $? 0 "$@" '^       2 OUTPUT FILE\(S\) WRITTEN$'
+  else
+    fail "$what: the first run never stopped"
+  fi
+  wait_or_kill "$first"
+  check "$what: the first run ends" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
 }
 
 printf 'cfx4\nblock 1 4 ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > grid.hf
@@ -103,24 +106,8 @@ done
 # A's .bcf.
 printf 'old\n' > p.grd
 printf 'old\n' > p.bcf
-HF_RAISE_CALL=rename HF_RAISE_NAME=p.grd HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
-  "$hexforge" -nogui i=../pair.hf o=p < /dev/null > first.txt 2>&1 &
-first=$!
-if stopped "$first"; then
-  timeout 60 "$hexforge" -nogui i=../other_pair.hf o=p < /dev/null > second.txt 2>&1 &
-  second=$!
-  deadline=$((SECONDS + run_wait))
-  until grep -q '^ waiting for another save of p\.grd to end$' second.txt || ! running "$second" ||
-    [ $SECONDS -ge $deadline ]; do sleep 0.02; done
-  kill -s CONT "$first"
-  wait "$second"
-  check "the second of two saves of one pair waits for the first" second.txt $? 0 \
-    '^ waiting for another save of p\.grd to end$' '^       2 OUTPUT FILE\(S\) WRITTEN$'
-else
-  fail "the first save of the pair never stopped"
-fi
-wait_or_kill "$first"
-check "the first of two saves of one pair" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+saved_at_once rename p.grd p p "two saves of one pair at once" \
+  '^ waiting for another save of p\.grd to end$' '^ waiting for another save of p\.grd to end$'
 cmp -s p.grd ../refs/q.grd && cmp -s p.bcf ../refs/q.bcf ||
   fail "two saves of one pair at once: the halves are not both the second run's"
 rm -f first.txt second.txt
@@ -136,24 +123,7 @@ printf 'old\n' > a.grd
 printf 'old\n' > a.bcf
 ln a.grd b.bcf
 ln a.bcf b.grd
-HF_RAISE_CALL=fallocate HF_RAISE_NAME=/a.bcf HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
-  "$hexforge" -nogui i=../pair.hf o=a < /dev/null > first.txt 2>&1 &
-first=$!
-if stopped "$first"; then
-  timeout 60 "$hexforge" -nogui i=../other_pair.hf o=b < /dev/null > second.txt 2>&1 &
-  second=$!
-  deadline=$((SECONDS + run_wait))
-  until grep -q '^ waiting for another save' second.txt || ! running "$second" ||
-    [ $SECONDS -ge $deadline ]; do sleep 0.02; done
-  kill -s CONT "$first"
-  wait "$second"
-  check "the second of two cross-linked pairs saved at once ends" second.txt $? 0 \
-    '^       2 OUTPUT FILE\(S\) WRITTEN$'
-else
-  fail "the first of two cross-linked pairs never stopped"
-fi
-wait_or_kill "$first"
-check "the first of two cross-linked pairs saved at once ends" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+saved_at_once fallocate /a.bcf a b "two cross-linked pairs saved at once" '^ waiting for another save'
 { cmp -s a.grd ../refs/p.grd && cmp -s a.bcf ../refs/p.bcf; } || { cmp -s b.grd ../refs/q.grd && cmp -s b.bcf ../refs/q.bcf; } ||
   fail "two cross-linked pairs saved at once: neither pair is whole"
 rm -f first.txt second.txt

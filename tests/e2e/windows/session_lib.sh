@@ -522,3 +522,21 @@ panel_frame_chosen() {
   click_in "$panel" 261 75
   frame_chosen_within "$session_wait" || fail "the panel's Motion \"Frame\" does not show chosen"
 }
+# frame_after_stray_drag: "Create by Frame" from the window Control menu,
+# the panel's Motion "Frame", then a stray middle drag of 40 pixels right and
+# down from the centre of the physical window: the new window's frame
+# follows the pointer.
+frame_after_stray_drag() {
+  local pl pt pw ph step
+  window_control_item 2
+  panel_frame_chosen
+  read -r pl pt pw ph < <(geometry "$physical")
+  move_pointer $((pl + pw / 2)) $((pt + ph / 2))
+  sleep 0.3
+  xdotool mousedown 2
+  for step in 1 2 3 4; do
+    move_pointer $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
+    sleep 0.05
+  done
+  xdotool mouseup 2
+}

@@ -117,17 +117,7 @@ case $session in
     main=$(main_window)
     # "Create by Frame", the Motion "Frame" and a stray middle drag: the new
     # window's frame follows the pointer.
-    window_control_item 2
-    panel_frame_chosen
-    read -r pl pt pw ph < <(geometry "$physical")
-    move_pointer $((pl + pw / 2)) $((pt + ph / 2))
-    sleep 0.3
-    xdotool mousedown 2
-    for step in 1 2 3 4; do
-      move_pointer $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
-      sleep 0.05
-    done
-    xdotool mouseup 2
+    frame_after_stray_drag
     sleep 0.5
     size_main 900 600
     laid_out_clear whole "the windows laid out at the shrink, \"Create by Frame\" waiting"

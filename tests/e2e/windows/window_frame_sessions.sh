@@ -558,17 +558,7 @@ EOD
     [ "$session" = frame_shrink_width ] && height=$mh
     [ "$session" = frame_shrink_height ] && width=$mw
     if [ "$session" = frame_shrink_width ] || [ "$session" = frame_given_up ]; then
-      window_control_item 2
-      panel_frame_chosen
-      read -r pl pt pw ph < <(geometry "$physical")
-      move_pointer $((pl + pw / 2)) $((pt + ph / 2))
-      sleep 0.3
-      xdotool mousedown 2
-      for step in 1 2 3 4; do
-        move_pointer $((pl + pw / 2 + 10 * step)) $((pt + ph / 2 + 10 * step))
-        sleep 0.05
-      done
-      xdotool mouseup 2
+      frame_after_stray_drag
     else
       window_control_item 1
     fi
