@@ -205,6 +205,29 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     if (m < 1 || m > numbered || first_of_merged[static_cast<std::size_t>(m - 1)] < 0) return point(v);
     return point(first_of_merged[static_cast<std::size_t>(m - 1)]);
   };
+  // The eight corners of the cell whose first vertex is v, corner m at the
+  // vertex m's bits step to along i, j and k, each read by `at`.
+  const auto cell_at = [](const auto& at, int64_t v, const std::array<int64_t, 3>& stride) {
+    cell_corners corner{};
+    for (std::size_t m = 0; m < 8; ++m) {
+      corner[m] = at(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+    }
+    return corner;
+  };
+  // The mean edge of a cell along each direction.
+  const auto mean_edges = [](const cell_corners& corner) {
+    std::array<vec3, 3> edge{};
+    for (std::size_t d = 0; d < 3; ++d) {
+      const std::size_t bit = std::size_t{1} << d;
+      for (std::size_t m = 0; m < 8; ++m) {
+        if (m & bit) continue;
+        for (std::size_t a = 0; a < 3; ++a) {
+          edge[d][a] += (static_cast<double>(corner[m | bit][a]) - static_cast<double>(corner[m][a])) / 4;
+        }
+      }
+    }
+    return edge;
+  };
   // The resolution grows with the size of the coordinate, so the model's
   // largest coordinate bounds every edge's: an edge long against that bound
   // needs no closer look, and the walk stays a few operations an edge. The
@@ -317,11 +340,10 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
         for (int64_t j = 0; j + 1 < n[1]; ++j)
           for (int64_t i = 0; i + 1 < n[0]; ++i) {
             const int64_t v = block_first + i + stride[1] * j + stride[2] * k;
+            const cell_corners corner = cell_at(written_point, v, stride);
             std::array<float, 8> x{}, y{}, z{};
             for (std::size_t c = 0; c < 8; ++c) {
-              const std::size_t m = order[c];
-              const std::array<float, 3> p =
-                  written_point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+              const std::array<float, 3>& p = corner[order[c]];
               x[c] = p[0];
               y[c] = p[1];
               z[c] = p[2];
@@ -416,32 +438,17 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // when the file's digits turn one of its corners inside out.
   const auto check_cell = [&](plane_marks& f, printed_values& printed, int64_t v, const std::array<int64_t, 3>& ijk,
                               const std::array<int64_t, 3>& stride) {
-    cell_corners corner{};
-    for (std::size_t m = 0; m < 8; ++m) {
-      corner[m] = point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
-    }
+    const cell_corners corner = cell_at(point, v, stride);
     // The corners as the file writes them, where some vertex stands in for
     // another.
     cell_corners written_corner = corner;
     bool stood_in = false;
     if (!first_of_merged.empty()) {
-      for (std::size_t m = 0; m < 8; ++m) {
-        written_corner[m] =
-            written_point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
-        stood_in = stood_in || written_corner[m] != corner[m];
-      }
+      written_corner = cell_at(written_point, v, stride);
+      stood_in = written_corner != corner;
     }
     if (first_corner_jacobian(written_corner) < 0) f.turned_first_corner = true;
-    std::array<vec3, 3> edge{};  // the mean edge along each direction
-    for (std::size_t d = 0; d < 3; ++d) {
-      const std::size_t bit = std::size_t{1} << d;
-      for (std::size_t m = 0; m < 8; ++m) {
-        if (m & bit) continue;
-        for (std::size_t a = 0; a < 3; ++a) {
-          edge[d][a] += (static_cast<double>(corner[m | bit][a]) - static_cast<double>(corner[m][a])) / 4;
-        }
-      }
-    }
+    const std::array<vec3, 3> edge = mean_edges(corner);
     std::array<vec3, 3> normal{};  // of the d faces, as long as their area
     std::array<double, 3> area{}, height{};
     double largest_area_squared = 0;
@@ -571,21 +578,9 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // its largest mean face), as a folded cell is.
   const auto check_inverted_cell = [&](extent_marks& m, int64_t v, const std::array<int64_t, 3>& ijk,
                                        const std::array<int64_t, 3>& stride, double hand) {
-    cell_corners corner{};
-    for (std::size_t c = 0; c < 8; ++c) {
-      corner[c] = written_point(v + ((c & 1) ? stride[0] : 0) + ((c & 2) ? stride[1] : 0) + ((c & 4) ? stride[2] : 0));
-    }
+    const cell_corners corner = cell_at(written_point, v, stride);
     if (!(hand * first_corner_jacobian(corner) < 0) || !held_inside_out(corner, frame.held_reach, hand)) return;
-    std::array<vec3, 3> edge{};
-    for (std::size_t d = 0; d < 3; ++d) {
-      const std::size_t bit = std::size_t{1} << d;
-      for (std::size_t c = 0; c < 8; ++c) {
-        if (c & bit) continue;
-        for (std::size_t a = 0; a < 3; ++a) {
-          edge[d][a] += (static_cast<double>(corner[c | bit][a]) - static_cast<double>(corner[c][a])) / 4;
-        }
-      }
-    }
+    const std::array<vec3, 3> edge = mean_edges(corner);
     std::array<double, 3> area{};
     std::size_t widest = 0;
     for (std::size_t d = 0; d < 3; ++d) {
