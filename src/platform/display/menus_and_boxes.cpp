@@ -166,7 +166,7 @@ int entry_at(const panel& p, int sx, int sy) {
   return -1;
 }
 
-// Another program sized or moved window w while the panel is up: the window
+// Another program sized or moved a window while the panel is up: the window
 // takes its new place at once, as it would outside the panel, so that the
 // program lays its windows out for it once the panel closes; a panel that
 // lay over the window's frame moves inside its client area.
