@@ -56,5 +56,9 @@ int builtin_text_width(std::string_view text, int pixel_height);
 // after as many characters as fit; a row holds one character at least. A
 // line that fits is the one row.
 std::vector<std::string> wrap_box_line(std::string_view line, int max_pixels, int pixel_height);
+// Where a menu or a box at panel (screen pixels) goes once the window under
+// it has its client area at area: moved the least that puts it inside, its
+// top left corner (the caption's start) kept inside where it is larger.
+rect panel_kept_inside(const rect& panel, const rect& area);
 
 }  // namespace hf::platform::display::internal

@@ -166,6 +166,30 @@ int entry_at(const panel& p, int sx, int sy) {
   return -1;
 }
 
+// Another program sized or moved a window while the panel is up: the window
+// takes its new place at once, as it would outside the panel, so that the
+// program lays its windows out for it once the panel closes; a panel that
+// lay over the window's frame moves inside its client area.
+void follow_moved_window(panel& p, const backend_event& e) {
+  rect before{};
+  const internal::window_data* w = internal::find_window(e.window);
+  const bool over = w != nullptr && w->parent == 0 && get_window_rect(e.window, before) &&
+                    p.outer.left < before.right && before.left < p.outer.right && p.outer.top < before.bottom &&
+                    before.top < p.outer.bottom;
+  internal::handle_backend_event(e);
+  rect client{};
+  point origin{0, 0};
+  if (!over || !get_client_rect(e.window, client) || !client_to_screen(e.window, origin)) return;
+  const rect area{origin.x, origin.y, origin.x + (client.right - client.left), origin.y + (client.bottom - client.top)};
+  const rect kept = internal::panel_kept_inside(p.outer, area);
+  if (kept.left == p.outer.left && kept.top == p.outer.top) return;
+  p.outer = kept;
+  display_backend& backend = *core().backend;
+  backend.window_changed(describe(p, true));
+  backend.window_raised(p.handle, true);
+  backend.present(describe(p, true));
+}
+
 // Runs the panel until the user clicks an enabled entry (its index), presses
 // Enter (enter_entry), or cancels (-1): Escape, a click outside (not for a
 // box), closing it.
@@ -221,6 +245,10 @@ int run_panel(panel& p, int enter_entry) {
       case backend_event::kind::quit:
         post_quit_message(e->exit_code);
         return -1;
+      case backend_event::kind::frame_dragged:
+      case backend_event::kind::caption_dragged:
+        follow_moved_window(p, *e);
+        break;
       case backend_event::kind::button_released:
       case backend_event::kind::key_released:
         // The right button that opened a menu is mostly let go over it:
@@ -310,6 +338,8 @@ std::optional<std::uintptr_t> choose_on_screen(menu_handle menu, int x, int y) {
     }
     const int pick = run_panel(p, -1);
     if (pick < 0) break;
+    x = p.outer.left;  // where a shrink of the window below moved it
+    y = p.outer.top;
     const menu_item& item = shown[static_cast<std::size_t>(pick)];
     if (item.flags & mf::popup) {
       at = item.submenu;  // the submenu takes the panel's place
@@ -496,6 +526,13 @@ bool font_on_screen(logical_font& font, int& point_size_tenths) {
 }
 
 }  // namespace
+
+rect internal::panel_kept_inside(const rect& panel, const rect& area) {
+  const int width = panel.right - panel.left, height = panel.bottom - panel.top;
+  const int left = std::max(area.left, std::min(panel.left, area.right - width));
+  const int top = std::max(area.top, std::min(panel.top, area.bottom - height));
+  return {left, top, left + width, top + height};
+}
 
 std::vector<std::string> internal::wrap_box_line(std::string_view line, int max_pixels, int pixel_height) {
   std::vector<std::string> rows;

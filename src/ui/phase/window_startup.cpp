@@ -168,8 +168,23 @@ void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, 
   // A window keeping its size keeps its top edge where the corners have it,
   // the panel (which opens upward from its corner) its bottom edge.
   const bool panel = reg.kind_window_id[kind_number(window_kind::environment)] == id;
-  const int32_t y1 = sized || panel ? c.y1 : c.y2 - height + 1;
-  pw::move_resize_window(c.x1, y1, c.x1 + width, y1 + height);
+  int32_t x1 = c.x1, y1 = sized || panel ? c.y1 : c.y2 - height + 1;
+  if (!sized) {
+    // A window keeping its size (a dialogue larger than its kind's corners)
+    // goes no further than keeps its frame inside the area, its caption and
+    // close box within reach, as every child is kept at the shrink itself.
+    const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(id)];
+    const int area_height = pw::windows().table[0].height;
+    const pw::frame_box was{x1 + r.frame_left, (area_height - y1 - height) + r.frame_top, width + r.frame_width,
+                            height + r.frame_height};
+    const pw::frame_box f =
+        pw::fit_frame_inside(r, was, r.frame_width, r.frame_height, pw::windows().table[0].width, area_height);
+    width = f.width - r.frame_width;
+    height = f.height - r.frame_height;
+    x1 = f.left - r.frame_left;
+    y1 = area_height - (f.top - r.frame_top) - height;
+  }
+  pw::move_resize_window(x1, y1, x1 + width, y1 + height);
   record_window_resize(reg, id);
   if (sized) record_window_laid_out(reg, id);
 }

@@ -2,6 +2,7 @@
 // answers from the front of the script, defaults otherwise.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,6 +183,30 @@ TEST(BoxLineWrap, BreaksAfterSlashesAndAtBlanksElseWhereTheRowIsFull) {
   for (const wrap_case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(internal::wrap_box_line(c.line, c.columns * w, 13), c.rows);
+  }
+}
+
+// A menu or box over a window that another program sized or moved: it moves
+// the least that puts it inside the window's client area (here 700 x 500 at
+// (0, 19)), its top left corner kept inside where it is the larger.
+TEST(PanelKeptInside, MovesTheLeastIntoTheAreaItsTopLeftFirst) {
+  const rect area{0, 19, 700, 519};
+  struct kept_case {
+    const char* name;
+    rect panel, kept;
+  };
+  const kept_case cases[] = {
+      {"inside stays", {100, 100, 248, 120}, {100, 100, 248, 120}},
+      {"past the right and bottom", {468, 456, 812, 568}, {356, 407, 700, 519}},
+      {"past the left and top", {-30, 5, 118, 25}, {0, 19, 148, 39}},
+      {"below only", {379, 635, 535, 709}, {379, 445, 535, 519}},
+      {"wider and taller", {300, 300, 1060, 860}, {0, 19, 760, 579}},
+  };
+  for (const kept_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const rect r = internal::panel_kept_inside(c.panel, area);
+    EXPECT_EQ((std::array{r.left, r.top, r.right, r.bottom}),
+              (std::array{c.kept.left, c.kept.top, c.kept.right, c.kept.bottom}));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -332,36 +333,95 @@ TEST_F(MainWindowArea, CloneMovesBackInsideSquareClearOfCaptions) {
   }
 }
 
-// A new clone whose frame waited through a shrink of the main window to 700
-// x 500, placed over the command window's caption: it opens square, inside
-// the area, over no caption and not over the command window, its own
-// caption uncovered. A place clear of them already stays as it is.
+// A new clone whose frame waited through a shrink of the main window,
+// placed over the command window's caption: it opens square, inside the
+// area, over no caption and not over the command window or the panel, its
+// own caption uncovered. At 700 x 500 it finds room beside the windows; at 640 x 480
+// none is left, and it lies over Physical's picture, raised above it. A
+// place clear of them already stays as it is.
 TEST_F(MainWindowArea, NewCloneAfterAShrinkOpensClearOfCaptions) {
+  wi_.widgets.measure_font = [] { return widget_font_metrics{8, 16, 3}; };
+  ensure_widget_pool(wi_.widgets);
+  init_button_style(wi_.widgets);
+  wi_.interface_phase_word = 3;
   ASSERT_EQ(activate_window_kind(wi_, 9), 1);
-  size_main_window(700, 500);
-  ASSERT_EQ(pw::windows().table[0].height, 500);
-  int32_t x = 20, y = 150, side = 300;  // its frame's top 27 rows below the area's
-  clear_place_for_child(wi_, x, y, side);
-  int32_t kept_x = x, kept_y = y, kept_side = side;
-  clear_place_for_child(wi_, kept_x, kept_y, kept_side);
-  EXPECT_EQ((std::array{kept_x, kept_y, kept_side}), (std::array{x, y, side})) << "a clear place moved";
-  int32_t status = 1;
-  const int32_t clone = create_child_window(wi_, x, y, side, side, 0, status);
-  ASSERT_NE(clone, 0);
-  const pw::frame_box f = frame_of(clone);
-  const pw::window_record& c = pw::windows().table[static_cast<std::size_t>(clone)];
-  EXPECT_EQ(c.width, c.height) << "the clone is not square";
-  EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= 700 && f.top + f.height <= 500) << text_of(f);
-  const auto caption_of = [](int32_t id, const pw::frame_box& w) {
-    return pw::frame_box{w.left, w.top, w.width, -pw::windows().table[static_cast<std::size_t>(id)].frame_top};
-  };
-  for (const int32_t other : {wi_.registry.kind_window_id[1], wi_.pictures.records[1].window_id}) {
-    ASSERT_NE(other, 0);
-    const pw::frame_box o = frame_of(other);
-    EXPECT_FALSE(overlap(f, caption_of(other, o))) << "the clone at " << text_of(f) << " covers " << text_of(o);
-    EXPECT_FALSE(overlap(o, caption_of(clone, f))) << "the clone's caption is covered by " << text_of(o);
+  int32_t panel_x = 0, panel_y = 0;
+  open_graphics_panel(wi_, wi_.registry.geometry[5].x1, panel_x, wi_.registry.geometry[5].y1, panel_y);
+  const int32_t panel = wi_.registry.kind_window_id[5];
+  ASSERT_NE(panel, 0);
+  const struct {
+    int width, height;
+    bool over_physical;
+  } cases[] = {{700, 500, false}, {640, 480, true}};
+  for (const auto& a : cases) {
+    SCOPED_TRACE(std::to_string(a.width) + " x " + std::to_string(a.height));
+    size_main_window(a.width, a.height);
+    ASSERT_EQ(pw::windows().table[0].height, a.height);
+    int32_t x = 20, y = a.height - 350, side = 300;  // its frame's top 27 rows below the area's
+    clear_place_for_child(wi_, x, y, side);
+    int32_t kept_x = x, kept_y = y, kept_side = side;
+    clear_place_for_child(wi_, kept_x, kept_y, kept_side);
+    EXPECT_EQ((std::array{kept_x, kept_y, kept_side}), (std::array{x, y, side})) << "a clear place moved";
+    int32_t status = 1;
+    const int32_t clone = create_child_window(wi_, x, y, side, side, 0, status);
+    ASSERT_NE(clone, 0);
+    const pw::frame_box f = frame_of(clone);
+    const pw::window_record& c = pw::windows().table[static_cast<std::size_t>(clone)];
+    EXPECT_EQ(c.width, c.height) << "the clone is not square";
+    EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= a.width && f.top + f.height <= a.height)
+        << text_of(f);
+    const auto caption_of = [](int32_t id, const pw::frame_box& w) {
+      return pw::frame_box{w.left, w.top, w.width, -pw::windows().table[static_cast<std::size_t>(id)].frame_top};
+    };
+    const int32_t physical = wi_.pictures.records[1].window_id;
+    for (const int32_t other : {wi_.registry.kind_window_id[1], physical, panel}) {
+      ASSERT_NE(other, 0);
+      const pw::frame_box o = frame_of(other);
+      EXPECT_FALSE(overlap(f, caption_of(other, o))) << "the clone at " << text_of(f) << " covers " << text_of(o);
+      // Physical under a raised clone covers none of it.
+      if (!a.over_physical || other != physical) {
+        EXPECT_FALSE(overlap(o, caption_of(clone, f))) << "the clone's caption is covered by " << text_of(o);
+      }
+    }
+    EXPECT_FALSE(overlap(f, frame_of(wi_.registry.kind_window_id[1]))) << "the clone covers the command window";
+    EXPECT_FALSE(overlap(f, frame_of(panel))) << "the clone covers the panel";
+    EXPECT_EQ(overlap(f, frame_of(physical)), a.over_physical) << "the clone at " << text_of(f);
+    // Over Physical or not, the clone lies above it.
+    const std::vector<display::window_handle> order = display::child_windows_top_first(pw::windows().table[0].handle);
+    const auto place_of = [&](int32_t id) {
+      return std::find(order.begin(), order.end(), pw::windows().table[static_cast<std::size_t>(id)].handle) -
+             order.begin();
+    };
+    EXPECT_LT(place_of(clone), place_of(physical)) << "the clone lies below Physical";
+    for (int32_t n = 2; n <= picture_window_count; ++n)
+      if (wi_.pictures.records[static_cast<std::size_t>(n)].window_id == clone) close_child_window(wi_, n, status);
   }
-  EXPECT_FALSE(overlap(f, frame_of(wi_.registry.kind_window_id[1]))) << "the clone covers the command window";
+}
+
+// A dialogue larger than its kind's corners keeps its size when the main
+// window shrinks, and moves only as far as keeps its frame inside the area,
+// its caption and close box within reach; one larger than the area shrinks
+// to it.
+TEST_F(MainWindowArea, DialogueMovedByAShrinkLiesInsideTheArea) {
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  const struct {
+    int width, height;  // the dialogue's client area
+    int kept_width, kept_height;
+  } cases[] = {{522, 432, 522, 432}, {760, 560, 700 - 8, 500 - 27}};
+  for (const auto& a : cases) {
+    SCOPED_TRACE(std::to_string(a.width) + " x " + std::to_string(a.height));
+    size_main_window(1024, 768);
+    const window_corners at{347, 347 + a.width - 1, 768 - 180 - a.height, 768 - 180 - 1};
+    const int32_t id = open_standard_window(wi_.registry, at, "TP Dialogue", 4);
+    ASSERT_NE(id, 0);
+    size_main_window(700, 500);
+    const pw::frame_box f = frame_of(id);
+    EXPECT_TRUE(f.left >= 0 && f.top >= 0 && f.left + f.width <= 700 && f.top + f.height <= 500) << text_of(f);
+    const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(id)];
+    EXPECT_EQ(r.width, a.kept_width);
+    EXPECT_EQ(r.height, a.kept_height);
+    close_window_of_kind(wi_.registry, id);
+  }
 }
 
 }  // namespace
