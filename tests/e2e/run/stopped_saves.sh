@@ -103,18 +103,39 @@ for fs in "no chmod:HF_NO_CHMOD=1" "every file 0777:HF_ALL_MODES_0777=1"; do
   clear_folder
 done
 
-# One pair saved by two runs at once: run A held (SIGSTOP) once its .grd
-# is renamed over, run B saving the same pair waits for A and says so,
-# then puts both its halves in: the pair is B's whole, not B's .grd beside
-# A's .bcf.
+# One pair saved by two runs at once: run A held (SIGSTOP) just before its
+# first rename, or once its .grd is renamed over; run B saving the same
+# pair waits for A and says so, then puts both its halves in: the pair is
+# B's whole, not B's .grd beside A's .bcf.
+for call in before_rename rename; do
+  printf 'old\n' > p.grd
+  printf 'old\n' > p.bcf
+  saved_at_once "$call" p.grd p p "two saves of one pair at once ($call)" \
+    '^ waiting for another save of p\.(grd|bcf) to end$' '^ waiting for another save of p\.(grd|bcf) to end$'
+  cmp -s p.grd ../refs/q.grd && cmp -s p.bcf ../refs/q.bcf ||
+    fail "two saves of one pair at once ($call): the halves are not both the second run's"
+  rm -f first.txt second.txt
+  only p.grd p.bcf "two saves of one pair at once ($call)"
+  clear_folder
+done
+
+# Between its renames a pair save holds the lock of the half not yet
+# renamed too: run A held once its .grd is renamed over, p.bcf (still old)
+# is locked against any other save of it.
 printf 'old\n' > p.grd
 printf 'old\n' > p.bcf
-saved_at_once rename p.grd p p "two saves of one pair at once" \
-  '^ waiting for another save of p\.(grd|bcf) to end$' '^ waiting for another save of p\.(grd|bcf) to end$'
-cmp -s p.grd ../refs/q.grd && cmp -s p.bcf ../refs/q.bcf ||
-  fail "two saves of one pair at once: the halves are not both the second run's"
-rm -f first.txt second.txt
-only p.grd p.bcf "two saves of one pair at once"
+HF_RAISE_CALL=rename HF_RAISE_NAME=p.grd HF_RAISE_SIGNAL=19 LD_PRELOAD=$preload \
+  "$hexforge" -nogui i=../pair.hf o=p < /dev/null > first.txt 2>&1 &
+first=$!
+if stopped "$first"; then
+  flock -n p.bcf true && fail "a pair save between its renames: p.bcf is not locked"
+  kill -s CONT "$first"
+else
+  fail "a pair save between its renames: the run never stopped"
+fi
+wait_or_kill "$first"
+check "a pair save between its renames ends" first.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+rm -f first.txt
 clear_folder
 
 # A pair save waits only for saves of its own files: neither a lock that
