@@ -4,10 +4,10 @@
 // calls on.
 //
 //   HF_FAIL_CALL   the call that fails: "fflush", "fclose", "fsync",
-//                  "rename", "fallocate" or "pwrite"
+//                  "rename", "fallocate", "pwrite" or "flock"
 //   HF_FAIL_NAME   the text the file's name must hold: the name the
 //                  descriptor reads in /proc/self/fd (fflush, fclose,
-//                  fsync, fallocate, pwrite), or the new name (rename)
+//                  fsync, fallocate, pwrite, flock), or the new name (rename)
 //   HF_FAIL_ERRNO  the error number given (EIO when not set)
 //   HF_FAIL_AFTER  the count of matching calls that pass before the
 //                  failures begin (0 when not set)
@@ -502,6 +502,10 @@ int fallocate(int fd, int mode, off_t offset, off_t length) {
 
 int flock(int fd, int operation) {
   static const auto next = next_definition<int (*)(int, int)>("flock");
+  if (fails("flock") && descriptor_matches(fd) && fails_now()) {
+    errno = failure_errno();
+    return -1;
+  }
   const int result = next(fd, operation);
   const int saved = errno;
   raise_at("flock", result == 0 && (operation & LOCK_EX) != 0 && descriptor_matches(fd, "HF_RAISE_NAME"));

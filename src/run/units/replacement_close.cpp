@@ -355,8 +355,8 @@ private:
     // A half that could not be locked is told: a pair is never mixed untold.
     static void unlocked(const lock& l, int error) {
         if (*l.notice) {
-            (*l.notice)(" the pair of " + l.name + " could not be locked against another save of it: " +
-                        std::string(std::strerror(error)));
+            (*l.notice)(" the pair of " + l.name + " could not be locked against another save");
+            (*l.notice)("   " + std::string(std::strerror(error)));
         }
     }
 

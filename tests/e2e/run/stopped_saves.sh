@@ -138,6 +138,18 @@ check "a pair save between its renames ends" first.txt $? 0 '^       2 OUTPUT FI
 rm -f first.txt
 clear_folder
 
+# Where the file system takes no flock (ENOLCK: an NFS mount without its
+# lock service) the pair is saved and the half that could not be locked
+# is told.
+printf 'old\n' > p.grd
+printf 'old\n' > p.bcf
+preloaded HF_FAIL_CALL=flock HF_FAIL_NAME=/p.bcf HF_FAIL_ERRNO=37 -- ../pair.hf o=p
+check "a pair whose .bcf takes no lock is saved and told" out.txt $? 0 \
+  '^ the pair of p\.bcf could not be locked against another save$' '^   No locks available$' \
+  '^       2 OUTPUT FILE\(S\) WRITTEN$'
+rm out.txt
+clear_folder
+
 # A pair save waits only for saves of its own files: neither a lock that
 # another program holds on the folder (flock(1)) nor a save of another pair
 # of the folder held between its renames makes the save of b wait.

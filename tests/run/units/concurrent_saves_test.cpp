@@ -229,6 +229,28 @@ TEST(PairLocks, ASaveOfAPairWaitsOnlyForSavesOfItsOwnFiles) {
     }
 }
 
+// A file system that takes no flock (ENOLCK, as an NFS mount without its
+// lock service): the pair is saved, and the half that could not be locked
+// is told, so that no save of two runs at once is mixed untold.
+TEST(PairLocks, AHalfThatCannotBeLockedIsTold) {
+    if (!failing_calls::in_child()) {
+        const std::string no_locks = std::to_string(ENOLCK);
+        EXPECT_EQ(failing_calls::run_child("flock", "/a.bcf", {{"HF_FAIL_ERRNO", no_locks.c_str()}}), "");
+        return;
+    }
+    test_folder folder;
+    const std::string grd = folder.file("a.grd"), bcf = folder.file("a.bcf");
+    std::ofstream(grd) << "old grd\n";
+    std::ofstream(bcf) << "old bcf\n";
+    unit_files units;
+    std::vector<std::string> told;
+    units.set_notice([&told](std::string_view line) { told.emplace_back(line); });
+    EXPECT_EQ(save_pair(units, grd, bcf, "new"), io_ok);
+    EXPECT_EQ(told, (std::vector<std::string>{" the pair of " + bcf + " could not be locked against another save",
+                                              "   No locks available"}));
+    EXPECT_EQ(contents(grd) + contents(bcf), "new grd\nnew bcf\n");
+}
+
 // The pair's locks are held from before its first rename until after its
 // last: at the first rename (the library raises SIGURG once a.grd is
 // renamed over) a.bcf, still old, is locked against another save of it.
