@@ -174,9 +174,9 @@ struct kept_old_file {
         lock = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (lock >= 0) (void)::flock(lock, LOCK_EX | LOCK_NB);
     }
-    // Swapped into the new file's hidden name, which its mark need not fit
-    // (a name given at the file's making), it is made 0600: a stopped
-    // run's old file is then known as left.
+    // Swapped into the new file's hidden name, whose mark tells it for the
+    // save's own too, it is also made 0600: a stopped run's old file is
+    // known as left by its mode as well.
     void hide() {
         hidden_by_mode = lock >= 0 && ::fchmod(lock, 0600) == 0;
     }
