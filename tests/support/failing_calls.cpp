@@ -4,10 +4,10 @@
 // calls on.
 //
 //   HF_FAIL_CALL   the call that fails: "fflush", "fclose", "fsync",
-//                  "rename", "fallocate" or "pwrite"
+//                  "rename", "fallocate", "pwrite" or "flock"
 //   HF_FAIL_NAME   the text the file's name must hold: the name the
 //                  descriptor reads in /proc/self/fd (fflush, fclose,
-//                  fsync, fallocate, pwrite), or the new name (rename)
+//                  fsync, fallocate, pwrite, flock), or the new name (rename)
 //   HF_FAIL_ERRNO  the error number given (EIO when not set)
 //   HF_FAIL_AFTER  the count of matching calls that pass before the
 //                  failures begin (0 when not set)
@@ -22,7 +22,9 @@
 //                    file linked, or a hidden name linked to it),
 //                    "fallocate" (before it), "pwrite" (once the write
 //                    is done) or "fwrite" (once a write through a stream
-//                    is done that takes its file to HF_RAISE_BYTES bytes);
+//                    is done that takes its file to HF_RAISE_BYTES bytes)
+//                    or "flock" (once an exclusive lock is taken: a save
+//                    that holds a lock, stopped there, shows who waits);
 //                    SIGSTOP there holds the run at that step until a test
 //                    sends SIGCONT
 //   HF_RAISE_NAME    the text the file's name must hold, as above; texts
@@ -80,6 +82,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
@@ -494,6 +497,19 @@ int fallocate(int fd, int mode, off_t offset, off_t length) {
     result = next(fd, mode, offset, length);
   }
   if (count) counted("fallocate", descriptor_name(fd));
+  return result;
+}
+
+int flock(int fd, int operation) {
+  static const auto next = next_definition<int (*)(int, int)>("flock");
+  if (fails("flock") && descriptor_matches(fd) && fails_now()) {
+    errno = failure_errno();
+    return -1;
+  }
+  const int result = next(fd, operation);
+  const int saved = errno;
+  raise_at("flock", result == 0 && (operation & LOCK_EX) != 0 && descriptor_matches(fd, "HF_RAISE_NAME"));
+  errno = saved;
   return result;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/program_entry.h"
 #include "run/units/in_place_aside.h"
+#include "run/units/pending_files.h"
 
 namespace hf::run {
 
@@ -64,11 +65,7 @@ int reserve_in_place(int fd, off_t length) {
 // closed): another run's save of the same file, by any of its names, copies
 // before or after this one, never into it. A wait is told.
 void lock_for_copy(const replacement_stream& r) {
-    if (::flock(r.target_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-    if (r.aside->notice) r.aside->notice(" waiting for another save of " + r.aside->target + " to end");
-    // Seen while it waits, also in a log.
-    std::fflush(stdout);
-    (void)without_interruption([&] { return ::flock(r.target_fd, LOCK_EX); });
+    (void)lock_telling_wait(r.target_fd, r.aside->target, r.aside->notice);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stopped save left, and new files that are named only when whole.
 #include "run/units/pending_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -51,6 +52,53 @@ std::string hidden_base(const std::string& base, std::size_t name_max) {
 std::size_t path_max() {
     const long most = ::pathconf("/", _PC_PATH_MAX);
     return most > 0 ? static_cast<std::size_t>(most) : static_cast<std::size_t>(PATH_MAX);
+}
+
+hidden_names hidden_names_of(const std::string& target) {
+    hidden_names names;
+    std::string base;
+    split_path(target, names.folder, base);
+    names.prefix = "." + hidden_base(base, folder_name_max(names.folder)) + ".hf";
+    return names;
+}
+
+std::string hidden_names::path_of(std::string_view name) const {
+    return (folder == "/" ? "/" : folder + "/") + std::string(name);
+}
+
+std::string hidden_names::path(uint32_t digits) const {
+    char tag[9];
+    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(digits));
+    return path_of(prefix + tag);
+}
+
+int rename_never_over(const std::string& from, const std::string& to) {
+    errno = 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return io_ok;
+    if (errno != EINVAL) return last_os_error();
+    // No rename flags (NFS, exFAT): a link is refused where to is taken.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        (void)::unlink(from.c_str());
+        return io_ok;
+    }
+    if (errno == EEXIST) return EEXIST;
+    struct stat there {};
+    if (::lstat(to.c_str(), &there) == 0) return EEXIST;
+    if (errno != ENOENT) return last_os_error();
+    return ::rename(from.c_str(), to.c_str()) == 0 ? io_ok : last_os_error();
+}
+
+int lock_telling_wait(int fd, const std::string& name, const std::function<void(std::string_view)>& notice) {
+    errno = 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return io_ok;
+    if (errno != EWOULDBLOCK) return last_os_error();
+    if (notice) notice(" waiting for another save of " + name + " to end");
+    std::fflush(stdout);
+    for (;;) {
+        errno = 0;
+        if (::flock(fd, LOCK_EX) == 0) return io_ok;
+        if (errno != EINTR) return last_os_error();
+    }
 }
 
 namespace {
@@ -110,21 +158,19 @@ struct hidden_candidate {
 // target that take() accepts.
 template <class Judge>
 void for_each_hidden_file(const std::string& target, Judge judge) {
-    std::string folder, base;
-    split_path(target, folder, base);
-    const std::string prefix = "." + hidden_base(base, folder_name_max(folder)) + ".hf";
+    const hidden_names hidden = hidden_names_of(target);
     std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
+    if (DIR* dir = ::opendir(hidden.folder.c_str())) {
         while (const struct dirent* entry = ::readdir(dir)) {
             const std::string_view name = entry->d_name;
-            if (name.starts_with(prefix) && name_digits(name, prefix.size()) >= 0) names.emplace_back(name);
+            if (name.starts_with(hidden.prefix) && name_digits(name, hidden.prefix.size()) >= 0) names.emplace_back(name);
         }
         ::closedir(dir);
     }
     for (const std::string& name : names) {
         hidden_candidate c;
-        if (!c.take((folder == "/" ? "/" : folder + "/") + name)) continue;
-        c.digits = static_cast<uint32_t>(name_digits(name, prefix.size()));
+        if (!c.take(hidden.path_of(name))) continue;
+        c.digits = static_cast<uint32_t>(name_digits(name, hidden.prefix.size()));
         judge(c);
     }
 }
@@ -137,15 +183,40 @@ uint32_t hidden_mark(const file_identity& a, const file_identity& b) {
 
 uint32_t alone_mark(const file_identity& f) { return hidden_mark(f, f) ^ 0xa5c3e1f7u; }
 
+uint32_t making_mark(const file_identity& folder, std::string_view base, int k) {
+    uint64_t name = 0xcbf29ce484222325ull;  // FNV-1a of the name
+    for (const char c : base) name = (name ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return static_cast<uint32_t>(mixed(identity_hash(folder) ^ mixed(name) ^ static_cast<uint64_t>(k + 1)) >> 32) ^
+           0x3c96e2d1u;
+}
+
+namespace {
+
+// The making marks of target's hidden names, where its folder tells its
+// identity; empty where it does not.
+std::vector<uint32_t> making_marks_of(const std::string& target) {
+    std::string folder, base;
+    split_path(target, folder, base);
+    std::vector<uint32_t> marks;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return marks;
+    for (int k = 0; k < making_marks; ++k) marks.push_back(making_mark(identity_of(st), base, k));
+    return marks;
+}
+
+}  // namespace
+
 std::vector<std::string> remove_left_hidden_files(const std::string& target, bool modes_hold,
                                                   std::vector<std::string>* unproven) {
     std::vector<std::string> removed;
     struct stat target_st {};
     const bool has_target = ::stat(target.c_str(), &target_st) == 0;
+    const std::vector<uint32_t> making = making_marks_of(target);
     for_each_hidden_file(target, [&](const hidden_candidate& c) {
         if (c.st.st_nlink != 1) return;
         const file_identity own = c.identity();
-        const bool marked = c.digits == alone_mark(own) ||
+        const bool marked = std::find(making.begin(), making.end(), c.digits) != making.end() ||
+                            c.digits == alone_mark(own) ||
                             (has_target && (c.digits == hidden_mark(own, identity_of(target_st)) ||
                                             c.digits == hidden_mark(own, own)));
         if (marked || (modes_hold && (c.st.st_mode & 07777) == 0600)) {
@@ -175,19 +246,8 @@ std::vector<std::string> settle_target_left(const std::string& target) {
         }
         if (has_target || put_back || c.st.st_nlink != 1 || c.digits != hidden_mark(own, own)) return;
         // Never over a file that came meanwhile.
-        errno = 0;
-        int status = ::renameat2(AT_FDCWD, c.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-        if (status != 0 && errno == EINVAL) {
-            status = ::link(c.path.c_str(), target.c_str());
-            if (status == 0) {
-                (void)::unlink(c.path.c_str());
-            } else if (errno != EEXIST) {
-                struct stat now {};
-                const bool still_missing = ::lstat(target.c_str(), &now) != 0 && errno == ENOENT;
-                status = still_missing ? ::rename(c.path.c_str(), target.c_str()) : -1;
-            }
-        }
-        if (status == 0) {
+        const int status = rename_never_over(c.path, target);
+        if (status == io_ok) {
             put_back = true;
             told.push_back(" put " + target + " back from " + c.path + ", where a stopped save had left it");
         }
@@ -282,36 +342,6 @@ bool new_file_mark(int fd, const std::string& target, uint32_t& mark) {
     return true;
 }
 
-// Renames the new file open on fd from its first hidden name to its marked
-// one (new_file_mark), never over a file; where it cannot, it keeps the
-// first, which its mode 0600 marks where the folder keeps modes.
-void take_marked_name(int fd, const std::string& target, std::string& hidden, int& entry) {
-    uint32_t mark = 0;
-    if (!new_file_mark(fd, target, mark)) return;
-    std::string folder, base;
-    split_path(target, folder, base);
-    char tag[9];
-    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(mark));
-    const std::string marked =
-        (folder == "/" ? "/" : folder + "/") + "." + hidden_base(base, folder_name_max(folder)) + ".hf" + tag;
-    if (marked == hidden) return;
-    // Guarded by a signal's removal under both names while it moves.
-    const int marked_entry = platform::register_signal_removal(marked.c_str());
-    errno = 0;
-    int status = ::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, marked.c_str(), RENAME_NOREPLACE);
-    if (status != 0 && errno == EINVAL) {
-        struct stat there {};
-        const bool free = ::lstat(marked.c_str(), &there) != 0 && errno == ENOENT;
-        status = free ? ::rename(hidden.c_str(), marked.c_str()) : -1;
-    }
-    if (status != 0) {
-        platform::release_signal_removal(marked_entry);
-        return;
-    }
-    platform::release_signal_removal(std::exchange(entry, marked_entry));
-    hidden = marked;
-}
-
 }  // namespace
 
 int create_pending(const std::string& target, int flags, int& fd, std::string& hidden, int& entry, mode_t mode,
@@ -324,34 +354,45 @@ int create_pending(const std::string& target, int flags, int& fd, std::string& h
         if (made_mode != nullptr) keep_private(fd, made_mode);
         return io_ok;
     }
-    // A save's new file is marked as its own by its name as soon as it has one.
-    const auto marked = [&](int status) {
-        if (status == io_ok && made_mode != nullptr) take_marked_name(fd, target, hidden, entry);
-        return status;
-    };
     // Made 0600 at once where the mode it would have had is the umask's
     // alone (no default ACL on the folder): no moment shows it otherwise.
     const bool private_at_once = made_mode != nullptr && !has_default_acl(folder);
-    return marked(try_hidden_names(target, hidden, [&](const std::string& name) {
-        // Armed before the file exists, so that no moment leaves it unguarded.
-        entry = platform::register_signal_removal(name.c_str());
-        errno = 0;
-        fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                    private_at_once ? mode_t{0600} : mode);
-        if (fd >= 0) {
-            // Locked while it is open: a later save does not take it for one left behind.
+    // Its name marks it as the save's own from its making: a kill at any
+    // moment leaves a file that the next save knows.
+    const std::vector<uint32_t> marks = making_marks_of(target);
+    const int status = try_hidden_names(
+        target, hidden,
+        [&](const std::string& name) {
+            // Armed before the file exists, so that no moment leaves it unguarded.
+            entry = platform::register_signal_removal(name.c_str());
+            errno = 0;
+            fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                        private_at_once ? mode_t{0600} : mode);
+            if (fd < 0) {
+                const int e = last_os_error();
+                platform::release_signal_removal(std::exchange(entry, -1));
+                return e;
+            }
+            // Locked while it is open: a later save does not take it for one
+            // left behind. One that took it before the lock (and removed it)
+            // leaves the name to another try.
             (void)::flock(fd, LOCK_EX | LOCK_NB);
+            struct stat made {}, named {};
+            if (::fstat(fd, &made) != 0 || ::lstat(name.c_str(), &named) != 0 || named.st_ino != made.st_ino ||
+                named.st_dev != made.st_dev) {
+                ::close(std::exchange(fd, -1));
+                platform::release_signal_removal(std::exchange(entry, -1));
+                return EEXIST;
+            }
             if (private_at_once) {
                 *made_mode = mode & ~current_umask();
             } else if (made_mode != nullptr) {
                 keep_private(fd, made_mode);
             }
             return io_ok;
-        }
-        const int e = last_os_error();
-        platform::release_signal_removal(std::exchange(entry, -1));
-        return e;
-    }));
+        },
+        marks);
+    return status;
 }
 
 // Gives a whole unnamed file its hidden name beside target, armed for a
@@ -370,7 +411,7 @@ int name_pending(int fd, const std::string& target, std::string& hidden, int& en
             if (status != io_ok) platform::release_signal_removal(std::exchange(entry, -1));
             return status;
         },
-        known ? &mark : nullptr);
+        known ? std::span<const uint32_t>(&mark, 1) : std::span<const uint32_t>());
 }
 
 int create_unnamed_beside(const std::string& anchor, int& fd) {

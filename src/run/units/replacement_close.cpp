@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <span>
 #include <stdio_ext.h>
 #include <string>
 #include <string_view>
@@ -112,6 +115,19 @@ bool exchange_with_target(replacement_stream& r) {
            ::renameat2(AT_FDCWD, r.path.c_str(), AT_FDCWD, r.replaces.c_str(), RENAME_EXCHANGE) == 0;
 }
 
+// Renames the closed new file of r to its target, which did not exist,
+// never over a file that came meanwhile: io_ok; EEXIST with the new file
+// kept under its hidden name; else the error (the new file then deleted).
+int rename_to_missing_target(replacement_stream& r) {
+    int status = give_mode(r);
+    if (status == io_ok) status = rename_never_over(r.path, r.replaces);
+    if (status == EEXIST) return status;
+    if (status != io_ok) ::unlink(r.path.c_str());
+    r.path.clear();
+    errno = status;
+    return status;
+}
+
 }  // namespace
 
 int unit_files::rename_into_place(replacement_stream& r) {
@@ -158,9 +174,9 @@ struct kept_old_file {
         lock = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (lock >= 0) (void)::flock(lock, LOCK_EX | LOCK_NB);
     }
-    // Swapped into the new file's hidden name, which its mark need not fit
-    // (a name given at the file's making), it is made 0600: a stopped
-    // run's old file is then known as left.
+    // Swapped into the new file's hidden name, whose mark tells it for the
+    // save's own too, it is also made 0600: a stopped run's old file is
+    // known as left by its mode as well.
     void hide() {
         hidden_by_mode = lock >= 0 && ::fchmod(lock, 0600) == 0;
     }
@@ -192,17 +208,12 @@ int rename_keeping_old(replacement_stream& r, kept_old_file& kept) {
                 errno = 0;
                 return ::link(target.c_str(), name.c_str()) == 0 ? io_ok : last_os_error();
             },
-            &mark) == io_ok) {
+            std::span<const uint32_t>(&mark, 1)) == io_ok) {
         kept.by = kept_by::second_name;
     } else if (try_hidden_names(
                    target, kept.hidden,
-                   [&](const std::string& name) {
-                       errno = 0;
-                       return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0
-                                  ? io_ok
-                                  : last_os_error();
-                   },
-                   &mark) == io_ok) {
+                   [&](const std::string& name) { return rename_never_over(target, name); },
+                   std::span<const uint32_t>(&mark, 1)) == io_ok) {
         kept.by = kept_by::renamed;
     }
     const int status = rename_over_target(r);
@@ -242,19 +253,38 @@ bool put_old_file_back(const replacement_stream& r, kept_old_file& kept) {
 
 namespace {
 
-// The locks of a pair's save (see rename_pair_into_place): for a half
-// written in place its target, for a half renamed over its target the
-// target's folder (the file a rename replaces changes, its folder stays).
-// Taken in the order of device and inode, the same in every save, so that
-// two saves that share files wait for each other in turn, never for ever.
+// The locks of a pair's save (see rename_pair_into_place): the flock of
+// each half's file, by its identity, so that a save waits only for saves of
+// its own files. For a half written in place the target's descriptor; for a
+// half renamed over its target the file the target names, opened for the
+// lock alone (no read access to the folder is needed); a half whose target
+// does not exist locks nothing, its rename going never over a file. Taken
+// in the order of device and inode, the same in every save, so that two
+// saves that share files wait for each other in turn, never for ever. A
+// target that another save renamed over while this one waited is locked
+// anew (held() false).
 class pair_locks {
 public:
     pair_locks(const replacement_stream& first, const replacement_stream& second) {
-        for (const replacement_stream* r : {&first, &second}) add(*r);
+        const replacement_stream* halves[2] = {&first, &second};
+        for (int k = 0; k < 2; ++k) add(*halves[k], k);
         std::sort(locks_.begin(), locks_.end(), [](const lock& a, const lock& b) {
             return a.device != b.device ? a.device < b.device : a.inode < b.inode;
         });
-        for (lock& l : locks_) take(l);
+        for (const lock& l : locks_) {
+            if (const int status = lock_telling_wait(l.fd, l.name, *l.notice); status != io_ok) unlocked(l, status);
+        }
+        for (const lock& l : locks_) {
+            struct stat now {};
+            if (!l.target.empty() && (::stat(l.target.c_str(), &now) != 0 || now.st_dev != l.device ||
+                                      now.st_ino != l.inode)) {
+                held_ = false;
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            struct stat now {};
+            if (absent_[k] && ::lstat(halves[k]->replaces.c_str(), &now) == 0) held_ = false;
+        }
     }
     ~pair_locks() {
         for (const lock& l : locks_) {
@@ -264,36 +294,55 @@ public:
     pair_locks(const pair_locks&) = delete;
     pair_locks& operator=(const pair_locks&) = delete;
 
+    // False where a target is no longer the file locked (or a missing one
+    // came): the locks are then to be taken anew.
+    bool held() const { return held_; }
+    // Whether half k (0 or 1) is renamed to a target that did not exist.
+    bool absent(int k) const { return absent_[k]; }
+
 private:
     struct lock {
         int fd = -1;
-        bool owned = false;  // opened here (a folder), else the target's own descriptor
+        bool owned = false;  // opened here, else the target's own descriptor
         dev_t device = 0;
         ino_t inode = 0;
-        std::string name;  // the half's target, as a wait tells it
+        std::string name;    // the half's target, as a wait tells it
+        std::string target;  // a renamed half's target, which must still name the file locked
         const std::function<void(std::string_view)>* notice = nullptr;
     };
 
-    void add(const replacement_stream& r) {
+    void add(const replacement_stream& r, int k) {
         lock l;
+        l.notice = &r.notice;
         if (r.in_place_file && r.target_fd >= 0) {
             l.fd = r.target_fd;
             l.name = r.aside != nullptr ? r.aside->target : std::string();
         } else if (!r.replaces.empty()) {
-            std::string folder, base;
-            split_path(r.replaces, folder, base);
-            l.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            l.name = l.target = r.replaces;
             l.owned = true;
-            l.name = r.replaces;
+            constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+            errno = 0;
+            l.fd = ::open(r.replaces.c_str(), O_RDONLY | flags);
+            // A file the user may write but not read.
+            if (l.fd < 0 && errno == EACCES) l.fd = ::open(r.replaces.c_str(), O_WRONLY | flags);
+            if (l.fd < 0) {
+                const int e = errno;
+                struct stat st {};
+                absent_[k] = ::lstat(r.replaces.c_str(), &st) != 0 && errno == ENOENT;
+                if (!absent_[k]) unlocked(l, e);
+                return;
+            }
+        } else {
+            return;
         }
         struct stat st {};
-        if (l.fd < 0 || ::fstat(l.fd, &st) != 0) {
-            if (l.owned && l.fd >= 0) ::close(l.fd);
+        if (::fstat(l.fd, &st) != 0) {
+            unlocked(l, last_os_error());
+            if (l.owned) ::close(l.fd);
             return;
         }
         l.device = st.st_dev;
         l.inode = st.st_ino;
-        l.notice = &r.notice;
         for (const lock& taken : locks_) {
             if (taken.device == l.device && taken.inode == l.inode) {
                 if (l.owned) ::close(l.fd);
@@ -303,29 +352,22 @@ private:
         locks_.push_back(std::move(l));
     }
 
-    static void take(const lock& l) {
-        if (::flock(l.fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-        if (*l.notice) (*l.notice)(" waiting for another save of " + l.name + " to end");
-        // Seen while it waits, also in a log.
-        std::fflush(stdout);
-        while (::flock(l.fd, LOCK_EX) != 0 && errno == EINTR) {
+    // A half that could not be locked is told: a pair is never mixed untold.
+    static void unlocked(const lock& l, int error) {
+        if (*l.notice) {
+            (*l.notice)(" the pair of " + l.name + " could not be locked against another save");
+            (*l.notice)("   " + std::string(std::strerror(error)));
         }
     }
 
     std::vector<lock> locks_;
+    bool absent_[2] = {false, false};
+    bool held_ = true;
 };
 
 }  // namespace
 
 int unit_files::rename_pair_into_place(replacement_stream& first, replacement_stream& second, int& failed) {
-    failed = 0;
-    // Before the ending signals are held: a wait can be given up.
-    const pair_locks locks(first, second);
-    // Neither file is parted from the other by a signal's end.
-    const platform::ending_signals_held held;
-    int status = name_and_close(first);
-    if (status != io_ok) failed = 1;
-    if (status == io_ok && (status = name_and_close(second)) != io_ok) failed = 2;
     // The renames first, then the copies into files written in place: a
     // failure after a rename and before a copy has put new content in
     // puts the old files back (or removes the new where there was none),
@@ -334,22 +376,48 @@ int unit_files::rename_pair_into_place(replacement_stream& first, replacement_st
     replacement_stream* const files[2] = {&first, &second};
     kept_old_file kept[2];
     const bool copies_follow = first.in_place_file || second.in_place_file;
-    for (int k = 0; k < 2 && status == io_ok; ++k) {
-        replacement_stream& r = *files[k];
-        if (r.replaces.empty()) continue;
-        struct stat st {};
-        kept[k].was_absent = ::lstat(r.replaces.c_str(), &st) != 0 && errno == ENOENT;
-        const bool later_step = copies_follow || (k == 0 && !second.replaces.empty());
-        if (later_step && !kept[k].was_absent && S_ISREG(st.st_mode)) {
-            kept[k].hold(r.replaces, st);
-            status = rename_keeping_old(r, kept[k]);
-        } else {
-            status = rename_over_target(r);
-        }
-        if (status != io_ok) {
-            failed = k + 1;
-        } else {
-            kept[k].renamed_over = true;
+    std::optional<pair_locks> locks;
+    std::optional<platform::ending_signals_held> held;
+    int status = io_ok;
+    for (bool again = true; again;) {
+        again = false;
+        failed = 0;
+        // Before the ending signals are held: a wait can be given up.
+        held.reset();
+        do {
+            locks.emplace(first, second);
+        } while (!locks->held());
+        // Neither file is parted from the other by a signal's end.
+        held.emplace();
+        status = name_and_close(first);
+        if (status != io_ok) failed = 1;
+        if (status == io_ok && (status = name_and_close(second)) != io_ok) failed = 2;
+        for (int k = 0; k < 2 && status == io_ok; ++k) {
+            replacement_stream& r = *files[k];
+            if (r.replaces.empty()) continue;
+            struct stat st {};
+            kept[k].was_absent = locks->absent(k);
+            const bool later_step = copies_follow || (k == 0 && !second.replaces.empty());
+            if (kept[k].was_absent) {
+                status = rename_to_missing_target(r);
+                // Made by another save since the locks were taken: before
+                // any rename the pair is locked anew, after one it fails.
+                if (status == EEXIST && k == 0) {
+                    again = true;
+                    break;
+                }
+                if (status == EEXIST) r.notes.push_back("   " + r.replaces + " was made by another save meanwhile");
+            } else if (later_step && ::lstat(r.replaces.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                kept[k].hold(r.replaces, st);
+                status = rename_keeping_old(r, kept[k]);
+            } else {
+                status = rename_over_target(r);
+            }
+            if (status != io_ok) {
+                failed = k + 1;
+            } else {
+                kept[k].renamed_over = true;
+            }
         }
     }
     bool copied = false;

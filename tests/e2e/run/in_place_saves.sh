@@ -245,8 +245,7 @@ done
 # file back, so that the pair is both old. Also where the file system swaps
 # no names (NFS, CIFS: the old .bcf kept as a second name) and where it has
 # neither that nor hard links nor unnamed files (vfat: the old .bcf renamed
-# aside first). Where no rename takes a flag either (exFAT), the .bcf that
-# is new is named.
+# aside first), also where no rename takes a flag either (exFAT).
 for fs in exchange:HF_FAIL_ERRNO=5 nfs:HF_NO_RENAME_EXCHANGE=1 \
   vfat:HF_NO_RENAME_EXCHANGE=1,HF_NO_HARD_LINKS=1,HF_NO_UNNAMED_FILES=1 \
   exfat:HF_NO_RENAME_FLAGS=1,HF_NO_HARD_LINKS=1,HF_NO_UNNAMED_FILES=1; do
@@ -258,16 +257,10 @@ for fs in exchange:HF_FAIL_ERRNO=5 nfs:HF_NO_RENAME_EXCHANGE=1 \
   cp t.bcf t.bcf.copy
   # "/t.grd": the target, not its aside (".t.grd.hf...", named where no file is unnamed).
   preloaded HF_FAIL_CALL=pwrite HF_FAIL_NAME=/t.grd "${vars[@]}" -- large_pair.hf o=t
-  check "a failed copy into the .grd of a pair ($fs) keeps the old .bcf or names it new" out.txt $? 1 \
+  check "a failed copy into the .grd of a pair ($fs) keeps the old .bcf" out.txt $? 1 \
     '^ Could not close file: t\.grd: Input/output error: the old file is whole$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
   both_names t.grd t.grd.copy "a failed copy into the .grd of a pair ($fs)"
-  if [ "$fs" = exfat ]; then
-    grep -q '^ t\.bcf is new: it was put in place before the failure$' out.txt ||
-      fail "a failed copy into the .grd of a pair ($fs) does not name the new t.bcf"
-    cmp -s t.bcf pair_ref.bcf || fail "a failed copy into the .grd of a pair ($fs): t.bcf is neither old nor new"
-  else
-    cmp -s t.bcf t.bcf.copy || fail "a failed copy into the .grd of a pair ($fs) left t.bcf new beside the old t.grd"
-  fi
+  cmp -s t.bcf t.bcf.copy || fail "a failed copy into the .grd of a pair ($fs) left t.bcf new beside the old t.grd"
   nothing_beside "a failed copy into the .grd of a pair ($fs)"
 done
 

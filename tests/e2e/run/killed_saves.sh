@@ -23,64 +23,45 @@
 # sixth. HF_KILLED_SAVES_ALL=1 runs every point everywhere.
 #
 # Each kill point prints "ok - ..." or "not ok - ..." with what was wrong;
-# the cases listed in `known` below are printed as "ok - known failure:
-# ..." and do not fail the script. The runs go four at a time.
+# a kill point whose only faults are those `known` below excuses (in the
+# state the kill left, never after the next save) is printed as "ok - known
+# failure: ..." and does not fail the script. The runs go four at a time.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=preload_lib.sh
 source "$here/preload_lib.sh" "$@"
 
-# The file systems, by the switches of the library that make them.
-declare -A systems=(
-  [here]=""
-  [no_exchange]="HF_NO_RENAME_EXCHANGE=1"                                           # NFS, CIFS
-  [no_links]="HF_NO_HARD_LINKS=1 HF_NO_RENAME_EXCHANGE=1 HF_NO_UNNAMED_FILES=1"     # vfat
-  [no_chmod]="HF_NO_CHMOD=1"                                                        # a FUSE FAT mount
-  [all_0777]="HF_ALL_MODES_0777=1 HF_NO_RENAME_FLAGS=1 HF_NO_HARD_LINKS=1 HF_NO_UNNAMED_FILES=1"  # exFAT
-  [no_size]="HF_NO_FILE_SYSTEM_SIZE=1"                                              # ramfs
-)
-system_order=(here no_exchange no_links no_chmod all_0777 no_size)
-# Those that keep no modes: the mode the file has below the emulation is
-# none that a user of such a file system sees.
-modeless=(no_chmod all_0777)
+# The file systems, by the switches of the library that make them, from the
+# table that KilledLayoutSaves reads too.
+declare -A systems=()
+system_order=() modeless=()
+while read -r name modes switches; do
+  [[ -z $name || $name == \#* ]] && continue
+  systems[$name]=$switches
+  system_order+=("$name")
+  # Those that keep no modes: the mode the file has below the emulation is
+  # none that a user of such a file system sees.
+  [ "$modes" = modeless ] && modeless+=("$name")
+done < "$here/../../support/emulated_file_systems.txt"
+[ ${#system_order[@]} -ge 6 ] || fail "the table of emulated file systems has ${#system_order[@]} lines"
 kinds=(rename in_place pair pair_copy)
 
-# Known failures: "KIND SYSTEM STEP" patterns (bash globs), STEP being the
-# last call done before the kill as the kill point prints it, or "unkilled"
-# for the save whose calls are counted.
+# Known failures: the faults that a kill leaves which no program can
+# prevent, each "KINDS|FAULT" (bash globs): KINDS the kinds of save, FAULT
+# what the check after the kill finds. Only the state the kill left is
+# excused, and only by these faults: every check after the next save, its
+# exit status and what it leaves must pass wherever the run was killed.
 known=(
   # Killed inside the copy into a file written in place (between its blocks):
   # the file is part new, part old, the one window that no program can close.
-  "in_place * pwrite g.geo"
+  "in_place|after the kill: g.geo is neither old new_big (*"
   # Killed between the pair's two renames: t.grd new, t.bcf old, a moment
   # that no program can close (the next save writes both).
-  "pair all_0777 rename .t.grd.hf* t.grd"
-  "pair here fchmod .t.grd.hf*"
-  "pair here fchmod unnamed #4"
-  "pair here renameat2(exchange) .t.grd.hf* t.grd"
-  "pair no_chmod fchmod .t.grd.hf*"
-  "pair no_chmod renameat2(exchange) .t.grd.hf* t.grd"
-  "pair no_exchange fchmod unnamed #4"
-  "pair no_exchange rename .t.grd.hf* t.grd"
-  "pair no_links fchmod .t.bcf.hf*"
-  "pair no_links rename .t.grd.hf* t.grd"
-  "pair no_size fchmod .t.grd.hf*"
-  "pair no_size fchmod unnamed #4"
-  "pair no_size renameat2(exchange) .t.grd.hf* t.grd"
-  "pair_copy all_0777 rename .t.grd.hf* t.grd"
-  "pair_copy here fchmod .t.grd.hf*"
-  "pair_copy here renameat2(exchange) .t.grd.hf* t.grd"
-  "pair_copy no_chmod fchmod .t.grd.hf*"
-  "pair_copy no_chmod renameat2(exchange) .t.grd.hf* t.grd"
-  "pair_copy no_exchange rename .t.grd.hf* t.grd"
-  "pair_copy no_links rename .t.grd.hf* t.grd"
-  "pair_copy no_size fchmod .t.grd.hf*"
-  "pair_copy no_size renameat2(exchange) .t.grd.hf* t.grd"
+  "pair*|after the kill: t.grd is new, t.bcf is old"
   # No t.grd: its old file renamed aside where the file system makes no
   # second name, the new one not yet in (the next save puts it back).
-  "pair no_links renameat2(noreplace) t.grd .t.grd.hf*"
-  "pair_copy no_links renameat2(noreplace) t.grd .t.grd.hf*"
+  "pair*|after the kill: no t.grd"
 )
 
 grid() { printf '%s\nblock 1 %s ; 1 %s ; 1 %s ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' "$@"; }
@@ -224,41 +205,48 @@ step() {
 # kill_point KIND SYSTEM N CALLS: the save killed once its N-th call is done,
 # then the next save; prints one line.
 kill_point() {
-  local kind=$1 system=$2 n=$3 calls=$4 case="$work/cases/$1-$2-$3" wrong="" status left big
+  local kind=$1 system=$2 n=$3 calls=$4 case="$work/cases/$1-$2-$3" killed="" wrong="" status left big
   big=$(big_of "$kind")
   prepare "$case" "$kind"
   save "$case" "$kind" "$system" "new$big" "$case/killed.txt" HF_KILL_AT_CALL="$n" HF_COUNT_NAME="$case/target"
   status=$?
-  [ $status = 137 ] || wrong="the run was not killed (exit $status); "
-  wrong+=$(whole "$case" "$kind" "$system" "after the kill" old "new$big" | tr '\n' ';')
+  [ $status = 137 ] || wrong+="the run was not killed (exit $status)"$'\n'
+  killed=$(whole "$case" "$kind" "$system" "after the kill" old "new$big")
   save "$case" "$kind" "$system" "next$big" "$case/next.txt"
   status=$?
-  [ $status = 0 ] || wrong+="the next save ended with exit $status: $(grep -E 'rror|annot|warn|waiting' "$case/next.txt" | head -3 | tr '\n' ' ');"
-  wrong+=$(whole "$case" "$kind" "$system" "after the next save" "next$big" | tr '\n' ';')
+  [ $status = 0 ] || wrong+="the next save ended with exit $status: $(grep -E 'rror|annot|warn|waiting' "$case/next.txt" | head -3 | tr '\n' ' ')"$'\n'
+  wrong+=$(whole "$case" "$kind" "$system" "after the next save" "next$big")$'\n'
   for left in $(hidden "$case"); do
-    grep -qF -- "$left" "$case/next.txt" || wrong+="after the next save: $left is left and not named ($(stat -c '%a %h' "$case/target/$left") mode, links);"
+    grep -qF -- "$left" "$case/next.txt" || wrong+="after the next save: $left is left and not named ($(stat -c '%a %h' "$case/target/$left") mode, links)"$'\n'
   done
-  [ -z "$(ls -A "$case/tmp")" ] || wrong+="left in TMPDIR: $(ls -A "$case/tmp" | tr '\n' ' ');"
-  told "$kind on $system killed at $n (after $(step "$calls" "$n"))" "$kind $system $(step "$calls" "$n")" "$wrong" &&
-    rm -rf "$case"
+  [ -z "$(ls -A "$case/tmp")" ] || wrong+="left in TMPDIR: $(ls -A "$case/tmp" | tr '\n' ' ')"$'\n'
+  told "$kind on $system killed at $n (after $(step "$calls" "$n"))" "$kind" "$killed" "$wrong" && rm -rf "$case"
 }
-# told WHAT KEY WRONG: "ok - WHAT" where nothing is WRONG, "ok - known
-# failure: ..." where KEY matches a pattern of `known`, else "not ok - ...";
-# false for the last.
+# told WHAT KIND KILLED WRONG: "ok - WHAT" where nothing is wrong; "ok -
+# known failure: ..." where each line of KILLED (what the check after the
+# kill found) is a fault that `known` excuses for KIND and WRONG (every
+# other check) is empty; else "not ok - ...", false.
 told() {
-  local pattern
-  if [ -z "$3" ]; then
-    echo "ok - $1"
+  local what=$1 kind=$2 line pattern excused unexcused=""
+  local wrong=${4//$'\n'/}
+  if [ -z "$3" ] && [ -z "$wrong" ]; then
+    echo "ok - $what"
     return 0
   fi
-  for pattern in "${known[@]}"; do
-    # shellcheck disable=SC2053
-    if [[ "$2" == $pattern ]]; then
-      echo "ok - known failure: $1: $3"
-      return 0
-    fi
-  done
-  echo "not ok - $1: $3"
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    excused=false
+    for pattern in "${known[@]}"; do
+      # shellcheck disable=SC2053
+      [[ $kind == ${pattern%%|*} && $line == ${pattern#*|} ]] && excused=true
+    done
+    $excused || unexcused+="$line;"
+  done <<< "$3"
+  if [ -z "$unexcused" ] && [ -z "$wrong" ]; then
+    echo "ok - known failure: $what: $(tr '\n' ';' <<< "$3")"
+    return 0
+  fi
+  echo "not ok - $what: $unexcused$(tr '\n' ';' <<< "$4" | sed 's/;;*/;/g')"
   return 1
 }
 
@@ -277,7 +265,7 @@ for kind in "${kinds[@]}"; do
     status=$?
     problems=$(whole "$case" "$kind" "$system" "the counted save" "new$(big_of "$kind")" | tr '\n' ';')
     [ $status = 0 ] || problems+="exit $status: $(grep -E 'rror|annot' "$case/out.txt" | head -3 | tr '\n' ' ')"
-    told "a save ($kind) on $system whose calls are counted" "$kind $system unkilled" "$problems" > "results/$kind-$system"
+    told "a save ($kind) on $system whose calls are counted" "$kind" "" "$problems" > "results/$kind-$system"
     calls[$system]=$(wc -l < "$case/calls" 2>/dev/null || echo 0)
     [ "${calls[$system]}" -gt "$most_calls" ] && most=$system most_calls=${calls[$system]}
   done

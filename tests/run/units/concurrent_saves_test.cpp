@@ -12,13 +12,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
-#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../../support/failing_calls_child.h"
@@ -179,28 +181,110 @@ TEST(InPlaceCopyLock, ASecondCopyWaitsForTheFirst) {
 }
 
 // A pair is one save: while another save holds it (here the test, by the
-// lock a save of it takes on its folder), a second waits and says so, both
-// halves old until the first is done; then it puts both in.
-TEST(PairLocks, ASecondSaveOfAPairWaitsForTheFirst) {
+// lock a save of it takes on its .grd's file), a second waits and says so,
+// naming the file, both halves old until the first is done; then it puts
+// both in. A lock on anything else (the folder, another pair's file of the
+// folder) is no save of this pair's: the save goes ahead untold.
+TEST(PairLocks, ASaveOfAPairWaitsOnlyForSavesOfItsOwnFiles) {
+    struct held_case {
+        const char* what;
+        const char* locked;  // the file of the folder the test holds locked ("": the folder)
+        bool waits;
+    };
+    const held_case cases[] = {
+        {"its .grd", "a.grd", true},
+        {"its .bcf", "a.bcf", true},
+        {"the folder", "", false},
+        {"another pair's file", "b.grd", false},
+    };
+    for (const held_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_folder folder;
+        const std::string grd = folder.file("a.grd"), bcf = folder.file("a.bcf");
+        for (const std::string& path : {grd, bcf, folder.file("b.grd"), folder.file("b.bcf")}) {
+            std::ofstream(path) << "old " << path.substr(path.size() - 3) << "\n";
+        }
+        const std::string locked = *c.locked ? folder.file(c.locked) : folder.file("");
+        int lock = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        unit_files units;
+        std::vector<std::string> told;
+        std::string at_wait;
+        units.set_notice([&](std::string_view line) {
+            told.emplace_back(line);
+            at_wait = contents(grd) + contents(bcf);
+            ::close(std::exchange(lock, -1));
+        });
+        EXPECT_EQ(save_pair(units, grd, bcf, "new"), io_ok);
+        if (lock >= 0) ::close(lock);
+        const std::vector<std::string> expected =
+            c.waits ? std::vector<std::string>{" waiting for another save of " + locked + " to end"}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(told, expected);
+        if (c.waits) {
+            EXPECT_EQ(at_wait, "old grd\nold bcf\n");
+        }
+        EXPECT_EQ(contents(grd) + contents(bcf), "new grd\nnew bcf\n");
+    }
+}
+
+// A file system that takes no flock (ENOLCK, as an NFS mount without its
+// lock service): the pair is saved, and the half that could not be locked
+// is told, so that no save of two runs at once is mixed untold.
+TEST(PairLocks, AHalfThatCannotBeLockedIsTold) {
+    if (!failing_calls::in_child()) {
+        const std::string no_locks = std::to_string(ENOLCK);
+        EXPECT_EQ(failing_calls::run_child("flock", "/a.bcf", {{"HF_FAIL_ERRNO", no_locks.c_str()}}), "");
+        return;
+    }
     test_folder folder;
     const std::string grd = folder.file("a.grd"), bcf = folder.file("a.bcf");
     std::ofstream(grd) << "old grd\n";
     std::ofstream(bcf) << "old bcf\n";
-    int lock = ::open(folder.file("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     unit_files units;
     std::vector<std::string> told;
-    std::string at_wait;
-    units.set_notice([&](std::string_view line) {
-        told.emplace_back(line);
-        at_wait = contents(grd) + contents(bcf);
-        ::close(std::exchange(lock, -1));
-    });
+    units.set_notice([&told](std::string_view line) { told.emplace_back(line); });
     EXPECT_EQ(save_pair(units, grd, bcf, "new"), io_ok);
-    if (lock >= 0) ::close(lock);
-    EXPECT_EQ(told, std::vector<std::string>{" waiting for another save of " + grd + " to end"});
-    EXPECT_EQ(at_wait, "old grd\nold bcf\n");
+    EXPECT_EQ(told, (std::vector<std::string>{" the pair of " + bcf + " could not be locked against another save",
+                                              "   No locks available"}));
+    EXPECT_EQ(contents(grd) + contents(bcf), "new grd\nnew bcf\n");
+}
+
+// The pair's locks are held from before its first rename until after its
+// last: at the first rename (the library raises SIGURG once a.grd is
+// renamed over) a.bcf, still old, is locked against another save of it.
+volatile sig_atomic_t bcf_locked_at_rename = -1;
+void probe_bcf_lock(int) {
+    const char* path = std::getenv("HF_TEST_BCF");
+    const int probe = ::open(path, O_RDONLY | O_CLOEXEC);
+    bcf_locked_at_rename = probe >= 0 && ::flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (probe >= 0) ::close(probe);
+}
+
+TEST(PairLocks, TheLocksAreHeldThroughTheRenames) {
+    if (!failing_calls::in_child()) {
+        test_folder folder;
+        const std::string bcf = folder.file("a.bcf");
+        for (const char* system : {"HF_NONE", "HF_NO_RENAME_EXCHANGE"}) {
+            SCOPED_TRACE(system);
+            EXPECT_EQ(failing_calls::run_child("none", "none",
+                                               {{"HF_RAISE_CALL", "rename"}, {"HF_RAISE_NAME", "/a.grd"},
+                                                {"HF_RAISE_SIGNAL", "23"}, {"HF_TEST_BCF", bcf.c_str()}, {system, "1"}}),
+                      "");
+        }
+        return;
+    }
+    const std::string bcf = std::getenv("HF_TEST_BCF");
+    const std::string grd = bcf.substr(0, bcf.size() - 3) + "grd";
+    std::ofstream(grd) << "old grd\n";
+    std::ofstream(bcf) << "old bcf\n";
+    struct sigaction probe {};
+    probe.sa_handler = probe_bcf_lock;
+    ASSERT_EQ(::sigaction(SIGURG, &probe, nullptr), 0);
+    unit_files units;
+    EXPECT_EQ(save_pair(units, grd, bcf, "new"), io_ok);
+    EXPECT_EQ(bcf_locked_at_rename, 1);
     EXPECT_EQ(contents(grd) + contents(bcf), "new grd\nnew bcf\n");
 }
 

@@ -366,8 +366,8 @@ TEST(InPlaceFiles, AFailedCopyPutsTheRenamedPartnerBack) {
 // The copy into the pair's first file failing after the plain second was
 // renamed over, where the file system swaps no names (vfat, NFS, CIFS):
 // the second's old file waits under a hidden second name (a hard link, else
-// renamed aside) and is put back with its mode. Where neither can be
-// (exFAT), the second stays new and the failure names it.
+// renamed aside, also where no rename takes flags: exFAT) and is put back
+// with its mode.
 TEST(InPlaceFiles, APairWithoutNameSwapsStaysOld) {
     struct file_system_case {
         const char* what;
@@ -376,7 +376,7 @@ TEST(InPlaceFiles, APairWithoutNameSwapsStaysOld) {
     static const file_system_case cases[] = {
         {"no name swaps", true, true, true},
         {"no name swaps, no hard links", false, true, true},
-        {"no rename flags, no hard links", false, false, false},
+        {"no rename flags, no hard links", false, false, true},
     };
     if (!failing_calls::in_child()) {
         for (const file_system_case& c : cases) {

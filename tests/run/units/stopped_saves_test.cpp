@@ -10,14 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string>
-#include <string_view>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "../../support/failing_calls_child.h"
+#include "run/units/pending_files.h"
 #include "../../support/test_folder.h"
 #include "pair_saves.h"
 
@@ -64,9 +66,9 @@ TEST(ModelessFileSystems, SavesAreWritten) {
 }
 
 // Where every file shows 0777, a hidden file of the leftover pattern that
-// no mark tells for a save's own (the user's notes, or a stopped save's
-// file named before its mark) is kept and told, with what to do; the
-// user's file of another mode where modes hold is kept untold.
+// no mark tells for a save's own (the user's notes) is kept and told, with
+// what to do; the user's file of another mode where modes hold is kept
+// untold.
 TEST(ModelessFileSystems, AHiddenFileNothingTellsIsKeptAndTold) {
     if (!failing_calls::in_child()) {
         EXPECT_EQ(failing_calls::run_child("none", "none", {{"HF_ALL_MODES_0777", "1"}}), "");
@@ -88,6 +90,53 @@ TEST(ModelessFileSystems, AHiddenFileNothingTellsIsKeptAndTold) {
                                             "   this file system keeps no file modes to tell; remove it if it is not yours"}
                  : std::vector<std::string>{};
     EXPECT_EQ(told, expected);
+}
+
+// Where every file shows 0777, a file a save made under a hidden name and
+// left at once (killed before it was written) is known by its making mark,
+// of the target's folder and name, and removed; the same digits made for
+// another name or another folder, or past the marks a save tries, tell
+// nothing, and the file is kept and told.
+TEST(ModelessFileSystems, AFileMarkedAtItsMakingIsRemoved) {
+    if (!failing_calls::in_child()) {
+        EXPECT_EQ(failing_calls::run_child("none", "none", {{"HF_ALL_MODES_0777", "1"}}), "");
+        return;
+    }
+    struct making_case {
+        const char* what;
+        const char* base;  // the name the mark is made of
+        bool other_folder;
+        int k;
+        bool removed;
+    };
+    const making_case cases[] = {
+        {"the first mark", "g.geo", false, 0, true},
+        {"the last mark", "g.geo", false, making_marks - 1, true},
+        {"past the marks tried", "g.geo", false, making_marks, false},
+        {"another name's mark", "h.geo", false, 0, false},
+        {"another folder's mark", "g.geo", true, 0, false},
+    };
+    for (const making_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_folder folder, other;
+        const std::string target = folder.file("g.geo");
+        std::ofstream(target) << "old\n";
+        struct stat st {};
+        ASSERT_EQ(::stat((c.other_folder ? other : folder).file("").c_str(), &st), 0);
+        const file_identity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+        const std::string left = hidden_names_of(target).path(making_mark(id, c.base, c.k));
+        std::ofstream{left};
+        unit_files units;
+        std::vector<std::string> told;
+        units.set_notice([&told](std::string_view line) { told.emplace_back(line); });
+        EXPECT_EQ(save(units, target), io_ok);
+        EXPECT_EQ(::access(left.c_str(), F_OK) != 0, c.removed);
+        const std::vector<std::string> expected =
+            c.removed ? std::vector<std::string>{" removed " + left + ", left by a stopped save of " + target}
+                      : std::vector<std::string>{" kept " + left + ": a stopped save of " + target + " may have left it",
+                                                 "   this file system keeps no file modes to tell; remove it if it is not yours"};
+        EXPECT_EQ(told, expected);
+    }
 }
 
 // A pair's save killed (SIGKILL, raised by the failing-calls library) at a

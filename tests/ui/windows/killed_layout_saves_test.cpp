@@ -41,24 +41,33 @@ namespace {
 namespace fs = std::filesystem;
 
 struct file_system {
-  const char* name;
-  std::vector<std::pair<const char*, const char*>> switches;
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> switches;
   // False where it keeps no modes: the mode a file has below the emulation
   // is none that a user of such a file system sees.
   bool keeps_modes = true;
 };
 
+// The file systems of the table the end-to-end script shares
+// (support/emulated_file_systems.txt).
 const std::vector<file_system>& file_systems() {
-  static const std::vector<file_system> systems = {
-      {"here", {}},
-      {"no_exchange", {{"HF_NO_RENAME_EXCHANGE", "1"}}},
-      {"no_links", {{"HF_NO_HARD_LINKS", "1"}, {"HF_NO_RENAME_EXCHANGE", "1"}, {"HF_NO_UNNAMED_FILES", "1"}}},
-      {"no_chmod", {{"HF_NO_CHMOD", "1"}}, false},
-      {"all_0777",
-       {{"HF_ALL_MODES_0777", "1"}, {"HF_NO_RENAME_FLAGS", "1"}, {"HF_NO_HARD_LINKS", "1"}, {"HF_NO_UNNAMED_FILES", "1"}},
-       false},
-      {"no_size", {{"HF_NO_FILE_SYSTEM_SIZE", "1"}}},
-  };
+  static const std::vector<file_system> systems = [] {
+    std::vector<file_system> read;
+    std::ifstream table(HF_EMULATED_FILE_SYSTEMS);
+    for (std::string line; std::getline(table, line);) {
+      std::istringstream words(line);
+      file_system system;
+      std::string modes;
+      if (line.starts_with('#') || !(words >> system.name >> modes)) continue;
+      system.keeps_modes = modes == "modes";
+      for (std::string assignment; words >> assignment;) {
+        const std::size_t equals = assignment.find('=');
+        system.switches.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+      }
+      read.push_back(std::move(system));
+    }
+    return read;
+  }();
   return systems;
 }
 
@@ -251,6 +260,7 @@ TEST(KilledLayoutSaves, EveryStepLeavesTheOldOrTheNewFileAndTheNextSaveCleansUp)
   // The calls of the save on each file system, counted in a save not killed.
   std::vector<int> counts;
   std::size_t most = 0;
+  ASSERT_GE(file_systems().size(), 6u) << "the table " << HF_EMULATED_FILE_SYSTEMS;
   for (const file_system& system : file_systems()) {
     const fs::path folder = work / system.name;
     const fs::path target = prepare(folder);
