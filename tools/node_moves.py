@@ -5,8 +5,8 @@ toward its law evaluated in double, and none away?
 Two ways to give the outputs:
 
     tools/node_moves.py --old-bin OLD/hexforge --new-bin NEW/hexforge [CASE.hf ...]
-        Runs each end-to-end case (every tests/e2e/**/*.hf when none is
-        named; window, store and typed cases are left out) with both
+        Runs each end-to-end case (a path from here or from tests/e2e;
+        every tests/e2e/**/*.hf with an .expected file when none is named; window, store and typed cases are left out) with both
         binaries, each in its own copy of tests/e2e, the way run_case.sh
         does. An "o=/dev/null" in a case's .args becomes o=CASE.grid, so that
         the grid each case writes is compared too. Then compares the two
@@ -53,6 +53,8 @@ import tempfile
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 E2E = os.path.join(REPO, "tests", "e2e")
+sys.path.insert(0, os.path.join(E2E, "cfd"))
+from cfx4_folded_cells_counted import blocks_of_text  # noqa: E402  (the grid reader of the tests)
 NUMBER = re.compile(r"[-+]?(?:\d+\.\d*|\.\d+|\d+)(?:[EeDd][-+]?\d+)?")
 
 
@@ -85,25 +87,11 @@ def split_numbers(text):
 
 # ---------------------------------------------------------------- CFX4 grids
 def read_cfx4(text):
-    lines = text.splitlines()
+    """The blocks of a CFX4 grid: (ni, nj, nk) and the printed vertices, or []."""
     try:
-        at = lines.index("/* BLOCK NAMES AND SIZE (NI,NJ,NK) */")
+        return [(size, [list(p) for p in points]) for size, points in blocks_of_text(text, str)]
     except ValueError:
         return []
-    sizes = []
-    for line in lines[at + 1:]:
-        if not line.startswith("BLOCK-"):
-            break
-        sizes.append(tuple(int(v) + 1 for v in line.split()[1:4]))
-    blocks = []
-    for b, (ni, nj, nk) in enumerate(sizes):
-        head = "/* VERTEX CO-ORDS (X,Y,Z) FOR BLOCK %5d */" % (b + 1)
-        if head not in lines:
-            return []
-        at = lines.index(head)
-        rows = [lines[at + 1 + m].split() for m in range(ni * nj * nk)]
-        blocks.append(((ni, nj, nk), rows))
-    return blocks
 
 
 def shortest_ratio(r, fits):
@@ -323,8 +311,9 @@ def run_case(binary, tree, case):
 
 
 def cases_to_run(named):
-    if named:
-        return [os.path.relpath(os.path.abspath(c), E2E) for c in named]
+    if named:  # paths from here, or from tests/e2e
+        return [os.path.relpath(os.path.abspath(c if os.path.exists(c) else os.path.join(E2E, c)), E2E)
+                for c in named]
     found = []
     for folder, _, files in os.walk(E2E):
         for f in files:
