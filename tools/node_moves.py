@@ -14,7 +14,8 @@ Two ways to give the outputs:
 
     tools/node_moves.py --old-dir A --new-dir B
         Compares every file of A with the file of the same relative path
-        under B (outputs kept from two runs).
+        under B (outputs kept from two runs: the example jobs of examples/,
+        whose transcripts tests/e2e/examples/ holds, are compared this way).
 
     --jobs N     cases run at once (default 5)
     --list       also print every changed number of the files judged
