@@ -1,5 +1,5 @@
 # Sourced by the fitted-cylinder benchmarks (bench/run_fitted_cylinder*.sh,
-# bench/run_*_pass_costs.sh): the strict shell, the C locale (a decimal point
+# bench/run_*_pass_costs.sh, bench/run_block_before_after.sh): the strict shell, the C locale (a decimal point
 # in the clock and in awk), the hexforge binary from the script's first
 # argument (default build/hexforge), a work folder removed at exit, and the
 # lines of the job they share.

@@ -87,10 +87,10 @@ struct station {
 
 station locate_station(const std::vector<float>& p, float length, float u) {
   const int64_t n = static_cast<int64_t>(p.size() / 3);
-  float walked = 0.0f;
+  double walked = 0.0;  // the walk in double: u of a long path stays true
   for (int64_t j = 2; j <= n; ++j) {
     const float l = norm(path_point(p, j) - path_point(p, j - 1));
-    const float ahead = (walked + l) / length - u;
+    const double ahead = (walked + l) / length - u;
     if (!(ahead > -station_tolerance) && j < n) {
       walked += l;
       continue;
@@ -113,7 +113,7 @@ station locate_station(const std::vector<float>& p, float length, float u) {
         }
       }
     } else {
-      const float w = (u * length - walked) / l;
+      const auto w = static_cast<float>((double{u} * length - walked) / l);
       s.point = (1.0f - w) * path_point(p, j - 1) + w * path_point(p, j);
       s.tangent = path_point(p, j) - path_point(p, j - 1);
     }
@@ -206,12 +206,11 @@ void define_pipe_surface(surface_reader_context& ctx, surface_reader_call& call)
       refuse_surface(ctx, call, " error - cannot orient cross section of pipe surface", reader_status::type_failure);
       return;
     }
-    float angle = 0.0f;
     for (int32_t p = 0; p < points_around; ++p) {
+      const float angle = static_cast<float>(double{angle_step} * p);  // from the index, not a running sum
       const vec g = s.point + (r * std::cos(angle)) * a + (r * std::sin(angle)) * bp;
       const std::size_t at = static_cast<std::size_t>(p) * static_cast<std::size_t>(n1) + static_cast<std::size_t>(q);
       grid.x[at] = g.x, grid.y[at] = g.y, grid.z[at] = g.z;
-      angle += angle_step;
     }
   }
   finish_unplaced_surface(ctx, call, grid, t, static_cast<std::size_t>(2 + n1 + points_around));

@@ -77,7 +77,7 @@ std::vector<int32_t> mark_pipe_path_breaks(std::span<const float> path, float le
     const float w = hi - lo != 0.0f ? (u - lo) / (hi - lo) : 1.0f;
     return (1.0f - w) * radii[static_cast<std::size_t>(q - 2)] + w * radii[static_cast<std::size_t>(q - 1)];
   };
-  float s = 0.0f, walked = 0.0f, rim = 0.0f, turned = 0.0f;
+  double s = 0.0, walked = 0.0, rim = 0.0, turned = 0.0;  // running sums in double
   int64_t q = 2;
   float r = m >= 1 ? radii[0] : 0.0f;
   for (int64_t k = first + 1; k <= n - 1; ++k) {
@@ -103,7 +103,7 @@ std::vector<int32_t> mark_pipe_path_breaks(std::span<const float> path, float le
       turned += std::fabs(std::acos(std::clamp(dot(e, f), -1.0f, 1.0f)));
       flagged = turned >= angle_limit;
     }
-    const float u = length > 0.0f ? s / length : 0.0f;
+    const float u = length > 0.0f ? static_cast<float>(s / length) : 0.0f;
     while (m >= 2 && positions[static_cast<std::size_t>(q - 1)] < u && q < m) ++q;
     const float previous_r = r;
     r = radius_at(q, u);
@@ -123,7 +123,7 @@ std::vector<int32_t> mark_pipe_path_breaks(std::span<const float> path, float le
       }
     }
     if (flagged) {
-      turned = rim = walked = 0.0f;
+      turned = rim = walked = 0.0;
       marks.push_back(static_cast<int32_t>(k));
     }
   }
@@ -134,18 +134,18 @@ std::vector<int32_t> mark_pipe_path_breaks(std::span<const float> path, float le
 void merge_pipe_break_parameters(std::vector<float>& values, std::span<const int32_t> marks,
                                  std::span<const float> path, float length) {
   const int64_t n = static_cast<int64_t>(path.size() / 3);
-  float s = 0.0f;
+  double s = 0.0;
   int64_t at = 1;
   merge_marks(values, marks, n, pipe_merge_tolerance, [&](int64_t k) {
     for (; at < k; ++at) s += norm(point3_at(path, at + 1) - point3_at(path, at));
-    return length > 0.0f ? s / length : 0.0f;
+    return length > 0.0f ? static_cast<float>(s / length) : 0.0f;
   });
 }
 
 std::vector<int32_t> mark_curve_breaks_2d(const curve_traversal& c, float length_limit, float cosine_limit) {
   const int64_t n = c.size();
   std::vector<int32_t> marks{1};
-  float walked = 0.0f;
+  double walked = 0.0;
   bool has_reference = false;
   float rx = 0.0f, rz = 0.0f;
   for (int64_t k = 2; k <= n - 1; ++k) {
@@ -165,7 +165,7 @@ std::vector<int32_t> mark_curve_breaks_2d(const curve_traversal& c, float length
     }
     if (flagged) {
       has_reference = false;
-      walked = 0.0f;
+      walked = 0.0;
       marks.push_back(static_cast<int32_t>(k));
     }
   }
@@ -175,11 +175,11 @@ std::vector<int32_t> mark_curve_breaks_2d(const curve_traversal& c, float length
 
 void merge_curve_break_parameters_2d(std::vector<float>& values, std::span<const int32_t> marks,
                                      const curve_traversal& c, float length) {
-  float s = 0.0f;
+  double s = 0.0;
   int64_t at = 1;
   merge_marks(values, marks, c.size(), curve_merge_tolerance, [&](int64_t k) {
     for (; at < k; ++at) s += distance_2d(c.at(at), c.at(at + 1));
-    return length > 0.0f ? s / length : 0.0f;
+    return length > 0.0f ? static_cast<float>(s / length) : 0.0f;
   });
 }
 
@@ -187,16 +187,16 @@ point_2d point_at_arc_length_2d(const curve_traversal& c, float x, float snap) {
   const int64_t n = c.size();
   if (n == 0) return {};
   if (x <= 0.0f) return c.at(1);
-  float s = 0.0f;
+  double s = 0.0;  // the walk in double, so that a far point is placed true
   for (int64_t j = 2; j <= n; ++j) {
     const float l = distance_2d(c.at(j - 1), c.at(j));
-    const float d = s + l - x;
+    const double d = s + l - x;
     if (d <= -snap) {
       s += l;
       continue;
     }
     if (d < snap || !(l > 0.0f)) return c.at(j);
-    const float w = (x - s) / l;
+    const auto w = static_cast<float>((x - s) / l);
     const point_2d& a = c.at(j - 1);
     const point_2d& b = c.at(j);
     return {(1.0f - w) * a.x + w * b.x, (1.0f - w) * a.z + w * b.z};

@@ -19,9 +19,9 @@ constexpr float snap_share = 1.0e-4f;       // of a curve's length: a vertex is 
 constexpr float path_tangent_reach = 5.0e-5f;    // of the path's length
 
 float length_of(const curve_traversal& c) {
-  float l = 0.0f;
+  double l = 0.0;  // summed in double, rounded once
   for (int64_t k = 2; k <= c.size(); ++k) l += std::hypot(c.at(k).x - c.at(k - 1).x, c.at(k).z - c.at(k - 1).z);
-  return l;
+  return static_cast<float>(l);
 }
 
 struct swept_input {
@@ -175,7 +175,8 @@ void read_sd_swept(surface_reader_context& ctx, surface_reader_call& call) {
     // The point on the path and the normal from its neighbouring vertices.
     const float x = ti * length;
     const point_2d p = point_at_arc_length_2d(path, x, path_snap);
-    float tx = 0.0f, tz = 0.0f, walked = 0.0f;
+    float tx = 0.0f, tz = 0.0f;
+    double walked = 0.0;
     std::size_t segment = 1;  // the segment that holds p, from point segment - 1
     for (int64_t j = 2; j <= path.size(); ++j) {
       segment = static_cast<std::size_t>(j);

@@ -93,12 +93,12 @@ bool run_positions(run::run_context& rc, const beam_command_data& d, float lengt
   if (n <= 1) return true;
   const int32_t count = n + 1;
   int32_t direction = 1;
-  const auto progression = [&](float ratio, bool from_last) {
+  const auto progression = [&](double ratio, bool from_last) {
     direction = 1;
     part::progression_position(positions, 1, count, ratio, direction);
     if ((direction == -1) != from_last) part::mirror_positions(positions);
   };
-  const auto two_ratios = [&](float r1, float r2) {
+  const auto two_ratios = [&](double r1, double r2) {
     if (part::double_ratio_spacing(positions, count, r1, r2) == part::double_ratio_status::refused) {
       (void)refuse_beam_run(rc.io, " error - nodal spacing ratios incompatiable");
       return false;
@@ -121,7 +121,7 @@ bool run_positions(run::run_context& rc, const beam_command_data& d, float lengt
     case beam_spacing::two_ratios:
       return two_ratios(d.spacing_first, d.spacing_second);
     case beam_spacing::both_sizes: {
-      float r1 = 0.0f, r2 = 0.0f;
+      double r1 = 0.0, r2 = 0.0;
       if (!part::double_ratio_from_spacings(d.spacing_first, d.spacing_second, length, n, r1, r2)) {
         (void)refuse_beam_run(rc.io, " error - nodal spacing ratios incompatiable");
         return false;

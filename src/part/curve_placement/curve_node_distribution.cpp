@@ -45,11 +45,11 @@ struct distribution {
 
 // The vertex positions for a spacing request over length; status 1 when
 // uniform spacing had to be used.
-int32_t vertex_positions(const curve_distribution_request& rq, float length, int32_t nseg, std::vector<float>& p) {
+int32_t vertex_positions(const curve_distribution_request& rq, double length, int32_t nseg, std::vector<float>& p) {
   const int32_t m = nseg + 1;
   p.assign(std::size_t(m), 0.0f);
   int32_t direction = 1;
-  const auto progression = [&](float ratio) {
+  const auto progression = [&](double ratio) {
     direction = 1;
     progression_position(p, 1, m, ratio, direction);
     if (direction == -1) {
@@ -60,15 +60,15 @@ int32_t vertex_positions(const curve_distribution_request& rq, float length, int
     }
   };
   if (rq.kind == 1) {
-    const float d = rq.spacing_1;
+    const double d = rq.spacing_1;
     if (std::fabs(d) < length) {
-      progression(d > 0 ? ratio_from_first_spacing(d, length, nseg) : 1.0f / ratio_from_first_spacing(-d, length, nseg));
+      progression(d > 0 ? ratio_from_first_spacing(d, length, nseg) : 1.0 / ratio_from_first_spacing(-d, length, nseg));
       return 0;
     }
     progression(1.0f);
     return 1;
   }
-  float r1 = 1, r2 = 1;
+  double r1 = 1, r2 = 1;
   if (rq.spacing_1 + rq.spacing_2 < length &&
       double_ratio_from_spacings(rq.spacing_1, rq.spacing_2, length, nseg, r1, r2) &&
       double_ratio_spacing(p, m, r1, r2) == double_ratio_status::done) {
@@ -148,7 +148,7 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
   node.front() = d.at(rq.first);
   node.back() = d.at(rq.last);
 
-  float length = 0;
+  double length = 0;  // summed in double: every target below is a fraction of it
   std::vector<float> segment(d.walk.size() > 1 ? d.walk.size() - 1 : 0);
   for (std::size_t s = 0; s < segment.size(); ++s) {
     const point v = sub(d.at(d.walk[s + 1]), d.at(d.walk[s]));
@@ -163,7 +163,7 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
   const int32_t nseg = (n - 1) / order;
   const int32_t m = nseg + 1;
   std::vector<float> vp;
-  const auto store_positions = [&](float total) {
+  const auto store_positions = [&](double total) {
     if (!requests_spacing(rq)) return;
     status = vertex_positions(rq, total, nseg, vp);
     for (int32_t i = 0; i < m; ++i) positions[std::size_t(order * i)] = vp[std::size_t(i)];
@@ -171,20 +171,21 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
   const auto vertex_position = [&](int32_t i) { return positions[std::size_t(order * i)]; };
   if (length > 0) store_positions(length);
 
-  // Arc-length placement of the interior corner nodes.
+  // Arc-length placement of the interior corner nodes, walked in double
+  // and each node rounded once.
   std::size_t entered = 0;
-  float s = 0;
+  double s = 0;
   for (int32_t i = 1; order * i < n - 1; ++i) {
-    const float target = length * vertex_position(i);
+    const double target = length * vertex_position(i);
     while (s < target && entered < segment.size()) s += segment[entered++];
     point& p = node[std::size_t(order * i)];
     if (entered == 0) {
       p = d.at(rq.first);
     } else {
       const point a = d.at(d.walk[entered - 1]), b = d.at(d.walk[entered]);
-      const float l = segment[entered - 1], e = s - target;
-      const float t = std::fabs(l) <= 3.16e-18f * std::fabs(l - e) ? 0.0f : (l - e) / l;
-      p = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+      const double l = segment[entered - 1], e = s - target;
+      const double t = std::fabs(l) <= 3.16e-18 * std::fabs(l - e) ? 0.0 : (l - e) / l;
+      for (std::size_t c = 0; c < 3; ++c) p[c] = static_cast<float>(a[c] + t * (double{b[c]} - a[c]));
     }
     snap(p);
   }
@@ -199,25 +200,27 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
     const float accuracy = rq.accuracy_level > 0 ? rq.accuracy_level : 1.0f;
     const int32_t max_iterations = std::max(4, int32_t(10.0f * accuracy));
     const auto vertex = [&](int32_t i) -> point& { return node[std::size_t(order * i)]; };
-    std::vector<float> chord(static_cast<std::size_t>(m)), correction(static_cast<std::size_t>(m)), diagonal(static_cast<std::size_t>(m)), rhs(static_cast<std::size_t>(m));
+    // The chords, the system and the corrections in double: each node is rounded once.
+    std::vector<double> chord(static_cast<std::size_t>(m)), correction(static_cast<std::size_t>(m)),
+        diagonal(static_cast<std::size_t>(m)), rhs(static_cast<std::size_t>(m));
     for (int32_t iteration = 0; iteration < max_iterations; ++iteration) {
-      float total = 0;
+      double total = 0;
       for (int32_t i = 1; i < m; ++i) {
         chord[std::size_t(i)] = norm(sub(vertex(i), vertex(i - 1)));
         total += chord[std::size_t(i)];
       }
       store_positions(total);
       // Row i (interior vertex i = 1..m-2): r c(i-1) + (-1 - r) c(i) + c(i+1) = residual.
-      std::fill(correction.begin(), correction.end(), 0.0f);
+      std::fill(correction.begin(), correction.end(), 0.0);
       for (int32_t i = 1; i <= m - 2; ++i) {
-        const float a = vertex_position(i + 1) - vertex_position(i);
-        const float b = vertex_position(i) - vertex_position(i - 1);
-        const float r = 1e-5f * a < b ? a / b : 1.0f;
-        const float residual = r * chord[std::size_t(i)] - chord[std::size_t(i + 1)];
-        float diag = -1.0f - r;
-        float right = residual;
+        const double a = vertex_position(i + 1) - vertex_position(i);
+        const double b = vertex_position(i) - vertex_position(i - 1);
+        const double r = 1e-5 * a < b ? a / b : 1.0;
+        const double residual = r * chord[std::size_t(i)] - chord[std::size_t(i + 1)];
+        double diag = -1.0 - r;
+        double right = residual;
         if (i > 1) {
-          const float f = r / diagonal[std::size_t(i - 1)];
+          const double f = r / diagonal[std::size_t(i - 1)];
           diag -= f;
           right -= f * rhs[std::size_t(i - 1)];
         }
@@ -225,8 +228,8 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
         rhs[std::size_t(i)] = right;
       }
       for (int32_t i = m - 2; i >= 1; --i) {
-        const float next = i + 1 <= m - 2 ? correction[std::size_t(i + 1)] : 0.0f;
-        correction[std::size_t(i)] = diagonal[std::size_t(i)] != 0.0f ? (rhs[std::size_t(i)] - next) / diagonal[std::size_t(i)] : 0.0f;
+        const double next = i + 1 <= m - 2 ? correction[std::size_t(i + 1)] : 0.0;
+        correction[std::size_t(i)] = diagonal[std::size_t(i)] != 0.0 ? (rhs[std::size_t(i)] - next) / diagonal[std::size_t(i)] : 0.0;
       }
       if (status == 0 && rq.kind == 1) {
         if (rq.spacing_1 > 0) {
@@ -242,14 +245,15 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
       point previous = vertex(0);
       for (int32_t i = 1; i <= m - 2; ++i) {
         const point u = sub(vertex(i), previous), v = sub(vertex(i + 1), vertex(i));
-        const float lu = norm(u), lv = norm(v), c = std::fabs(correction[std::size_t(i)]);
+        const float lu = norm(u), lv = norm(v);
+        const double c = std::fabs(correction[std::size_t(i)]);
         point t{0, 0, 0};
         if (lu > 0) {
-          largest = std::max(largest, c / lu);
+          largest = std::max(largest, static_cast<float>(c / lu));
           for (std::size_t k = 0; k < 3; ++k) t[k] += u[k] / lu;
         }
         if (lv > 0) {
-          largest = std::max(largest, c / lv);
+          largest = std::max(largest, static_cast<float>(c / lv));
           for (std::size_t k = 0; k < 3; ++k) t[k] += v[k] / lv;
         }
         const float lt = norm(t);
@@ -257,7 +261,9 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
           for (std::size_t k = 0; k < 3; ++k) t[k] /= lt;
         }
         previous = vertex(i);
-        for (std::size_t k = 0; k < 3; ++k) vertex(i)[k] += correction[std::size_t(i)] * t[k];
+        for (std::size_t k = 0; k < 3; ++k) {
+          vertex(i)[k] = static_cast<float>(vertex(i)[k] + correction[std::size_t(i)] * t[k]);
+        }
       }
       for (int32_t i = 1; i <= m - 2; ++i) snap(vertex(i));
       if (!(largest > 1e-4f / accuracy)) break;

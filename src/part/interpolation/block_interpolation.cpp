@@ -39,7 +39,7 @@ bool weights_cover(const lin_weight_vectors& w, const part_node_arrays& nodes) {
 }
 
 void fill_line(part_node_arrays& nodes, int d, const index3& fixed, int32_t from, int32_t to, int32_t step,
-               line_spacing& spacing) {
+               const line_spacing& spacing) {
     if (d == 0) interpolate_line_nodes_i(nodes, from, to, step, fixed[1], fixed[2], spacing);
     if (d == 1) interpolate_line_nodes_j(nodes, fixed[0], from, to, step, fixed[2], spacing);
     if (d == 2) interpolate_line_nodes_k(nodes, fixed[0], fixed[1], from, to, step, spacing);
@@ -109,22 +109,16 @@ bool arrays_usable(const block_mesh_context& ctx, const part_node_arrays& nodes)
 
 line_spacing edge_line_spacing(float r, int32_t n, bool& reverse) {
     line_spacing spacing;
+    spacing.intervals = n;
     reverse = false;
     if (r <= 0.0F) r = 1.0F;
-    if (std::fabs(1.0F - r) <= uniform_ratio_tolerance) {
-        spacing.first = 1.0F / static_cast<float>(n);
-        return spacing;
-    }
-    float q = r;
+    if (std::fabs(1.0F - r) <= uniform_ratio_tolerance) return spacing;
+    spacing.geometric = 1;
+    spacing.log_r = std::log(static_cast<double>(r));
     if (r < 1.0F) {
         reverse = true;
-        q = 1.0F / r;
+        spacing.log_r = -spacing.log_r;
     }
-    spacing.geometric = 1;
-    spacing.r = q;
-    spacing.q = 1.0F;
-    const long double qn = std::pow(static_cast<long double>(q), static_cast<long double>(n));
-    spacing.first = static_cast<float>(1.0L / (1.0L - qn));
     return spacing;
 }
 

@@ -86,9 +86,8 @@ void interpolate_sub_block_edges(const block_mesh_context& ctx, part_node_arrays
 // The spacing of the nodes strictly inside an edge of n elements whose
 // element-length ratio is r (a value not above 0 means 1): uniform when r
 // lies within 2.5e-6 of 1; otherwise geometric, walked from the upper end
-// (reverse true, q = 1/r) when r < 1, else from the lower end (q = r), with
-// first = 1 / (1 - q^n) and the running power at 1. The same flags are not
-// set here. n must be at least 1.
+// (reverse true, growing by 1/r) when r < 1, else from the lower end (by r).
+// The same flags are not set here. n must be at least 1.
 line_spacing edge_line_spacing(float r, int32_t n, bool& reverse);
 
 // Writes the index weights of the sub-block: u(I1) = 1, and when I1 < I2

@@ -84,7 +84,7 @@ point3 coons_form(float u, float v, const point3& e_a0, const point3& e_a1, cons
 }
 
 void place_line(part_node_arrays& nodes, const node_grid& grid, int d, const index3& lo, int32_t start, int32_t end,
-                int32_t step, line_spacing& sp) {
+                int32_t step, const line_spacing& sp) {
     if (grid.planar()) {
         if (d == 0) interpolate_line_nodes_i_2d(nodes, start, end, step, lo[1], sp);
         if (d == 1) interpolate_line_nodes_j_2d(nodes, lo[0], start, end, step, sp);
@@ -104,7 +104,7 @@ void fill_line(const lin_kernel_context& ctx, part_node_arrays& nodes, const nod
     if (d < 0) return;
 
     const int32_t nrk = grid.planar() ? 1 : ratios.nrk;
-    float r = reduced_value_at_full_index(ctx.space, lo[0], lo[1], lo[2], ratios.of(d), ratios.nri, ratios.nrj, nrk);
+    const float r = reduced_value_at_full_index(ctx.space, lo[0], lo[1], lo[2], ratios.of(d), ratios.nri, ratios.nrj, nrk);
     const int32_t n = (hi[as_index(d)] - lo[as_index(d)] - 1) / s + 1;
 
     line_spacing sp;
@@ -115,22 +115,18 @@ void fill_line(const lin_kernel_context& ctx, part_node_arrays& nodes, const nod
     int32_t end = hi[as_index(d)];
     int32_t step = s;
     // A ratio whose powers leave the reals would place the nodes at NaN.
-    if (std::fabs(1.0F - r) <= uniform_ratio_tolerance || !progression_fits_reals(r, n)) {
-        sp.first = 1.0F / static_cast<float>(n);
-    } else {
+    sp.intervals = n;
+    if (std::fabs(1.0F - r) > uniform_ratio_tolerance && progression_fits_reals(r, n)) {
         // Intervals grow by r from the start end; a ratio below 1 is walked
         // from the maximum end with 1/r, so the lengths seen from the
         // minimum end still shrink by r.
+        sp.geometric = 1;
+        sp.log_r = std::log(static_cast<double>(r));
         if (r < 1.0F) {
-            r = 1.0F / r;
+            sp.log_r = -sp.log_r;
             std::swap(start, end);
             step = -s;
         }
-        sp.geometric = 1;
-        sp.r = r;
-        sp.q = 1.0F;
-        const long double rn = std::pow(static_cast<long double>(r), static_cast<long double>(n));
-        sp.first = static_cast<float>(1.0L / (1.0L - rn));
     }
     place_line(nodes, grid, d, lo, start, end, step, sp);
 

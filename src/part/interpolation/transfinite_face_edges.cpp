@@ -2,11 +2,14 @@
 // nodes on the four boundary edges of a face, by the spacing law of each
 // direction. The law comes from the spacing records of region lists 12 and
 // 22 and the recorded edge ratios; both edges of a direction share it.
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "part/interpolation/node_grid.h"
 #include "part/interpolation/transfinite_face_kernels.h"
+#include "part/spacing/spacing_laws.h"
 #include "run/utilities/word_conversions.h"
 
 namespace hf::part::interpolation_detail {
@@ -179,23 +182,13 @@ edge_law choose_law(int32_t spacing_flag, float ra, float rb, const edge_measure
 // Geometric parameters from the start end (forward: lo, backward: hi).
 void geometric_parameters(real_words& par, const node_grid& grid, const face_edge& e, float ratio, bool forward) {
     const int32_t n = (e.hi - e.lo) / e.step;
-    float r = ratio;
-    float h = 0.0F;
-    if (std::fabs(1.0F - r) < unit_ratio_tolerance) {
-        r = 1.0F;
-        h = 1.0F / static_cast<float>(n);
-    } else {
-        h = static_cast<float>((1.0 - double{r}) / (1.0 - std::pow(double{r}, n)));
-    }
+    const double r = std::fabs(1.0F - ratio) < unit_ratio_tolerance ? 1.0 : double{ratio};
     const int32_t start = forward ? e.lo : e.hi;
     const int32_t end = forward ? e.hi : e.lo;
     const int32_t step = forward ? e.step : -e.step;
-    float s = 0.0F;
     par.set(grid.at(e.node(start)), 0.0F);
-    for (int32_t m = 1; m <= n; ++m) {
-        s = s + h;
-        par.set(grid.at(e.node(start + m * step)), s);
-        h = h * r;
+    for (int32_t m = 1; m < n; ++m) {
+        par.set(grid.at(e.node(start + m * step)), static_cast<float>(progression_fraction(std::log(r), m, n)));
     }
     par.set(grid.at(e.node(end)), 1.0F);
 }
@@ -208,16 +201,18 @@ void chord_parameters(real_words& par, const node_grid& grid, const edge_measure
     const int32_t end = forward ? e.hi : e.lo;
     const int32_t step = forward ? e.step : -e.step;
     const auto word = [&](int32_t m) { return grid.at(e.node(start + m * step)); };
+    // The running lengths in double, each parameter rounded once.
+    std::vector<double> walked(static_cast<std::size_t>(std::max(n, 0)) + 1, 0.0);
+    for (int32_t m = 1; m <= n; ++m) {
+        const auto at = static_cast<std::size_t>(m);
+        walked[at] = walked[at - 1] + measure.length(e.node(start + m * step), e.d, -step);
+    }
+    const bool measured = n >= 1 && static_cast<float>(walked.back()) > 0.0F;
     par.set(word(0), 0.0F);
     for (int32_t m = 1; m <= n; ++m) {
-        const double d = measure.length(e.node(start + m * step), e.d, -step);
-        par.set(word(m), static_cast<float>(double{par[word(m - 1)]} + d));
+        const double t = measured ? walked[static_cast<std::size_t>(m)] / walked.back() : static_cast<double>(m) / n;
+        par.set(word(m), static_cast<float>(t));
     }
-    if (!(par[word(n)] > 0.0F)) {
-        for (int32_t m = 1; m <= n; ++m) par.set(word(m), static_cast<float>(m));
-    }
-    const float f = 1.0F / par[word(n)];
-    for (int32_t m = 1; m <= n; ++m) par.set(word(m), par[word(m)] * f);
     par.set(grid.at(e.node(end)), 1.0F);
 }
 

@@ -127,8 +127,8 @@ void beam_writer::mark_record(std::size_t r) {
     shares_[r] = displacement / static_cast<float>(n_d);
     const int32_t o = f(rec, 11);
     const float code = o == 1 ? 1.0f : o == 2 ? 2.0f : 4.0f;
-    float u = 0.0f;
     for (int32_t q = 0; q < n_d; ++q) {
+        const float u = static_cast<float>(q) / static_cast<float>(n_d);  // from the index, not a running sum
         for (int32_t p = 0; p <= n[0]; ++p) {
             for (int32_t t = 0; t <= n[1]; ++t) {
                 index3 node{};
@@ -139,7 +139,6 @@ void beam_writer::mark_record(std::size_t r) {
                 tags_[at(node)] = {static_cast<float>(s) + u, code + (u + du) / 2.0f, static_cast<int32_t>(r)};
             }
         }
-        u += du;
     }
 }
 

@@ -203,7 +203,7 @@ bool write_line_load_records(const nodal_record_pass& pass) {
             return true;
         }
         segment.assign(edge.size(), 0.0f);
-        float length = 0.0f;
+        double length = 0.0;  // the walk along the edge in double
         for (std::size_t q = 1; q < edge.size(); ++q) {
             std::array<float, 3> a = node_point(nodes, edge[q - 1]);
             std::array<float, 3> b = node_point(nodes, edge[q]);
@@ -213,21 +213,23 @@ bool write_line_load_records(const nodal_record_pass& pass) {
             segment[q] = std::sqrt(dx * dx + dy * dy + dz * dz);
             length += segment[q];
         }
-        if (length == 0.0f) {
+        if (static_cast<float>(length) == 0.0f) {
             run::write_message(io, " warning - edge" + edge_bounds_text(reduced) + " has zero arc length");
             run::write_message(io, not_distributed);
             return true;
         }
         const float g1 = as_real(r[10]), g2 = as_real(r[11]);
-        float s = 0.0f;
+        double s = 0.0;
         for (std::size_t q = 0; q < edge.size(); ++q) {
             if (q > 0) s += segment[q];
             const float before = q > 0 ? 0.5f * segment[q] : 0.0f;
             const float after = q + 1 < edge.size() ? 0.5f * segment[q + 1] : 0.0f;
             const float w = before + after;
-            const float g = g1 + (g2 - g1) * s / length;
+            const auto g = static_cast<float>(g1 + (g2 - g1) * (s / length));
             run::boundary_record record{node_number(nodes, edge[q]), r[6], 0, 0, 0, real_bits(g), 0, 0, 0, 0};
-            for (std::size_t d = 0; d < 3; ++d) record[2 + d] = real_bits(as_real(r[7 + d]) * w / length);
+            for (std::size_t d = 0; d < 3; ++d) {
+                record[2 + d] = real_bits(static_cast<float>(as_real(r[7 + d]) * w / length));
+            }
             if (!append_boundary_record(pass.rc, record)) return false;
         }
         return true;

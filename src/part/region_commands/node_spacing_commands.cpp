@@ -165,7 +165,7 @@ bool check_progression(run::command_io& io, const part_index_space& space, const
     char typed[24];
     std::snprintf(typed, sizeof typed, "%12.5E", static_cast<double>(ratio));
     const std::string over =
-        std::string(typed) + " over" + run::format_integer(static_cast<int32_t>(elements), 6) + " elements";
+        std::string(typed) + " over " + run::format_integer(elements, 5) + " elements";
     if (!progression_fits_reals(ratio, elements)) {
         return refuse_reading(io, " error - ratio" + over + " leaves the range of reals");
     }

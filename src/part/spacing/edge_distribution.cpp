@@ -504,11 +504,11 @@ line_outcome edge_line_pass::handle(const std::array<int32_t, spacing_record_fie
     if (is_curvilinear()) to_cartesian(g);
 
     quiet() = 1;
-    std::span<float> P(work_.targets);
+    std::span<double> P(work_.targets);
     int32_t direction = 1;
     auto uniform = [&] {
         for (int32_t q = 1; q <= g.points; ++q) {
-            P[from_one(q)] = static_cast<float>(q - 1) / static_cast<float>(g.points - 1);
+            P[from_one(q)] = static_cast<double>(q - 1) / static_cast<double>(g.points - 1);
         }
     };
     switch (spacing.law) {
@@ -640,7 +640,7 @@ void edge_line_pass::warn_double_ratio(int32_t points, const line_spacing& spaci
     std::snprintf(second, sizeof second, "%13.5E", static_cast<double>(spacing.second_ratio));
     quiet() = 0;
     run::write_message(ctx_.io,
-                       " warning - trying to distribute" + run::format_integer(points, 6) + " nodes with DRS,");
+                       " warning - trying to distribute " + run::format_integer(points, 5) + " nodes with DRS,");
     run::write_message(ctx_.io, std::string(" ") + "  Double Relative Spacing ratios " + first + " and " + second);
     quiet() = 1;
 }

@@ -41,9 +41,9 @@ class line_points {
         const float square = flat_ ? dx * dx + dy * dy : dx * dx + dy * dy + dz * dz;
         return square > 0.0F ? std::sqrt(square) : 0.0F;
     }
-    float length(int32_t n) const {
-        float total = 0.0F;
-        for (int32_t q = 1; q <= n - 1; ++q) total = total + chord(q);
+    double length(int32_t n) const {
+        double total = 0.0;
+        for (int32_t q = 1; q <= n - 1; ++q) total += chord(q);
         return total;
     }
 
@@ -78,7 +78,7 @@ void project_intervals(line_points& points, const spacing_line& line, line_surfa
 
 // True when some pair of successive elements departs from the
 // wanted ratio by more than the tolerance.
-bool is_off_target(const line_points& points, std::span<const float> P, int32_t n, int32_t direction,
+bool is_off_target(const line_points& points, std::span<const double> P, int32_t n, int32_t direction,
                    float tolerance) {
     auto a = [&](int32_t k) {
         return direction == -1 ? P[from_one(n - k + 2)] - P[from_one(n - k + 1)] : P[from_one(k)] - P[from_one(k - 1)];
@@ -86,8 +86,8 @@ bool is_off_target(const line_points& points, std::span<const float> P, int32_t 
     for (int32_t k = 3; k <= n; ++k) {
         const float d_prev = points.chord(k - 2);
         const float d = points.chord(k - 1);
-        const float a_prev = a(k - 1);
-        const float a_here = a(k);
+        const auto a_prev = static_cast<float>(a(k - 1));
+        const auto a_here = static_cast<float>(a(k));
         if (std::fabs(a_here * d_prev - d * a_prev) > tolerance * std::fabs(d_prev * a_prev)) return true;
     }
     return false;
@@ -95,27 +95,28 @@ bool is_off_target(const line_points& points, std::span<const float> P, int32_t 
 
 // The interior points by arc length along the present polyline,
 // measured from the first point (direction 1) or the last (direction -1).
-void place_by_arc_length(line_points& points, edge_line_work& work, std::span<const float> P, int32_t n,
-                         int32_t direction, float length) {
+// The walk and each point are taken in double and rounded once.
+void place_by_arc_length(line_points& points, edge_line_work& work, std::span<const double> P, int32_t n,
+                         int32_t direction, double length) {
     auto actual = [&](int32_t w) { return direction == -1 ? n + 1 - w : w; };
     // Chord w of the walk joins walk points w and w + 1.
     auto walk_chord = [&](int32_t w) { return direction == -1 ? points.chord(n - w) : points.chord(w); };
-    float s = 0.0F;
+    double s = 0.0;
     int32_t next = 1;     // next chord to add
     int32_t current = 0;  // last chord added; 0 before any
     for (int32_t q = 2; q <= n - 1; ++q) {
-        const float target = length * P[from_one(q)];
+        const double target = length * P[from_one(q)];
         while (s < target && next <= n - 1) {
             const float l = walk_chord(next);
             if (l > 0.0F) {
-                s = s + l;
+                s += l;
                 current = next;
             }
             ++next;
         }
         int32_t from = 1;
         int32_t to = 1;
-        float f = 1.0F;
+        double f = 1.0;
         if (s < target) {
             from = to = n;
         } else if (current > 0) {
@@ -126,9 +127,10 @@ void place_by_arc_length(line_points& points, edge_line_work& work, std::span<co
         const int32_t A = actual(from);
         const int32_t B = actual(to);
         const int32_t placed = actual(q);
-        work.new_x[from_one(placed)] = f * points.x(A) + (1.0F - f) * points.x(B);
-        work.new_y[from_one(placed)] = f * points.y(A) + (1.0F - f) * points.y(B);
-        work.new_z[from_one(placed)] = f * points.z(A) + (1.0F - f) * points.z(B);
+        auto between = [f](float a, float b) { return static_cast<float>(f * a + (1.0 - f) * b); };
+        work.new_x[from_one(placed)] = between(points.x(A), points.x(B));
+        work.new_y[from_one(placed)] = between(points.y(A), points.y(B));
+        work.new_z[from_one(placed)] = between(points.z(A), points.z(B));
     }
     for (int32_t q = 2; q <= n - 1; ++q) points.set(q, work.new_x[from_one(q)], work.new_y[from_one(q)], work.new_z[from_one(q)]);
 }
@@ -157,8 +159,8 @@ difference between(const line_points& points, int32_t from, int32_t to) {
 // thickness overrides and moves the interior points along their tangents.
 // Returns the largest shift.
 float correct_element_lengths(line_points& points, edge_line_work& work, const line_spacing& spacing, int32_t n,
-                              float as_ratio, float r1, float r2, const distribution_function_table& functions) {
-    std::span<float> R(work.ratios);
+                              double as_ratio, double r1, double r2, const distribution_function_table& functions) {
+    std::span<double> R(work.ratios);
     switch (spacing.law) {
     case spacing_law::ratio:
         std::fill_n(R.begin(), n, spacing.ratio);
@@ -174,31 +176,31 @@ float correct_element_lengths(line_points& points, edge_line_work& work, const l
         break;
     case spacing_law::density_function:
         // Uniform positions first, so that a function that shapes nothing gives ratios of 1.
-        for (int32_t k = 1; k <= n; ++k) R[from_one(k)] = static_cast<float>(k - 1) / static_cast<float>(n - 1);
+        for (int32_t k = 1; k <= n; ++k) R[from_one(k)] = static_cast<double>(k - 1) / static_cast<double>(n - 1);
         (void)density_function_positions(functions, spacing.function_number, R, n, density_mode::ratios);
         break;
     }
     const int32_t unknowns = n - 2;
     if (unknowns < 1) return 0.0F;
 
-    std::span<float> d(work.chords);
+    std::span<double> d(work.chords);
     for (int32_t k = 1; k <= n - 1; ++k) d[from_one(k)] = points.chord(k);
-    const float first_chord = d[0];
-    const float last_chord = d[from_one(n - 1)];
+    const double first_chord = d[0];
+    const double last_chord = d[from_one(n - 1)];
 
     // Rows k = 1..n-2: R(k) s(k-1) - (1 + R(k)) s(k) + s(k+1) = R(k) d(k) - d(k+1).
-    std::span<float> c(work.factors);
-    std::span<float> s(work.shifts);
+    std::span<double> c(work.factors);
+    std::span<double> s(work.shifts);
     for (int32_t k = 1; k <= unknowns; ++k) {
-        const float residual = R[from_one(k)] * d[from_one(k)] - d[from_one(k + 1)];
-        float pivot = -1.0F - R[from_one(k)];
-        float rhs = residual;
+        const double residual = R[from_one(k)] * d[from_one(k)] - d[from_one(k + 1)];
+        double pivot = -1.0 - R[from_one(k)];
+        double rhs = residual;
         if (k > 1) {
             pivot = pivot - R[from_one(k)] * c[from_one(k - 1)];
             rhs = rhs - R[from_one(k)] * s[from_one(k - 1)];
         }
-        c[from_one(k)] = pivot != 0.0F ? 1.0F / pivot : 0.0F;
-        s[from_one(k)] = pivot != 0.0F ? rhs / pivot : 0.0F;
+        c[from_one(k)] = pivot != 0.0 ? 1.0 / pivot : 0.0;
+        s[from_one(k)] = pivot != 0.0 ? rhs / pivot : 0.0;
     }
     for (int32_t k = unknowns - 1; k >= 1; --k) s[from_one(k)] = s[from_one(k)] - c[from_one(k)] * s[from_one(k + 1)];
 
@@ -226,11 +228,12 @@ float correct_element_lengths(line_points& points, edge_line_work& work, const l
         difference t{wb * b.x + wf * f.x, wb * b.y + wf * f.y, wb * b.z + wf * f.z};
         const float tl = t.length();
         if (tl > 0.0F) t = {t.x / tl, t.y / tl, t.z / tl};
-        const float shift = s[from_one(q - 1)];
-        work.new_x[from_one(q)] = points.x(q) + t.x * shift;
-        work.new_y[from_one(q)] = points.y(q) + t.y * shift;
-        work.new_z[from_one(q)] = points.z(q) + t.z * shift;
-        largest = std::max(largest, std::fabs(shift));
+        const double shift = s[from_one(q - 1)];
+        auto moved = [shift](float v, float along) { return static_cast<float>(v + along * shift); };
+        work.new_x[from_one(q)] = moved(points.x(q), t.x);
+        work.new_y[from_one(q)] = moved(points.y(q), t.y);
+        work.new_z[from_one(q)] = moved(points.z(q), t.z);
+        largest = std::max(largest, static_cast<float>(std::fabs(shift)));
     }
     for (int32_t q = 2; q <= n - 1; ++q) points.set(q, work.new_x[from_one(q)], work.new_y[from_one(q)], work.new_z[from_one(q)]);
     return largest;
@@ -252,9 +255,8 @@ void edge_line_work::reserve(int32_t points, int32_t nodes) {
     const auto p = static_cast<std::size_t>(std::max(points, 1));
     const auto n = static_cast<std::size_t>(std::max(nodes, 1));
     for (auto* words : {&x_words, &y_words, &z_words, &status_words}) words->assign(p, 0);
-    for (auto* values : {&targets, &ratios, &chords, &factors, &shifts, &new_x, &new_y, &new_z}) {
-        values->assign(p, 0.0F);
-    }
+    for (auto* values : {&targets, &ratios, &chords, &factors, &shifts}) values->assign(p, 0.0);
+    for (auto* values : {&new_x, &new_y, &new_z}) values->assign(p, 0.0F);
     line_store.assign(3 * n, 0.0F);
 }
 
@@ -280,25 +282,25 @@ spacing_result spacing_iteration(edge_line_work& work, const spacing_line& line,
         return spacing_result::done;
     }
     line_points points(work, line.two_dimensional);
-    std::span<float> P(work.targets);
+    std::span<double> P(work.targets);
     const bool as_line = spacing.law == spacing_law::first_or_last_thickness;
     const bool das_line = spacing.law == spacing_law::both_thicknesses;
     const bool projects = !line.two_dimensional && surfaces.is_active();
-    float as_ratio = 1.0F;
-    float r1 = 1.0F;
-    float r2 = 1.0F;
+    double as_ratio = 1.0;
+    double r1 = 1.0;
+    double r2 = 1.0;
 
     for (int32_t c = 0;;) {
         if (projects) project_intervals(points, line, surfaces);
 
         if (as_line || das_line) {
-            const float length = points.length(n);
-            const float limit = as_line ? std::fabs(spacing.thickness) : spacing.thickness + spacing.last_thickness;
+            const double length = points.length(n);
+            const double limit = as_line ? std::fabs(spacing.thickness) : spacing.thickness + spacing.last_thickness;
             if (length <= limit) return spacing_result::zoning_failure;
             if (as_line) {
                 as_ratio = spacing.thickness > 0.0F
                                ? ratio_from_first_spacing(spacing.thickness, length, n - 1)
-                               : 1.0F / ratio_from_first_spacing(-spacing.thickness, length, n - 1);
+                               : 1.0 / ratio_from_first_spacing(-spacing.thickness, length, n - 1);
                 progression_position(P, 1, n, as_ratio, direction);
             } else {
                 (void)double_ratio_from_spacings(spacing.thickness, spacing.last_thickness, length, n - 1, r1, r2);
@@ -312,7 +314,7 @@ spacing_result spacing_iteration(edge_line_work& work, const spacing_line& line,
         bool on_target = false;
         float largest_shift = 0.0F;
         if (c < redistribution_passes) {
-            const float length = points.length(n);
+            const double length = points.length(n);
             const bool off = is_off_target(points, P, n, direction, limits.ratio_tolerance);
             on_target = !off;
             if ((off || line.two_dimensional) && length > 0.0F) {

@@ -51,11 +51,12 @@ struct spacing_limits {
 // line as a node array of one row. Entry q of the line (from 1) is [q - 1].
 struct edge_line_work {
     std::vector<int32_t> x_words, y_words, z_words, status_words;  // the line points
-    std::vector<float> targets;     // relative positions P
-    std::vector<float> ratios;      // ratio list R
-    std::vector<float> chords;      // chord lengths
-    std::vector<float> factors;     // elimination factors
-    std::vector<float> shifts;      // residuals, then the shifts along the line
+    // The law and the corrections in double: each point is rounded once.
+    std::vector<double> targets;    // relative positions P
+    std::vector<double> ratios;     // ratio list R
+    std::vector<double> chords;     // chord lengths
+    std::vector<double> factors;    // elimination factors
+    std::vector<double> shifts;     // residuals, then the shifts along the line
     std::vector<float> new_x, new_y, new_z;  // redistributed points
     std::vector<float> line_store;  // saved coordinates, 3 a node of the line (full-index step 1)
 

@@ -4,8 +4,8 @@
 // between 0 and 1 or into a list of ratios of successive element lengths.
 //
 // Pure numerical routines: they read their arguments and write their results
-// only. Reals are 32-bit except inside double_ratio_from_spacings, which
-// works in double and stores its results as 32-bit reals. No law writes a
+// only. Every position is evaluated in double, from its own index or by a
+// sum accumulated in double, and rounded once to a 32-bit real. No law writes a
 // message; a refusal is reported by a status or by leaving the outputs as
 // they were. Every output list is bounds-checked: a list too short for the
 // entries asked for is refused (nothing written).
@@ -35,7 +35,18 @@ inline constexpr float negligible_fraction = 3.16e-18F;
 // refused (n < 1, stride < 1 or a list too short). A ratio whose powers leave
 // the reals (progression_fits_reals) spaces the line uniformly, so that no
 // position is ever NaN.
-void progression_position(std::span<float> positions, int32_t stride, int32_t n, float ratio, int32_t& direction);
+// Each law also writes double positions, for a caller that places nodes from
+// them in double.
+void progression_position(std::span<float> positions, int32_t stride, int32_t n, double ratio, int32_t& direction);
+void progression_position(std::span<double> positions, int32_t stride, int32_t n, double ratio, int32_t& direction);
+
+// The fraction of the line's length at node m (0 .. intervals) when its
+// intervals grow by the ratio r from the first node, given as log_ratio =
+// ln r: (r^m - 1) / (r^intervals - 1), m / intervals for a log of 0 or one
+// that is not finite. No power overflows, however many intervals. The log
+// is taken of the ratio as given (ln(1/r) as -ln r): a rounded 1/r would be
+// raised to the interval count with its rounding.
+[[nodiscard]] double progression_fraction(double log_ratio, int64_t m, int64_t intervals);
 
 // Whether a geometric progression of `elements` elements growing by `ratio`
 // stays inside the single precision reals: ratio^elements (or its inverse)
@@ -53,7 +64,7 @@ void progression_position(std::span<float> positions, int32_t stride, int32_t n,
 // 1.0 (uniform) for anything it cannot serve: total <= 0, first >= total,
 // first <= 0, fewer than two intervals, or a first length that uniform
 // spacing already gives (within 1e-6 of total / intervals).
-[[nodiscard]] float ratio_from_first_spacing(float first, float total, int32_t intervals);
+[[nodiscard]] double ratio_from_first_spacing(double first, double total, int32_t intervals);
 
 // The ratios r1 (growing from the first element) and r2 (growing from the
 // last element) that give a first element of length `first` and a last one
@@ -61,7 +72,7 @@ void progression_position(std::span<float> positions, int32_t stride, int32_t n,
 // double precision. Refuses, leaving r1 and r2 as they were and returning
 // false, when total <= 0, first + last >= total, first <= 0, last <= 0 or
 // intervals < 3.
-bool double_ratio_from_spacings(float first, float last, float total, int32_t intervals, float& r1, float& r2);
+bool double_ratio_from_spacings(double first, double last, double total, int32_t intervals, double& r1, double& r2);
 
 enum class double_ratio_status : int32_t {
     done = 0,
@@ -72,11 +83,13 @@ enum class double_ratio_status : int32_t {
 // Positions P(1..n) whose element lengths grow by r1 from the first node and
 // by r2 from the last node towards the middle (one middle element for even
 // n, two equal ones for odd n).
-[[nodiscard]] double_ratio_status double_ratio_spacing(std::span<float> positions, int32_t n, float r1, float r2);
+[[nodiscard]] double_ratio_status double_ratio_spacing(std::span<float> positions, int32_t n, double r1, double r2);
+[[nodiscard]] double_ratio_status double_ratio_spacing(std::span<double> positions, int32_t n, double r1, double r2);
 
 // The ratio list R(1..n-1) that double_ratio_spacing realises. Refused
 // (R unchanged) when r1 <= 0, r2 <= 0, n <= 1 or the list is too short.
 void double_ratio_list(std::span<float> ratios, int32_t n, float r1, float r2);
+void double_ratio_list(std::span<double> ratios, int32_t n, double r1, double r2);
 
 enum class density_mode : int32_t { positions = 1, ratios = 2 };
 enum class density_status : int32_t { done = 0, refused = 1 };
@@ -93,6 +106,9 @@ enum class density_status : int32_t { done = 0, refused = 1 };
 // shorter than n.
 [[nodiscard]] density_status density_function_positions(const distribution_function_table& functions,
                                                          int32_t function_number, std::span<float> positions,
+                                                         int32_t n, density_mode mode);
+[[nodiscard]] density_status density_function_positions(const distribution_function_table& functions,
+                                                         int32_t function_number, std::span<double> positions,
                                                          int32_t n, density_mode mode);
 
 }  // namespace hf::part

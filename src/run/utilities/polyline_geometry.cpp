@@ -22,16 +22,16 @@ void store_real(int32_t& slot, float value) { slot = std::bit_cast<int32_t>(valu
 template <class T>
 float polyline_length(std::span<const T> points, std::size_t width) {
   const std::size_t n = points.size() / width;
-  float length = 0.0f;
+  double length = 0.0;  // summed in double, rounded once
   for (std::size_t i = 1; i < n; ++i) {
     float squared = 0.0f;
     for (std::size_t c = 0; c < width; ++c) {
       const float delta = real_of(points[i * width + c]) - real_of(points[(i - 1) * width + c]);
       squared = squared + delta * delta;
     }
-    length = length + std::sqrt(squared);
+    length += std::sqrt(squared);
   }
-  return length;
+  return static_cast<float>(length);
 }
 
 template <class T>
@@ -50,8 +50,7 @@ float chord_parameters(std::span<const T> points, std::span<T> t) {
   const std::size_t n = std::min(points.size() / 3, t.size());
   if (n == 0) return 0.0f;
   store_real(t[0], 0.0f);
-  double sum = 0.0;
-  for (std::size_t i = 1; i < n; ++i) {
+  const auto step = [&](std::size_t i) {
     float squared = 0.0f;
     for (std::size_t c = 0; c < 3; ++c) {
       const float next = real_of(points[3 * i + c]);
@@ -61,12 +60,16 @@ float chord_parameters(std::span<const T> points, std::span<T> t) {
       if (std::fabs(delta) <= 2e-6f * (std::fabs(next) + std::fabs(here))) delta = 0.0f;
       squared = squared + delta * delta;
     }
-    sum = sum + std::sqrt(squared);
-    store_real(t[i], static_cast<float>(sum));
-  }
+    return double{std::sqrt(squared)};
+  };
+  double sum = 0.0;
+  for (std::size_t i = 1; i < n; ++i) sum += step(i);
   if (sum > 0.0) {
+    // The running length in double over the total, each parameter rounded once.
+    double walked = 0.0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
-      store_real(t[i], static_cast<float>(static_cast<double>(real_of(t[i])) / sum));
+      walked += step(i);
+      store_real(t[i], static_cast<float>(walked / sum));
     }
   } else {
     const auto intervals = static_cast<float>(n - 1);
@@ -125,17 +128,17 @@ numeric_status index_line_length(std::span<const float> x, std::span<const float
   const int64_t strides[3] = {1, d1, d12};
   int64_t at = (first[0] - 1) + d1 * (first[1] - 1) + d12 * (first[2] - 1);
   const int64_t jump = strides[axis] * step;
-  float total = 0.0f;
+  double total = 0.0;
   for (int32_t s = 0; s < distance / step; ++s) {
     const auto here = static_cast<std::size_t>(at);
     const auto next = static_cast<std::size_t>(at + jump);
     const float dx = x[next] - x[here];
     const float dy = y[next] - y[here];
     const float dz = z[next] - z[here];
-    total = total + std::sqrt(dx * dx + dy * dy + dz * dz);
+    total += std::sqrt(dx * dx + dy * dy + dz * dz);
     at += jump;
   }
-  length = total;
+  length = static_cast<float>(total);
   return numeric_status::done;
 }
 
@@ -155,13 +158,15 @@ float chord_length_parameters(std::span<const int32_t> points, std::span<int32_t
 std::vector<float> running_lengths_3d(std::span<const float> points) {
   const std::size_t count = points.size() / 3;
   std::vector<float> s(count, 0.0f);
+  double walked = 0.0;  // the running length in double, each entry rounded once
   for (std::size_t k = 1; k < count; ++k) {
     float sum = 0.0f;
     for (std::size_t a = 0; a < 3; ++a) {
       const float d = points[3 * k + a] - points[3 * (k - 1) + a];
       sum += d * d;
     }
-    s[k] = s[k - 1] + std::sqrt(sum);
+    walked += std::sqrt(sum);
+    s[k] = static_cast<float>(walked);
   }
   return s;
 }

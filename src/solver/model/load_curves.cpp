@@ -195,12 +195,14 @@ option_end read_wave_segment(run::run_context& rc, function_curve& fc, float (*w
   }
   const float step = length / static_cast<float>(count);
   const float pi = rc.constants.pi;
-  float local_time = 0;
   std::vector<float> points;
   points.reserve(static_cast<std::size_t>(count) * words_per_curve_point);
+  // Each time from its index, not a running sum of the steps.
+  const double start = fc.accumulated_time;
   for (int32_t k = 0; k < count; ++k) {
-    fc.accumulated_time = fc.accumulated_time + step;
-    local_time = local_time + step;
+    const double elapsed = double{step} * (k + 1);
+    fc.accumulated_time = static_cast<float>(start + elapsed);
+    const auto local_time = static_cast<float>(elapsed);
     points.push_back(fc.stored_time(0.0f));
     const float argument = 2.0f * pi * frequency * local_time + fc.phase;
     points.push_back(fc.stored_value(wave(argument)));

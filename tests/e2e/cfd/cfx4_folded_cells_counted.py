@@ -25,7 +25,12 @@ CASES = [("cfx4_thin_layers_far_off", 0), ("cfx4_thin_and_folded_far_off", 2)]
 def read_blocks(path):
     """The blocks of a CFX4 grid file: (ni, nj, nk) and the vertices, i
     fastest."""
-    lines = open(path).read().splitlines()
+    return blocks_of_text(open(path).read())
+
+
+def blocks_of_text(text, value=float):
+    """read_blocks of the file's text, each coordinate value(its printed text)."""
+    lines = text.splitlines()
     at = lines.index("/* BLOCK NAMES AND SIZE (NI,NJ,NK) */")
     sizes = []
     for line in lines[at + 1:]:
@@ -35,7 +40,7 @@ def read_blocks(path):
     blocks = []
     for b, (ni, nj, nk) in enumerate(sizes):
         at = lines.index("/* VERTEX CO-ORDS (X,Y,Z) FOR BLOCK %5d */" % (b + 1))
-        points = [tuple(float(v) for v in lines[at + 1 + m].split()) for m in range(ni * nj * nk)]
+        points = [tuple(value(v) for v in lines[at + 1 + m].split()) for m in range(ni * nj * nk)]
         blocks.append(((ni, nj, nk), points))
     return blocks
 

@@ -7,8 +7,9 @@ thinner than the vertex lines' seven digits hold to a tenth while every edge
 of the grid is long. write must warn of the cells, with the thinnest and its place,
 and of no edges; read back from the grid file here, the named cell is the
 thinnest (across the named faces, its volume over their area spanned by its
-mean edges), the file's shortest edge is the one `measure smallest` gives,
-and it is far longer than the resolution.
+mean edges), the closest two corners of a cell are as far apart as
+`measure smallest` gives, and the file's shortest edge is far longer than
+the resolution.
 
     cfx4_motor_folded_cells.py HEXFORGE MOTOR_STL
 
@@ -48,11 +49,11 @@ def main():
         failures = []
         if any("edges under 10 x resolution" in l for l in out):
             failures.append("an edges warning: " + next(l for l in out if "edges under" in l))
-        told = [n for n, l in enumerate(out) if " cells thinner than 10 x resolution " in l]
+        told = [n for n, l in enumerate(out) if re.search(r" cells? thinner than 10 x resolution ", l)]
         if not told:
             sys.exit("no thin cells warned of:\n" + run.stdout)
-        head = re.fullmatch(r" warning - (\d+) cells thinner than 10 x resolution (\S+): thinnest (\S+)", out[told[0]])
-        held = re.fullmatch(r"   the file holds their thickness to less than a tenth: thinnest across ([ijk])",
+        head = re.fullmatch(r" warning - (\d+) cells? thinner than 10 x resolution (\S+): thinnest (\S+)", out[told[0]])
+        held = re.fullmatch(r"   the file holds (?:their|its) thickness to less than a tenth: thinnest across ([ijk])",
                             out[told[0] + 1])
         place = re.fullmatch(r"   at cell (\d+) (\d+) (\d+) of super block 1 of part 1", out[told[0] + 2])
         if not head or not held or not place:
@@ -103,8 +104,19 @@ def main():
                             % (least[1], "ijk"[least[2]], least[0]))
         if "%.1E" % least[0] != "%.1E" % thinnest:
             failures.append("the thinnest cell is %.3g thick, told %s" % (least[0], head.group(3)))
-        if abs(shortest - smallest) > 1e-3 * smallest:
-            failures.append("the file's shortest edge %.6g is not measure smallest's %.6g" % (shortest, smallest))
+        # measure smallest: a cell's least distance between two of its corners
+        # (edges, face and body diagonals), shorter than an edge in a folded cell.
+        closest = math.inf
+        for k in range(nk - 1):
+            for j in range(nj - 1):
+                for i in range(ni - 1):
+                    corner = [at(i + (m & 1), j + (m >> 1 & 1), k + (m >> 2 & 1)) for m in range(8)]
+                    for m in range(8):
+                        for n in range(m + 1, 8):
+                            e = sub(corner[n], corner[m])
+                            closest = min(closest, math.sqrt(dot(e, e)))
+        if abs(closest - smallest) > 1e-3 * smallest:
+            failures.append("the file's closest corners %.6g are not measure smallest's %.6g" % (closest, smallest))
         if not shortest > 10 * resolution:
             failures.append("an edge of %.3g is under 10 x resolution %.3g" % (shortest, resolution))
         # A cell told folded by the digits (the model at the origin, so named)

@@ -153,6 +153,62 @@ TEST(BlockInterpolation, EdgesFollowTheRatioAtTheirLowerCorner) {
     }
 }
 
+// A 10-cell edge pinned: every node the law in double rounded once to the
+// 32-bit coordinate (a running sum in float put them 1 or 2 spacings off).
+TEST(BlockInterpolation, TenCellEdgesPinnedToTheLawRoundedOnce) {
+    const point a{0.3F, -1.2F, 0.1F}, b{1.9F, 0.7F, 0.4F};
+    const struct {
+        float ratio;
+        std::array<point, 9> nodes;
+    } cases[] = {
+        {1.0F,
+             {{{0x1.d70a3ep-2F, -0x1.028f5cp+0F, 0x1.0a3d7p-3F},
+              {0x1.3d70a4p-1F, -0x1.a3d70cp-1F, 0x1.47ae14p-3F},
+              {0x1.8f5c28p-1F, -0x1.428f5ep-1F, 0x1.851eb8p-3F},
+              {0x1.e147aep-1F, -0x1.c28f5ep-2F, 0x1.c28f5cp-3F},
+              {0x1.19999ap+0F, -0x1.000002p-2F, 0x1p-2F},
+              {0x1.428f5cp+0F, -0x1.eb852cp-5F, 0x1.1eb852p-2F},
+              {0x1.6b851ep+0F, 0x1.0a3d6ep-3F, 0x1.3d70a4p-2F},
+              {0x1.947aep+0F, 0x1.47ae14p-2F, 0x1.5c28f6p-2F},
+              {0x1.bd70a4p+0F, 0x1.051eb8p-1F, 0x1.7ae148p-2F}}}},
+        {1.2F,
+             {{{0x1.7250dp-2F, -0x1.20766ap+0F, 0x1.c8efdp-4F},
+              {0x1.be0df2p-2F, -0x1.09fa44p+0F, 0x1.00ded4p-3F},
+              {0x1.0c7874p-1F, -0x1.ddfdc4p-1F, 0x1.22f3f2p-3F},
+              {0x1.4300a2p-1F, -0x1.9d3c0ep-1F, 0x1.4bda14p-3F},
+              {0x1.8470d8p-1F, -0x1.4f86ccp-1F, 0x1.7cee3cp-3F},
+              {0x1.d2f782p-1F, -0x1.e48dcap-2F, 0x1.b7d33ap-3F},
+              {0x1.189958p+0F, -0x1.04c136p-2F, 0x1.fe7fap-3F},
+              {0x1.512342p+0F, 0x1.f378f2p-8F, 0x1.29a74p-2F},
+              {0x1.94fbf6p+0F, 0x1.4a1336p-2F, 0x1.5c89c6p-2F}}}},
+        {0.8F,
+             {{{0x1.5125fap-1F, -0x1.8c6fb6p-1F, 0x1.567616p-3F},
+              {0x1.e3fcaep-1F, -0x1.bc218p-2F, 0x1.c4971cp-3F},
+              {0x1.2cba9ep+0F, -0x1.4a4652p-3F, 0x1.0e58c4p-2F},
+              {0x1.5bb7a6p+0F, 0x1.d075acp-5F, 0x1.31968ap-2F},
+              {0x1.814edep+0F, 0x1.d93a04p-3F, 0x1.4dc7f4p-2F},
+              {0x1.9f617p+0F, 0x1.7b753ep-2F, 0x1.6455e2p-2F},
+              {0x1.b7704ep+0F, 0x1.edbbd6p-2F, 0x1.766108p-2F},
+              {0x1.caaf64p+0F, 0x1.2493cp-1F, 0x1.84d058p-2F},
+              {0x1.da151p+0F, 0x1.49253ap-1F, 0x1.905c9ap-2F}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        block_part part({{{1, 11}, {1, 2}, {1, 2}}});
+        part.build_sub_blocks();
+        part.give_vertices([&](int32_t i, int32_t j, int32_t k) {
+            const point& end = i == 11 ? b : a;
+            return point{end[0], end[1] + float(j - 1), end[2] + float(k - 1)};
+        });
+        part.set_ratio(0, 1, 1, 1, c.ratio);
+        part.run(block_pass::edges);
+        for (int32_t i = 2; i <= 10; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(part.nodes->get(i, 1, 1), c.nodes[static_cast<std::size_t>(i - 2)]);
+        }
+    }
+}
+
 TEST(BlockInterpolation, EachEdgeReadsTheRatioOfItsOwnCorner) {
     block_part part({{{1, 4}, {1, 2}, {1, 2}}});
     part.build_sub_blocks();

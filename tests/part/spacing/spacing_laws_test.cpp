@@ -115,15 +115,15 @@ TEST(RatioFromFirstSpacing, SolvesTheGeometricSum) {
     };
     for (const ratio_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.intervals));
-        const float r = ratio_from_first_spacing(c.first, c.total, c.intervals);
+        const double r = ratio_from_first_spacing(c.first, c.total, c.intervals);
         const std::string expect = c.expect;
         if (expect == "uniform") {
-            EXPECT_EQ(r, 1.0F);
+            EXPECT_EQ(r, 1.0);
             continue;
         }
-        EXPECT_EQ(r > 1.0F, expect == "above");
+        EXPECT_EQ(r > 1.0, expect == "above");
         // first (r^n - 1) / (r - 1) = total
-        const double sum = c.first * (std::pow(double{r}, c.intervals) - 1.0) / (r - 1.0);
+        const double sum = c.first * (std::pow(r, c.intervals) - 1.0) / (r - 1.0);
         EXPECT_NEAR(sum, c.total, 1e-5);
     }
 }
@@ -134,15 +134,15 @@ TEST(DoubleRatioFromSpacings, RefusesWhatCannotFitAndMatchesEnds) {
         int32_t intervals;
     } refused[] = {{0.5F, 0.5F, 1.0F, 6}, {0.0F, 0.1F, 1.0F, 6}, {0.1F, -0.1F, 1.0F, 6}, {0.1F, 0.1F, 1.0F, 2}};
     for (const auto& c : refused) {
-        float r1 = 7.0F, r2 = 8.0F;
+        double r1 = 7.0, r2 = 8.0;
         EXPECT_FALSE(double_ratio_from_spacings(c.first, c.last, c.total, c.intervals, r1, r2));
-        EXPECT_EQ(r1, 7.0F);
-        EXPECT_EQ(r2, 8.0F);
+        EXPECT_EQ(r1, 7.0);
+        EXPECT_EQ(r2, 8.0);
     }
-    float r1 = 0.0F, r2 = 0.0F;
+    double r1 = 0.0, r2 = 0.0;
     ASSERT_TRUE(double_ratio_from_spacings(0.05F, 0.05F, 1.0F, 8, r1, r2));
     EXPECT_EQ(r1, r2);
-    EXPECT_GT(r1, 1.0F);
+    EXPECT_GT(r1, 1.0);
 
     // First 0.05 and last 0.2 over 6 elements: 0.05 (1 + x + x^2) + 0.2 (1 + sx + (sx)^2) = 1
     // with s = (0.05 / 0.2)^(1/2), which makes the two middle elements equal.
