@@ -113,16 +113,23 @@ std::string format_resolution(double r) {
   return s;
 }
 
-// The Jacobian at a cell's first corner, of its edges along i, j and k.
-double first_corner_jacobian(const cell_corners& corner) {
-  std::array<std::array<double, 3>, 3> e{};
-  for (std::size_t d = 0; d < 3; ++d) {
-    for (std::size_t a = 0; a < 3; ++a) {
-      e[d][a] = static_cast<double>(corner[std::size_t{1} << d][a]) - static_cast<double>(corner[0][a]);
+// Whether some corner Jacobian of the cell (of its edges along i, j and k
+// from that corner, each from its low to its high end) is negative.
+bool has_negative_corner(const cell_corners& corner) {
+  for (std::size_t m = 0; m < 8; ++m) {
+    std::array<std::array<double, 3>, 3> e{};
+    for (std::size_t d = 0; d < 3; ++d) {
+      const std::size_t bit = std::size_t{1} << d;
+      for (std::size_t a = 0; a < 3; ++a) {
+        e[d][a] = static_cast<double>(corner[m | bit][a]) - static_cast<double>(corner[m & ~bit][a]);
+      }
     }
+    const double det = e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) +
+                       e[0][1] * (e[1][2] * e[2][0] - e[1][0] * e[2][2]) +
+                       e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
+    if (det < 0) return true;
   }
-  return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) + e[0][1] * (e[1][2] * e[2][0] - e[1][0] * e[2][2]) +
-         e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
+  return false;
 }
 
 }  // namespace
@@ -290,10 +297,13 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     // The cells that count as folded with the model moved to the origin,
     // and those folded where it lies that the move mends.
     int64_t folded_centred = 0, folded_mended = 0;
-    // Whether some cell's first corner Jacobian, as the file writes it, is
+    // The thin cells that the move resolves across every direction they are
+    // thin across.
+    int64_t thin_mended = 0;
+    // Whether some corner Jacobian of a cell, as the file writes it, is
     // negative: only then may a cell of the block be inside out against its
-    // hand (every cell of a left-handed block has one).
-    bool turned_first_corner = false;
+    // hand (a block that votes left-handed has such cells).
+    bool turned_corner = false;
   };
   // An extent counted at its place (the largest coordinate of the points
   // that bound it). Moving the model helps it where the place costs digits
@@ -302,6 +312,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // before the 32-bit coordinates at its place rounded it, up to one
   // spacing of them longer (an edge whose ends the rounding put on one
   // coordinate measures only what the other coordinates' noise leaves).
+  // Returns whether moving helps it.
   const auto mark_extent = [&](extent_marks& m, const std::array<int64_t, 3>& ijk, int d, double extent,
                                double resolution, float place) {
     m.resolution = std::max(m.resolution, resolution);
@@ -310,6 +321,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
         centred_resolution < coordinate_resolution(place, significant_digits) &&
         centred_resolution <= resolved_edge_share * (extent + coordinate_resolution(place, 0));
     if (!moving_helps) m.unhelped.take(extent, ijk, d);
+    return moving_helps;
   };
   const auto largest_of = [](const std::array<float, 3>& p, float so_far) {
     return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
@@ -320,14 +332,16 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   // moved them).
   std::array<int64_t, 3> block_n{}, block_stride{};
 
-  // The hand of the block being walked, by its cells' vote on the
-  // coordinates the file writes, as the writers vote it (the centre volume's
-  // sign): 1 right-handed, -1 left-handed, 0 for a tie. A cell the mesh has
-  // inside out among cells of the other hand is the mesh's fold, whatever
-  // the digits do to it. Taken once a block, by the first worker to judge a
-  // cell of it that the digits may fold (most blocks have none).
+  // The hand the file gives the block being walked, by its cells' vote on
+  // the coordinates the file writes, as the writers vote it (the centre
+  // volume's sign): -1 where more cells vote left-handed than right-handed
+  // (the writers turn it), else 1 (a tie keeps its order, and a reader
+  // takes it as written). A cell inside out against that hand is inside
+  // out in the file, whatever the digits do to it. Taken once a block, by
+  // the first worker to judge a cell of it that the digits may fold (most
+  // blocks have none).
   std::unique_ptr<std::once_flag> hand_taken;
-  double block_hand = 0;
+  double block_hand = 1;
   int64_t block_first = 0;
   const auto hand_of_block = [&]() {
     std::call_once(*hand_taken, [&] {
@@ -351,7 +365,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
             const float volume = run::hexahedron_centre_signed_volume(x, y, z);
             vote += volume > 0.0f ? 1 : (volume < 0.0f ? -1 : 0);
           }
-      block_hand = vote > 0 ? 1.0 : (vote < 0 ? -1.0 : 0.0);
+      block_hand = vote < 0 ? -1.0 : 1.0;
     });
     return block_hand;
   };
@@ -425,7 +439,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
     const edge_judgement e = judge_edge(v, w, ijk, d);
     if (!e.counted) return;
     ++f.edges.count;
-    mark_extent(f.edges, ijk, d, e.extent, e.resolution, e.place);
+    (void)mark_extent(f.edges, ijk, d, e.extent, e.resolution, e.place);
   };
 
   // The cell whose first corner is vertex v (at ijk): for each index
@@ -447,7 +461,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       written_corner = cell_at(written_point, v, stride);
       stood_in = written_corner != corner;
     }
-    if (first_corner_jacobian(written_corner) < 0) f.turned_first_corner = true;
+    if (has_negative_corner(written_corner)) f.turned_corner = true;
     const std::array<vec3, 3> edge = mean_edges(corner);
     std::array<vec3, 3> normal{};  // of the d faces, as long as their area
     std::array<double, 3> area{}, height{};
@@ -507,9 +521,9 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       fold = judge_fold(written_corner, cell_frame, printed, may_fold_centred, spread);
     }
     if (fold.folded_centred) ++f.folded_centred;
-    // The move mends a fold where the moved model's digits keep the cell
-    // and every corner of it has the sign the nodes hold.
-    const bool kept = fold.folded_centred || fold.unsettled;
+    // The move mends a fold where the moved model's digits keep the cell:
+    // the moved model is told of no fold there.
+    const bool kept = fold.folded_centred;
     if (fold.folded && !kept) ++f.folded_mended;
     if (fold.folded) {
       std::size_t widest = 0;
@@ -555,7 +569,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       }
       return false;
     };
-    bool thin = false;
+    bool thin = false, helped = true;
     for (std::size_t d = 0; d < 3; ++d) {
       double across = 0;
       for (std::size_t a = 0; a < 3; ++a) across += axis_resolution[a] * std::fabs(normal[d][a]) / area[d];
@@ -566,20 +580,26 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       // may add up past.
       across = std::min(across, coarsest_axis);
       thin = true;
-      mark_extent(f.cells, ijk, static_cast<int>(d), height[d], across, place);
+      helped = mark_extent(f.cells, ijk, static_cast<int>(d), height[d], across, place) && helped;
     }
     if (thin) ++f.cells.count;
+    if (thin && helped) ++f.thin_mended;
   };
 
   // The cell whose first corner is vertex v (at ijk), as the file writes
-  // it, where the nodes hold it wholly inside out against its block's hand
-  // (held_inside_out): the mesh's own fold, which no digits and no move of
-  // the model make or mend. Said by its least thickness (its volume over
-  // its largest mean face), as a folded cell is.
-  const auto check_inverted_cell = [&](extent_marks& m, int64_t v, const std::array<int64_t, 3>& ijk,
-                                       const std::array<int64_t, 3>& stride, double hand) {
+  // it, where the nodes hold some of its corners inside out against its
+  // block's hand (held_inside_out): the mesh's own fold, which no digits
+  // and no move of the model make or mend. Marked in `whole` where all
+  // eight corners are, else in `partly` where one is clearly (a hair past
+  // flat is no fold a reader sees); said by its least thickness
+  // (its volume over its largest mean face), as a folded cell is.
+  const auto check_inverted_cell = [&](extent_marks& whole, extent_marks& partly, int64_t v,
+                                       const std::array<int64_t, 3>& ijk, const std::array<int64_t, 3>& stride,
+                                       double hand) {
     const cell_corners corner = cell_at(written_point, v, stride);
-    if (!(hand * first_corner_jacobian(corner) < 0) || !held_inside_out(corner, frame.held_reach, hand)) return;
+    if (!has_negative_corner(corner) && hand > 0) return;
+    const held_turn turn = held_inside_out(corner, frame.held_reach, hand);
+    if (turn.corners < 8 && !turn.clear) return;
     const std::array<vec3, 3> edge = mean_edges(corner);
     std::array<double, 3> area{};
     std::size_t widest = 0;
@@ -589,6 +609,7 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       if (area[d] > area[widest]) widest = d;
     }
     const double volume = std::fabs(dot(edge[0], cross(edge[1], edge[2])));
+    extent_marks& m = turn.corners == 8 ? whole : partly;
     ++m.count;
     m.any.take(volume > 0 && area[widest] > 0 ? volume / std::sqrt(area[widest]) : 0, ijk, static_cast<int>(widest));
   };
@@ -629,8 +650,8 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
   };
 
   unresolved_extents found;
-  extent_totals edge_totals, cell_totals, fold_totals, inverted_totals;
-  int64_t folded_centred = 0, folded_mended = 0;
+  extent_totals edge_totals, cell_totals, fold_totals, inverted_totals, partly_totals;
+  int64_t folded_centred = 0, folded_mended = 0, thin_mended = 0;
   int64_t first = 0;
   for (std::size_t block = 0; block < blocks.size(); ++block) {
     const super_block_bounds& b = blocks[block];
@@ -681,32 +702,46 @@ unresolved_extents find_unresolved_extents(std::span<const super_block_bounds> b
       add_plane(found.folded_cells, fold_totals, f.folded, static_cast<int64_t>(block));
       folded_centred += f.folded_centred;
       folded_mended += f.folded_mended;
+      thin_mended += f.thin_mended;
     }
-    // Cells inside out against the block's hand, where some cell's first
-    // corner is turned: a second walk of the block once its hand is voted.
+    // Cells inside out against the block's hand, where some cell has a
+    // corner turned: a second walk of the block once its hand is voted.
     bool turned = false;
-    for (const plane_marks& f : marks) turned = turned || f.turned_first_corner;
-    const double hand = turned ? hand_of_block() : 0;
-    if (hand != 0) {
-      std::vector<extent_marks> inverted(static_cast<std::size_t>(planes));
+    for (const plane_marks& f : marks) turned = turned || f.turned_corner;
+    if (turned) {
+      const double hand = hand_of_block();
+      std::vector<std::array<extent_marks, 2>> inverted(static_cast<std::size_t>(planes));
       run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
         for (int64_t k = first_plane; k < last_plane && k + 1 < n[2]; ++k) {
+          std::array<extent_marks, 2>& m = inverted[static_cast<std::size_t>(k)];
           for (int64_t j = 0; j + 1 < n[1]; ++j)
             for (int64_t i = 0; i + 1 < n[0]; ++i) {
-              check_inverted_cell(inverted[static_cast<std::size_t>(k)], first + i + stride[1] * j + stride[2] * k,
-                                  {i, j, k}, stride, hand);
+              check_inverted_cell(m[0], m[1], first + i + stride[1] * j + stride[2] * k, {i, j, k}, stride, hand);
             }
         }
       });
-      for (const extent_marks& m : inverted) {
-        add_plane(found.inverted_cells, inverted_totals, m, static_cast<int64_t>(block));
+      for (const std::array<extent_marks, 2>& m : inverted) {
+        add_plane(found.inverted_cells, inverted_totals, m[0], static_cast<int64_t>(block));
+        add_plane(found.partly_inverted_cells, partly_totals, m[1], static_cast<int64_t>(block));
       }
     }
     first += b.node_count();
   }
   close_count(found.edges, edge_totals, edge_totals.unhelped.extent == HUGE_VAL);
-  close_count(found.thin_cells, cell_totals, cell_totals.unhelped.extent == HUGE_VAL);
+  // Moving helps thin cells where it resolves some; where it leaves some
+  // thin, the thinnest of those is named.
+  unresolved_count& thin = found.thin_cells;
+  close_count(thin, cell_totals, thin_mended > 0);
+  if (thin.moving_helps) {
+    thin.mended = thin_mended;
+    if (thin_mended < thin.count) {
+      thin.block = cell_totals.unhelped_block;
+      thin.vertex = cell_totals.unhelped.vertex;
+      thin.direction = cell_totals.unhelped.direction;
+    }
+  }
   close_count(found.inverted_cells, inverted_totals, false);
+  close_count(found.partly_inverted_cells, partly_totals, false);
   // Moving helps folds where it mends some and the moved model's digits
   // fold fewer in all; where it leaves some folded, the thinnest of those
   // is named.
@@ -787,10 +822,20 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
     run::write_message(io, " warning - " + std::to_string(cells.count) + (cells.count == 1 ? " cell" : " cells") +
                                " thinner than 10 x resolution " + format_resolution(cells.resolution) +
                                ": thinnest " + format_resolution(cells.shortest));
+    // Moving mends all, or the count it mends (a count of ten digits still
+    // within 80 columns), and the thinnest of those it leaves is named, as
+    // the moved model is told it.
     const std::string held = std::string("   the file holds ") + (cells.count == 1 ? "its" : "their") +
                              " thickness to less than a tenth: ";
-    if (cells.moving_helps) {
+    if (cells.moving_helps && cells.mended >= cells.count) {
       run::write_message(io, held + "move model near origin");
+    } else if (cells.moving_helps) {
+      run::write_message(io, "   far from the origin the file thins " + std::to_string(cells.mended) +
+                                 " of them: move model near origin");
+      const int64_t left = cells.count - cells.mended;
+      run::write_message(io, "   moved, the file still thins " + std::to_string(left) +
+                                 (left == 1 ? ", across " : ", the thinnest across ") + direction_of(cells) + " at");
+      run::write_message(io, "   cell " + place_of(cells));
     } else {
       run::write_message(io, held + "thinnest across " + direction_of(cells));
       run::write_message(io, "   at cell " + place_of(cells));
@@ -802,32 +847,40 @@ void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& 
     run::write_message(io, " warning - " + std::to_string(folded.count) + (folded.count == 1 ? " cell" : " cells") +
                                " folded by the file's digits" +
                                (folded.shortest > 0 ? ": thinnest " + format_resolution(folded.shortest) : ""));
-    // Moving mends all, or the count it mends (a count of ten digits still
-    // within 80 columns), and the thinnest of the others is named.
-    const bool mends_all = folded.mended >= folded.count;
-    if (folded.moving_helps && mends_all) {
+    // As for thin cells.
+    if (folded.moving_helps && folded.mended >= folded.count) {
       run::write_message(io, std::string("   so far from the origin the file folds ") +
                                  (folded.count == 1 ? "it" : "them") + ": move model near origin");
     } else if (folded.moving_helps) {
       run::write_message(io, "   far from the origin the file folds " + std::to_string(folded.mended) +
                                  " of them: move model near origin");
-    }
-    if (!folded.moving_helps || !mends_all) {
+      const int64_t left = folded.count - folded.mended;
+      run::write_message(io, "   moved, the file still folds " + std::to_string(left) +
+                                 (left == 1 ? ": a corner turned inside out at" : ", the thinnest turned inside out at"));
+      run::write_message(io, "   cell " + place_of(folded));
+    } else {
       run::write_message(io, "   a corner turned inside out at cell " + place_of(folded));
     }
   }
   // Cells the nodes hold inside out against their block's hand: a solver
   // finds them of negative volume however the file writes them, and no
-  // move of the model mends them.
-  const unresolved_count& inverted = found.inverted_cells;
-  if (inverted.count > 0) {
-    const bool one = inverted.count == 1;
-    run::write_message(io, " warning - " + std::to_string(inverted.count) + (one ? " cell" : " cells") +
-                               " inside out in the mesh itself" +
-                               (inverted.shortest > 0 ? ": thinnest " + format_resolution(inverted.shortest) : ""));
+  // move of the model mends them; blocks that follow the surface do. Told
+  // as those inside out at every corner, and those at some corners; said
+  // by the thinnest of the first where there are some.
+  const unresolved_count& whole = found.inverted_cells;
+  const unresolved_count& partly = found.partly_inverted_cells;
+  if (whole.count > 0 || partly.count > 0) {
+    const unresolved_count& said = whole.count > 0 ? whole : partly;
+    run::write_message(io, " warning - " + std::to_string(said.count) + (said.count == 1 ? " cell" : " cells") +
+                               " inside out at " + (whole.count > 0 ? "every corner" : "some corners") +
+                               (said.shortest > 0 ? ": thinnest " + format_resolution(said.shortest) : ""));
+    if (whole.count > 0 && partly.count > 0) {
+      run::write_message(io, "   and " + std::to_string(partly.count) + " more inside out at some corners");
+    }
+    const bool one = whole.count + partly.count == 1;
     run::write_message(io, std::string("   the nodes fold ") + (one ? "it" : "them") +
-                               ", not the file's digits: measure jacobian shows " + (one ? "it" : "them"));
-    run::write_message(io, "   at cell " + place_of(inverted));
+                               ", not the digits: use blocks that follow the surface");
+    run::write_message(io, "   at cell " + place_of(said));
   }
 }
 

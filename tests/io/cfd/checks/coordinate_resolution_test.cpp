@@ -166,6 +166,22 @@ model_words skewed_row(const vec3& origin, std::initializer_list<double> t, int 
   return m;
 }
 
+// The skewed row of three cells whose second cell has its high i, j and k
+// vertex put along i at `back` from its low one (1 as the row has it, 0 on
+// it): inside out at the two corners at that edge's ends where back < 0,
+// the rest of the row sound.
+model_words pulled_back_top(const vec3& origin, double back) {
+  model_words m = skewed_row(origin, {0, 1, 2, 3});
+  const vec3 a{0.8, 0.3, -0.2}, b{-0.25, 0.9, 0.3}, c{0.15, -0.2, 1.1};
+  std::array<float, 3> p{};
+  for (std::size_t d = 0; d < 3; ++d) p[d] = static_cast<float>(origin[d] + (1 + back) * a[d] + b[d] + c[d]);
+  const std::size_t v = 2 + 4 * 1 + 4 * 2 * 1;
+  m.x[v] = std::bit_cast<int32_t>(p[0]);
+  m.y[v] = std::bit_cast<int32_t>(p[1]);
+  m.z[v] = std::bit_cast<int32_t>(p[2]);
+  return m;
+}
+
 // The models one after another, each vertex its own node.
 model_words joined(std::initializer_list<model_words> models) {
   model_words m;
@@ -379,6 +395,7 @@ TEST(GridCoordinateResolution, CountsTheCellsTheNodesHoldInsideOutAgainstTheirBl
     int digits;
     int64_t inverted;
     std::array<int64_t, 3> vertex{};
+    int64_t partly = 0;
   };
   const vec3 near{0.5, -0.25, 0.75}, far{1e6, 1e6, 1e6};
   const inverted_case cases[] = {
@@ -388,7 +405,14 @@ TEST(GridCoordinateResolution, CountsTheCellsTheNodesHoldInsideOutAgainstTheirBl
       {"the row mirrored: a left-handed block, one right-handed cell in it",
        skewed_row(near, {0, 1, 3, 2, 4}, 2, -1), cfx4_vertex_digits, 1, {2, 0, 0}},
       {"a whole left-handed block", skewed_row(near, {0, 1, 2, 3}, 2, -1), cfx4_vertex_digits, 0},
-      {"a tie: no hand to be against", skewed_row(near, {0, 1, 0}), cfx4_vertex_digits, 0},
+      {"a tie: the file keeps its order, and the cell that turns back is inside out", skewed_row(near, {0, 1, 0}),
+       cfx4_vertex_digits, 1, {1, 0, 0}},
+      {"a tie mirrored: the first cell turns against the order kept", skewed_row(near, {0, 1, 0}, 2, -1),
+       cfx4_vertex_digits, 1, {0, 0, 0}},
+      {"one top vertex pulled back past its neighbour: inside out at two corners", pulled_back_top(near, -0.5),
+       cfx4_vertex_digits, 0, {}, 1},
+      {"pulled back a hair past its neighbour: a flat corner, not clearly inside out",
+       pulled_back_top(near, -0.001), cfx4_vertex_digits, 0},
       {"mirrored by less than the 32-bit rounding far off", skewed_row(far, {0, 1, 2, 1.99, 3}),
        cfx4_vertex_digits, 0},
       {"the mirrored pulled cube after two right-handed ones", mirrored_pulled_cube(far, 2), cfx4_vertex_digits, 1,
@@ -400,6 +424,7 @@ TEST(GridCoordinateResolution, CountsTheCellsTheNodesHoldInsideOutAgainstTheirBl
     const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
     const unresolved_count& inverted = found.inverted_cells;
     EXPECT_EQ(inverted.count, c.inverted);
+    EXPECT_EQ(found.partly_inverted_cells.count, c.partly);
     EXPECT_FALSE(inverted.moving_helps);
     if (c.inverted > 0) {
       EXPECT_EQ(inverted.vertex, c.vertex);
@@ -429,18 +454,32 @@ TEST(GridCoordinateResolution, HoldsACellInsideOutOnlyBeyondTheNodesRounding) {
   struct held_case {
     const char* what;
     double back, hand;
-    bool inside_out;
+    int corners;
   };
   const held_case cases[] = {
-      {"back by 1 in a right-handed block", 1, 1, true},
-      {"back by one spacing: within the rounding", 0.0625, 1, false},
-      {"back by 1 in a left-handed block: of its hand", 1, -1, false},
-      {"forward by 1 in a left-handed block", -1, -1, true},
-      {"a tie", 1, 0, false},
+      {"back by 1 in a right-handed block", 1, 1, 8},
+      {"back by one spacing: within the rounding", 0.0625, 1, 0},
+      {"back by 1 in a left-handed block: of its hand", 1, -1, 0},
+      {"forward by 1 in a left-handed block", -1, -1, 8},
+      {"no hand", 1, 0, 0},
   };
   for (const held_case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(held_inside_out(cell(c.back), reach, c.hand), c.inside_out);
+    const held_turn turn = held_inside_out(cell(c.back), reach, c.hand);
+    EXPECT_EQ(turn.corners, c.corners);
+    EXPECT_EQ(turn.clear, c.corners > 0);
+  }
+  // A unit cube whose last corner is put back along x past its i
+  // neighbour: the two corners at that edge's ends inside out, clearly (by
+  // 0.5 of a largest Jacobian of 1) or a hair (by 2e-3 of it) past flat.
+  for (const auto& [back, clear] : {std::pair{0.5f, true}, std::pair{0.002f, false}}) {
+    SCOPED_TRACE(back);
+    cell_corners c{};
+    for (std::size_t m = 0; m < 8; ++m) c[m] = {(m & 1) ? 1.0f : 0.0f, (m & 2) ? 1.0f : 0.0f, (m & 4) ? 1.0f : 0.0f};
+    c[7][0] = -back;
+    const held_turn turn = held_inside_out(c, {0, 0, 0}, 1);
+    EXPECT_EQ(turn.corners, 2);
+    EXPECT_EQ(turn.clear, clear);
   }
 }
 
@@ -458,16 +497,16 @@ TEST(GridCoordinateResolution, MovingMendsTheFoldsItCounts) {
   EXPECT_EQ(found.block, 1);  // the one the move leaves folded
   // The pulled-in cube alone, its first corner put on the plane of its
   // three neighbours: that corner's Jacobian is 0, its sign the last bit's,
-  // so a model moved or built elsewhere may turn it, and the move cannot be
-  // said to mend the cell.
+  // and neither where it lies nor moved is it judged; the moved model is
+  // told no fold, so the move mends the cell.
   model_words flat = corner_by_its_neighbours_plane({1e6, 1e6, 1e6});
   flat.x[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13.5));
   flat.y[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13.5));
   flat.z[0] = std::bit_cast<int32_t>(static_cast<float>(1e6 + 13));
   const unresolved_count unsettled = find_unresolved_extents(flat.blocks, flat.nodes(), cfx4_vertex_digits).folded_cells;
   EXPECT_EQ(unsettled.count, 1);
-  EXPECT_FALSE(unsettled.moving_helps);
-  EXPECT_EQ(unsettled.mended, 0);
+  EXPECT_TRUE(unsettled.moving_helps);
+  EXPECT_EQ(unsettled.mended, 1);
   // The model already centred: the move mends nothing.
   const model_words centred = joined({cube_of_100({-1e6 - 40, -1e6 - 40, -1e6 - 40}), corner_by_its_neighbours_plane({1e6, 1e6, 1e6})});
   const unresolved_count kept = find_unresolved_extents(centred.blocks, centred.nodes(), cfx4_vertex_digits).folded_cells;
@@ -746,7 +785,7 @@ TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
     const unresolved_extents many = find_unresolved_extents(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
     for (const auto member :
          {&unresolved_extents::edges, &unresolved_extents::thin_cells, &unresolved_extents::folded_cells,
-          &unresolved_extents::inverted_cells}) {
+          &unresolved_extents::inverted_cells, &unresolved_extents::partly_inverted_cells}) {
       const unresolved_count &a = one.*member, &b = many.*member;
       EXPECT_EQ(b.count, a.count);
       EXPECT_EQ(b.resolution, a.resolution);
@@ -784,13 +823,13 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
       {"thin cells far off, and short edges",
        {.edges = {.count = 4, .resolution = 1e-6, .shortest = 9.5e-6},
         .thin_cells = {.count = 37735648, .resolution = 1.0, .shortest = 0.5, .vertex = {9456690, 0, 12},
-                       .moving_helps = true}},
+                       .moving_helps = true, .mended = 37735648}},
        " warning - 4 edges under 10 x resolution 1.0E-06: shortest 9.5E-06\n"
        "   along i from vertex 1 1 1 of super block 1 of part 1\n"
        " warning - 37735648 cells thinner than 10 x resolution 1.0E+00: thinnest 5.0E-01\n"
        "   the file holds their thickness to less than a tenth: move model near origin\n"},
       {"thin cells far off, and folded ones among them",
-       {.thin_cells = {.count = 39, .resolution = 1.0, .shortest = 4.9, .moving_helps = true},
+       {.thin_cells = {.count = 39, .resolution = 1.0, .shortest = 4.9, .moving_helps = true, .mended = 39},
         .folded_cells = {.count = 4, .resolution = 1.0, .shortest = 8.2, .moving_helps = true, .mended = 4}},
        " warning - 39 cells thinner than 10 x resolution 1.0E+00: thinnest 4.9E+00\n"
        "   the file holds their thickness to less than a tenth: move model near origin\n"
@@ -798,16 +837,25 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
        "   so far from the origin the file folds them: move model near origin\n"},
       {"folded cells of which moving mends some: the count it mends, and the thinnest it leaves",
        {.folded_cells = {.count = 4, .resolution = 1.0, .shortest = 2.4, .block = 0, .vertex = {20, 30, 0},
-                         .moving_helps = true, .mended = 2}},
+                         .moving_helps = true, .mended = 3}},
        " warning - 4 cells folded by the file's digits: thinnest 2.4E+00\n"
-       "   far from the origin the file folds 2 of them: move model near origin\n"
-       "   a corner turned inside out at cell 21 31 1 of super block 1 of part 1\n"},
-      {"millions of folded cells, all but one mended",
+       "   far from the origin the file folds 3 of them: move model near origin\n"
+       "   moved, the file still folds 1: a corner turned inside out at\n"
+       "   cell 21 31 1 of super block 1 of part 1\n"},
+      {"millions of folded cells, one mended",
        {.folded_cells = {.count = 1234567890, .resolution = 1.0, .shortest = 2.4, .vertex = {9456690, 99, 12},
-                         .moving_helps = true, .mended = 1234567889}},
+                         .moving_helps = true, .mended = 1}},
        " warning - 1234567890 cells folded by the file's digits: thinnest 2.4E+00\n"
-       "   far from the origin the file folds 1234567889 of them: move model near origin\n"
-       "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"},
+       "   far from the origin the file folds 1 of them: move model near origin\n"
+       "   moved, the file still folds 1234567889, the thinnest turned inside out at\n"
+       "   cell 9456691 100 13 of super block 1 of part 1\n"},
+      {"thin cells of which moving mends some: the count it mends, and the thinnest it leaves",
+       {.thin_cells = {.count = 12345678, .resolution = 1e-4, .shortest = 5.8e-7, .vertex = {9456690, 99, 12},
+                       .direction = 2, .moving_helps = true, .mended = 8}},
+       " warning - 12345678 cells thinner than 10 x resolution 1.0E-04: thinnest 5.8E-07\n"
+       "   far from the origin the file thins 8 of them: move model near origin\n"
+       "   moved, the file still thins 12345670, the thinnest across k at\n"
+       "   cell 9456691 100 13 of super block 1 of part 1\n"},
       {"one folded cell where moving cannot help",
        {.folded_cells = {.count = 1, .resolution = 1e-6, .shortest = 2.1e-6, .vertex = {9456690, 99, 12}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
@@ -817,13 +865,25 @@ TEST(GridCoordinateResolution, WarnsOfEdgesThinCellsAndFoldedCellsApartInEightyC
         .inverted_cells = {.count = 2, .shortest = 0.095, .block = 0, .vertex = {2, 26, 2}}},
        " warning - 1 cell folded by the file's digits: thinnest 2.1E-06\n"
        "   a corner turned inside out at cell 9456691 100 13 of super block 1 of part 1\n"
-       " warning - 2 cells inside out in the mesh itself: thinnest 9.5E-02\n"
-       "   the nodes fold them, not the file's digits: measure jacobian shows them\n"
+       " warning - 2 cells inside out at every corner: thinnest 9.5E-02\n"
+       "   the nodes fold them, not the digits: use blocks that follow the surface\n"
        "   at cell 3 27 3 of super block 1 of part 1\n"},
       {"one cell inside out, of no volume in its mean edges, in a long block",
        {.inverted_cells = {.count = 1, .vertex = {9456690, 99, 12}}},
-       " warning - 1 cell inside out in the mesh itself\n"
-       "   the nodes fold it, not the file's digits: measure jacobian shows it\n"
+       " warning - 1 cell inside out at every corner\n"
+       "   the nodes fold it, not the digits: use blocks that follow the surface\n"
+       "   at cell 9456691 100 13 of super block 1 of part 1\n"},
+      {"cells inside out at every corner and more at some: the thinnest of the first named",
+       {.inverted_cells = {.count = 2377, .shortest = 1.6e-3, .vertex = {0, 26, 3}},
+        .partly_inverted_cells = {.count = 1234567890, .shortest = 1e-6, .vertex = {9456690, 99, 12}}},
+       " warning - 2377 cells inside out at every corner: thinnest 1.6E-03\n"
+       "   and 1234567890 more inside out at some corners\n"
+       "   the nodes fold them, not the digits: use blocks that follow the surface\n"
+       "   at cell 1 27 4 of super block 1 of part 1\n"},
+      {"one cell inside out at some corners only",
+       {.partly_inverted_cells = {.count = 1, .shortest = 0.55, .vertex = {9456690, 99, 12}}},
+       " warning - 1 cell inside out at some corners: thinnest 5.5E-01\n"
+       "   the nodes fold it, not the digits: use blocks that follow the surface\n"
        "   at cell 9456691 100 13 of super block 1 of part 1\n"},
       {"a folded cell whose mean edges span no volume: no thickness told",
        {.folded_cells = {.count = 2, .resolution = 1e-6, .shortest = 0, .vertex = {3, 0, 0}}},
