@@ -678,6 +678,15 @@ TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigi
               {{1, 2, 1, 2, 1, 2}, {-utm[0], -utm[1], -utm[2]}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}}),
        edges, 2.0766, false},
       {"centred at the origin already: no better there", short_edge_at_the_origin(), edges, 2.5034e-6, false},
+      // Layers 9.9 thick at 1.5e6 (9.875 as the 32-bit reals hold them),
+      // where seven digits hold 1, beside a block as far on the other side:
+      // centred, the model reaches 1.5e6 and its digits hold 1 there too,
+      // which would resolve a layer as thick once the 32-bit rounding (1/8
+      // there) is added, but no better than where it lies.
+      {"thin layers in a model as large as their place: centred it resolves them no better",
+       build({{{1, 2, 1, 2, 1, 2}, {-1.5e6 - 100, -1.5e6 - 100, -1.5e6 - 100}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}},
+              {{1, 3, 1, 3, 1, 3}, {1.5e6, 1.5e6, 1.5e6}, {400, 10, 0}, {-10, 400, 0}, {400, 0, 9.9}}}),
+       thin_cells, 9.875, false},
   };
   for (const remedy_case& c : cases) {
     SCOPED_TRACE(c.what);
