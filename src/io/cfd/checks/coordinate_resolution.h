@@ -110,8 +110,9 @@ struct unresolved_extents {
 // by that axis's share of the faces' normal, so that an axis-aligned cell's
 // thicknesses meet their own axes' resolution alone.
 // The cells, each once, that the file's digits fold: in the coordinates the
-// file writes (every vertex of a merged node with those of the node's first
-// vertex, by the nodes' merged numbers), a corner Jacobian (the determinant
+// file writes (every vertex of a merged node where the merge's rule, which
+// the nodes carry, puts it: at the node's first vertex; none, the nodes
+// are taken as merged already), a corner Jacobian (the determinant
 // of the cell's edges from that corner along i, j and k) clearly of the
 // cell's sign in the nodes as held takes the other sign once the
 // coordinates are rounded as written_coordinate rounds them (judge_fold:
