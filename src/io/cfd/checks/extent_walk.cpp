@@ -201,6 +201,18 @@ void extent_walk::close_count(unresolved_count& found, const extent_totals& tota
   found.direction = said.direction;
 }
 
+// Where moving helps: the count it mends, and where it leaves some, the
+// place of the thinnest of those.
+void extent_walk::take_mended(unresolved_count& found, const extent_totals& totals, int64_t mended) {
+  if (!found.moving_helps) return;
+  found.mended = mended;
+  if (mended < found.count) {
+    found.block = totals.unhelped_block;
+    found.vertex = totals.unhelped.vertex;
+    found.direction = totals.unhelped.direction;
+  }
+}
+
 unresolved_extents extent_walk::run() {
   unresolved_extents found;
   extent_totals edge_totals, cell_totals, fold_totals, inverted_totals, partly_totals;
@@ -283,31 +295,15 @@ unresolved_extents extent_walk::run() {
   close_count(found.edges, edge_totals, edge_totals.unhelped.extent == HUGE_VAL);
   // Moving helps thin cells where it resolves some; where it leaves some
   // thin, the thinnest of those is named.
-  unresolved_count& thin = found.thin_cells;
-  close_count(thin, cell_totals, thin_mended > 0);
-  if (thin.moving_helps) {
-    thin.mended = thin_mended;
-    if (thin_mended < thin.count) {
-      thin.block = cell_totals.unhelped_block;
-      thin.vertex = cell_totals.unhelped.vertex;
-      thin.direction = cell_totals.unhelped.direction;
-    }
-  }
+  close_count(found.thin_cells, cell_totals, thin_mended > 0);
+  take_mended(found.thin_cells, cell_totals, thin_mended);
   close_count(found.inverted_cells, inverted_totals, false);
   close_count(found.partly_inverted_cells, partly_totals, false);
   // Moving helps folds where it mends some and the moved model's digits
   // fold fewer in all; where it leaves some folded, the thinnest of those
   // is named.
-  unresolved_count& folded = found.folded_cells;
-  close_count(folded, fold_totals, folded_mended > 0 && folded_centred < folded.count);
-  if (folded.moving_helps) {
-    folded.mended = folded_mended;
-    if (folded_mended < folded.count) {
-      folded.block = fold_totals.unhelped_block;
-      folded.vertex = fold_totals.unhelped.vertex;
-      folded.direction = fold_totals.unhelped.direction;
-    }
-  }
+  close_count(found.folded_cells, fold_totals, folded_mended > 0 && folded_centred < found.folded_cells.count);
+  take_mended(found.folded_cells, fold_totals, folded_mended);
   return found;
 }
 

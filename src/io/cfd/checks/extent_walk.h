@@ -136,6 +136,7 @@ class extent_walk {
   // Steps of the counts.
   static void add_plane(unresolved_count& found, extent_totals& totals, const extent_marks& m, int64_t block);
   static void close_count(unresolved_count& found, const extent_totals& totals, bool moving_helps);
+  static void take_mended(unresolved_count& found, const extent_totals& totals, int64_t mended);
 
   std::span<const super_block_bounds> blocks_;
   const cfd_model_nodes& nodes_;
