@@ -58,12 +58,20 @@ for surface in sphere.stl bands.stl; do
     fi
   done
 done
-# terrain JOB FILE: runs the job in FILE with terrain.stl; out holds the
-# transcript.
+# run_job LINE...: runs the job of these lines in the work folder; out holds
+# the transcript.
 run_job() {
   printf '%s\n' "$@" > "$work/job.hf"
   (cd "$work" && env -u DISPLAY -u HEXFORGE_STORE HOME="$work" timeout 60 "$hexforge" -nogui i=job.hf o=grid \
     < /dev/null > out 2>&1)
+}
+# refute WHAT PATTERN: the transcript holds no line matching PATTERN, else
+# the failure.
+refute() {
+  grep -q "$2" "$work/out" || return
+  echo "FAIL: $1:"
+  cat "$work/out"
+  failures=$((failures + 1))
 }
 # expect WHAT LINE...: the transcript holds each line, else the failure.
 expect() {
@@ -86,38 +94,28 @@ expect() {
 # move mends all four, and write says so.
 foam_terrain=${foam_sphere%/mesh/*}/incompressible/simpleFoam/turbineSiting/constant/triSurface/terrain.stl.gz
 gunzip -c "$foam_terrain" > "$work/terrain.stl"
+# fitted_terrain MOVE J BOX: the terrain moved by MOVE under a block of J
+# vertices along j over BOX, its floor fitted to it.
 fitted_terrain() {
-  run_job "sd 1 stl terrain.stl $1;" cfx4 "block 1 41 ; 1 41 ; 1 21 ; $2 ;" "sf 1 1 1 2 2 1 sd 1" "tf 1 1 1 2 2 2" \
+  run_job "sd 1 stl terrain.stl $1;" cfx4 "block 1 41 ; 1 $2 ; 1 21 ; $3 ;" "sf 1 1 1 2 2 1 sd 1" "tf 1 1 1 2 2 2" \
     endpart merge write
 }
-fitted_terrain "" "581400 582200 ; 4785400 4786200 ; 900 1500"
+fitted_terrain "" 41 "581400 582200 ; 4785400 4786200 ; 900 1500"
 expect "the terrain at its UTM place" " warning - 4 cells folded by the file's digits: thinnest 2.4E+00" \
   "   so far from the origin the file folds them: move model near origin"
-fitted_terrain "mx -581800 my -4785800 mz -1200 " "-400 400 ; -400 400 ; -300 300"
-if grep -q "^ warning\|^ error" "$work/out"; then
-  echo "FAIL: the terrain moved to the origin is told:"
-  cat "$work/out"
-  failures=$((failures + 1))
-fi
+fitted_terrain "mx -581800 my -4785800 mz -1200 " 41 "-400 400 ; -400 400 ; -300 300"
+refute "the terrain moved to the origin is told" "^ warning\|^ error"
 # The terrain under one layer of cells 0.5 m across y at y = 4785400: the
 # 32-bit nodes hold 0.5 there, the file's seven digits print the block's
 # y corner edges with no length; moved near the origin, they are told no
 # more.
-thin_terrain() {
-  run_job "sd 1 stl terrain.stl $1;" cfx4 "block 1 41 ; 1 2 ; 1 21 ; $2 ;" "sf 1 1 1 2 2 1 sd 1" "tf 1 1 1 2 2 2" \
-    endpart merge write
-}
-thin_terrain "" "581400 582200 ; 4785400 4785400.5 ; 900 1500"
+fitted_terrain "" 2 "581400 582200 ; 4785400 4785400.5 ; 900 1500"
 expect "the terrain one layer thin at its UTM place" \
   " warning - super block     1 of part     1 has a corner edge of no length" \
   "   its faces there have no area: so far from the origin the file's digits" \
   "   print its two ends as one point (build the model near the origin)"
-thin_terrain "mx -581800 my -4785400.25 mz -1200 " "-400 400 ; -0.25 0.25 ; -300 300"
-if grep -q "corner edge of no length" "$work/out"; then
-  echo "FAIL: the thin terrain moved to the origin is told a corner edge of no length:"
-  cat "$work/out"
-  failures=$((failures + 1))
-fi
+fitted_terrain "mx -581800 my -4785400.25 mz -1200 " 2 "-400 400 ; -0.25 0.25 ; -300 300"
+refute "the thin terrain moved to the origin is told a corner edge of no length" "corner edge of no length"
 # Gmsh's t13_data.stl in one block of 32^3 cells fitted to it, about z =
 # -176: the digits thin some cells the model moved there holds, and leave
 # others thin; the line that names the thinnest of those left names the
