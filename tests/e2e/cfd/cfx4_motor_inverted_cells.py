@@ -6,14 +6,17 @@ to the part and its inside interpolated, written under cfx4: some cells of
 the right-handed block are left-handed in the mesh itself, and the file's
 seven digits turn one corner of some of them back. Moving the model mends
 none of them, so write must not count them as "folded by the file's digits"
-nor say "move model near origin": it tells them once as cells inside out in
-the mesh itself, with the thinnest and where it is, and `measure jacobian`
-before it counts at least as many elements with a negative Jacobian. Read
-back from the grid file here, the block is right-handed, the count lies
-between the cells left-handed at every corner and those left-handed at
-seven or more, the named cell is left-handed at every corner and is the
-thinnest told, and some left-handed cell has a corner the other way (the
-case still holds such a cell).
+nor say "move model near origin": it tells them once as cells inside out at
+every corner, with the count of those inside out at some corners, the
+thinnest and where it is, and blocks that follow the surface as the remedy;
+`measure jacobian` before it counts at least as many elements with a
+negative Jacobian. Read back from the grid file here, the block is
+right-handed, the count lies between the cells left-handed at every corner
+and those left-handed at seven or more, the count at some corners between
+the cells with a corner inside out by more than a fiftieth of their largest
+corner Jacobian and those with one inside out at all, the named cell is
+left-handed at every corner and is the thinnest told, and some left-handed
+cell has a corner the other way (the case still holds such a cell).
 
     cfx4_motor_inverted_cells.py HEXFORGE MOTOR_STL
 
@@ -30,7 +33,8 @@ FACES = ["1 1 1 1 2 2", "2 1 1 2 2 2", "1 1 1 2 1 2", "1 2 1 2 2 2", "1 1 1 2 2 
 JOB = "\n".join(["cfx4", "sd 1 stl motor.stl ;", "block 1 33 ; 1 33 ; 1 33 ;", "-159.5 50.5 ;", "-107.5 102.5 ;",
                  "-84.55 125.45 ;"] + ["sf %s sd 1" % f for f in FACES] +
                 ["tf 1 1 1 2 2 2", "endpart", "merge", "measure jacobian", "write", ""])
-INVERTED = re.compile(r"^ warning - (\d+) cells inside out in the mesh itself: thinnest (\S+)$")
+INVERTED = re.compile(r"^ warning - (\d+) cells inside out at every corner: thinnest (\S+)$")
+PARTLY = re.compile(r"^   and (\d+) more inside out at some corners$")
 PLACE = re.compile(r"^   at cell (\d+) (\d+) (\d+) of super block 1 of part 1$")
 NEGATIVE = re.compile(r"^ warning - +(\d+) elements have a negative Jacobian$")
 
@@ -62,16 +66,21 @@ def main():
                 failures.append("told: " + l)
         told = [n for n, l in enumerate(out) if INVERTED.match(l)]
         negative = [int(NEGATIVE.match(l).group(1)) for l in out if NEGATIVE.match(l)]
-        count = thinnest = named = None
-        if len(told) != 1 or told[0] + 2 >= len(out):
-            failures.append("not told once as cells inside out in the mesh itself:\n" + run.stdout)
+        count = thinnest = named = partly = None
+        if len(told) != 1 or told[0] + 3 >= len(out):
+            failures.append("not told once as cells inside out at every corner:\n" + run.stdout)
         else:
             count, thinnest = int(INVERTED.match(out[told[0]]).group(1)), float(INVERTED.match(out[told[0]]).group(2))
-            if out[told[0] + 1] != "   the nodes fold them, not the file's digits: measure jacobian shows them":
-                failures.append("remedy: " + out[told[0] + 1])
-            place = PLACE.match(out[told[0] + 2])
+            more = PARTLY.match(out[told[0] + 1])
+            if not more:
+                failures.append("not told those inside out at some corners: " + out[told[0] + 1])
+            else:
+                partly = int(more.group(1))
+            if out[told[0] + 2] != "   the nodes fold them, not the digits: use blocks that follow the surface":
+                failures.append("remedy: " + out[told[0] + 2])
+            place = PLACE.match(out[told[0] + 3])
             if not place:
-                failures.append("place: " + out[told[0] + 2])
+                failures.append("place: " + out[told[0] + 3])
             else:
                 named = tuple(int(v) for v in place.groups())
             if len(negative) != 1 or negative[0] < count:
@@ -79,6 +88,7 @@ def main():
         (ni, nj, nk), points = read_geo(os.path.join(work, "motor.geo"))
         right = left = 0
         turned_back = []
+        some_clearly = some_at_all = 0
         least = None
         for k in range(nk - 1):
             for j in range(nj - 1):
@@ -87,6 +97,9 @@ def main():
                               for m in range(8)]
                     js = jacobians(corner)
                     negative = sum(1 for v in js if v < 0)
+                    if 0 < negative < 8:
+                        some_at_all += 1
+                        some_clearly += min(js) < -max(abs(v) for v in js) / 50
                     if negative == 0:
                         right += 1
                     elif negative == 8:
@@ -103,6 +116,9 @@ def main():
         if count is not None and not left <= count <= left + len(turned_back):
             failures.append("%d told inside out; the file has %d left-handed cells, %d more turned back at a corner"
                             % (count, left, len(turned_back)))
+        if partly is not None and not some_clearly <= partly <= some_at_all:
+            failures.append("%d told inside out at some corners; the file has %d cells with a corner clearly "
+                            "inside out, %d with one inside out at all" % (partly, some_clearly, some_at_all))
         if named is not None:
             failures.append("the named cell %s is not left-handed at every corner in the file" % (named,))
         if thinnest is not None and least is not None and least < thinnest * 0.949:

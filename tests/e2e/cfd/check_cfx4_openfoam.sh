@@ -263,6 +263,18 @@ if [ -n "$foam_log" ]; then
   ! grep -Eq "Zero or negative (face area|cell volume)" "$foam_log" || fail "the block 1e-6 thick has faces or cells of no size"
 fi
 
+# Cells inside out against the hand the file gives their block, as write
+# counts them: at a tie in the vote the block keeps its order and its one
+# left-handed cell is inside out (checkMesh finds one cell of negative
+# volume); in a row of three the first brick is.
+for name in cfx4_tied_vote_keeps_order cfx4_inverted_first_brick; do
+  run_case $name o=inverted.geo
+  has_line "$work/$name/out" " warning - 1 cell inside out at every corner: thinnest 5.0E-01"
+  read_into_foam "$work/$name/inverted.geo"
+  [ -z "$foam_log" ] || grep -q "Number of negative volume cells: 1\$" "$foam_log" ||
+    fail "$name: checkMesh does not find the one cell of negative volume that write tells"
+done
+
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"
 printf '%s\n' cfx4 "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge write > "$work/default/one.block.hf"

@@ -25,14 +25,16 @@ show:
   face of one has its corners all on the other, and one that gives the cells
   of the two faces names faces whose shared nodes span those cells;
 - a collapse told to move the model near the origin is not told of the
-  model moved there (its parts' offset taken off), and one told another
-  remedy still is;
+  model moved there (its parts' offset taken off), whose files join the
+  faces that meet (judged as above), and one told another remedy still is;
 - the two forms of one geometry (one part cut by supblk, or pieces joined by
   tp) join the same cells under each writer;
 - on a subset, cfx4ToFoam converts the CFX4 file and checkMesh finds as many
   regions as the faces that meet make pieces, and no cell of negative volume
-  unless the writer warned that cfx4ToFoam may read a block inverted, or that
-  tp collapses cells.
+  unless the writer warned that cfx4ToFoam may read a block inverted or of
+  cells inside out, or that tp collapses cells of the parts whose blocks
+  hold every cell of negative volume (their pyramids on the faces, as
+  checkMesh forms them, read back here).
 
     joins_property.py HEXFORGE [--models N] [--foam N] [--seed S] [--case N]
                       [--expect FAMILY:CHECK:REASON]... [--foam-lib PATH]
@@ -391,6 +393,35 @@ def _shared_cells(faces, first, second):
     return found
 
 
+def _pyramid_volume(apex, a, b, c):
+    u = [b[x] - a[x] for x in range(3)]
+    v = [c[x] - a[x] for x in range(3)]
+    w = [apex[x] - a[x] for x in range(3)]
+    n = (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
+    return (n[0] * w[0] + n[1] * w[1] + n[2] * w[2]) / 6
+
+
+def blocks_with_negative_cells(grid):
+    """The blocks (from 1) holding a cell of negative volume as checkMesh
+    forms it: the tetrahedra from the cell's centre to each face's triangles
+    about the face's centre, each positive for a right-handed cell."""
+    faces = [(0, 2, 6, 4), (1, 5, 7, 3), (0, 4, 5, 1), (2, 3, 7, 6), (0, 1, 3, 2), (4, 6, 7, 5)]
+    found = set()
+    for b, (ni, nj, nk) in enumerate(grid.sizes, 1):
+        for k, j, i in itertools.product(range(1, nk), range(1, nj), range(1, ni)):
+            c = [grid.point(b, (i + (m & 1), j + (m >> 1 & 1), k + (m >> 2 & 1))) for m in range(8)]
+            centre = [sum(p[x] for p in c) / 8 for x in range(3)]
+            volume = 0.0
+            for f in faces:
+                mid = [sum(c[n][x] for n in f) / 4 for x in range(3)]
+                for e in range(4):
+                    volume += _pyramid_volume(centre, mid, c[f[e]], c[f[(e + 1) % 4]])
+            if volume < 0:
+                found.add(b)
+                break
+    return found
+
+
 def pieces(block_count, links):
     root = list(range(block_count + 1))
 
@@ -445,10 +476,12 @@ def check_remedy_of_place(hexforge, work, m, told_of):
     claims = {check: {p: r for p, r in told.items() if collapse_claim(r)} for check, told in told_of.items()}
     if moved is None or not any(claims.values()):
         return {}
-    _, status, transcript = run_model(hexforge, work, moved)
+    folder, status, transcript = run_model(hexforge, work, moved)
     found = {}
-    for check, join in (("cfx4", "glue"), ("tascflow", "interface")):
+    for check, reader, path, join in (("cfx4", read_cfx4, "b", "glue"),
+                                      ("tascflow", read_tascflow, "b.grd", "interface")):
         there = unjoined_warnings(transcript, join) if status == 0 else {}
+        moved_grid = None
         for (a, b), reason in sorted(claims.get(check, {}).items()):
             says = "move model near origin" in reason
             helps = status == 0 and not collapse_claim(there.get((a, b), ""))
@@ -456,6 +489,16 @@ def check_remedy_of_place(hexforge, work, m, told_of):
                 found.setdefault(check, []).append(
                     "parts %d and %d are told \"%s\", but moved near the origin they are %s" %
                     (a, b, reason, "not told it" if helps else "told \"%s\"" % there.get((a, b), "")))
+            elif says and moved_grid is None:
+                # Moved as told, the files must join what meets.
+                try:
+                    moved_grid = reader(os.path.join(folder, path))
+                except (AssertionError, ValueError, KeyError, IndexError, OSError, grd_reader.FormatError) as e:
+                    found.setdefault(check, []).append("moved near the origin as told, the file's joins are "
+                                                       "unsound: %s: %s" % (type(e).__name__, e))
+                    break
+                problems, _, _ = judge(moved_grid, joins_models.block_parts(moved), there, join)
+                found.setdefault(check, []).extend("moved near the origin as told: " + p for p in problems)
     return found
 
 
@@ -508,13 +551,19 @@ def check_model(hexforge, work, m, foam_lib):
                 found[check].append("checkMesh finds %d region(s), the faces that meet make %d piece(s)" %
                                     (regions, expected))
             negative = re.search(r"Number of negative volume cells: (\d+)", log)
-            # Cells read inverted, corner edges of no length and cells that tp
-            # collapses (folds) are told as such.
+            # Cells read inverted, cells inside out, corner edges of no length
+            # and the cells that tp collapses (folds) in the parts it names are
+            # told as such.
             if negative and int(negative.group(1)) > 0 and "inverted" not in transcript and \
-                    "has a corner edge of no length" not in transcript and \
-                    "tp puts two corners of a cell on one point" not in transcript:
-                found[check].append("checkMesh finds %s cells of negative volume, of which the writer says "
-                                    "nothing" % negative.group(1))
+                    " cells inside out at " not in transcript and " cell inside out at " not in transcript and \
+                    "has a corner edge of no length" not in transcript:
+                tp_parts = {p for pair, reason in told.items() if "tp puts two corners of a cell on one point" in reason
+                            for p in pair}
+                blocks = blocks_with_negative_cells(grid)
+                unnamed = sorted(b for b in blocks if parts[b - 1] not in tp_parts)
+                if not blocks or unnamed:
+                    found[check].append("checkMesh finds %s cells of negative volume, of which the writer says "
+                                        "nothing%s" % (negative.group(1), " in block(s) %s" % unnamed if unnamed else ""))
     for check, problems in check_remedy_of_place(hexforge, work, m, told_of).items():
         found[check] += problems
     return found, answers

@@ -289,6 +289,18 @@ run sheared_off tascflow "block 1 3; 1 3; 1 3; 0 1; 10000 10001; 10000 10001;" "
   "block 1 3; 1 3; 1 3; 1 2; 10000 10001; 10000 10001;" "${second[@]}" endpart merge "tp 0.0001" write
 lacks_line "$work/sheared_off/out" "$(unjoined 1 2)"
 interfaces sheared_off "1-2"
+# The lean's block 1e5 off with its pa typed to seven digits and cut by
+# supblk (cfx4_shear_typed_onto_one_point_far_off.hf): the cells of the cut
+# face have two corners on one point in the nodes, which the model moved to
+# the origin keeps; the remedy is to move them apart, as under cfx4.
+typed=()
+for i in 1 2 3; do typed+=("pa $i 1 2 xyz $((i - 1)) 100001 100000" "pa $i 2 2 xyz $((i - 1)) 100002 100000"); done
+run typed_shear_far_off tascflow "block 1 3 5; 1 3; 1 3; 0 1 2; 100000 100001; 100000 100001;" "${typed[@]}" \
+  "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" endpart merge write
+has_line "$work/typed_shear_far_off/out" " warning - blocks of part 1 meet in faces that no interface joins:"
+has_line "$work/typed_shear_far_off/out" "   two corners of a cell lie on one point: move them apart"
+lacks_line "$work/typed_shear_far_off/out" "   so far from the origin two corners are one point: move model near origin"
+interfaces typed_shear_far_off ""
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
 echo "all TASCflow interface checks passed"

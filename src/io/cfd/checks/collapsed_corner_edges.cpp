@@ -187,6 +187,9 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
   };
 
   corner_edge_collapses found;
+  // Of the far-off lines: whether some has its ends apart in the nodes,
+  // and whether some has them alike.
+  bool held_apart = false, held_alike = false;
   for (std::size_t d = 0; d < 3; ++d) {
     if (n[d] < 2) continue;  // a flat direction has no edges
     const std::size_t u = (d + 1) % 3, w = (d + 2) % 3;
@@ -211,10 +214,21 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
         // A short edge the file prints has its length; the short-edge check
         // tells it where the digits do not hold it.
         found.collapsed_line = true;
-        found.far_from_origin = found.far_from_origin || rounded_away(ijk, d, u, w);
+        if (rounded_away(ijk, d, u, w)) {
+          std::array<int64_t, 3> from = ijk, to = ijk;
+          from[d] = 0;
+          to[d] = n[d] - 1;
+          if (distance(at(from), at(to)) > 0) {
+            held_apart = true;
+          } else {
+            held_alike = true;
+          }
+          found.far_from_origin = true;
+        }
       }
     }
   }
+  found.printed_alike = held_apart && !held_alike;
   return found;
 }
 
@@ -246,6 +260,10 @@ std::vector<bool> warn_of_collapsed_corner_edges(run::run_context& rc, std::span
     if (loop_warned) {
       run::write_message(rc.io, "   cfx4ToFoam may read it inverted: cut the part with supblk so that no");
       run::write_message(rc.io, "   block closes on itself (a full turn in quarters, the seam joined by tp)");
+    } else if (found.far_from_origin && found.printed_alike) {
+      // The nodes hold its length; the digits at its place print it away.
+      run::write_message(rc.io, "   its faces there have no area: so far from the origin the file's digits");
+      run::write_message(rc.io, "   print its two ends as one point (build the model near the origin)");
     } else if (found.far_from_origin) {
       // Rounded away, or meshed to no length: so far off the coordinates
       // hold the two alike, and only the remedy of each mends its own.

@@ -52,8 +52,11 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
 // resolve as well, and the place costs digits that the model moved to the
 // origin would keep (its resolution there is coarser than the centred
 // model's). A block at the origin collapsed onto a sheet is not far.
+// printed_alike: every such far-off line has its two ends apart in the
+// 32-bit nodes, and the file's digits print them alike (neither rounding
+// of the nodes nor corners put on one point made it).
 struct corner_edge_collapses {
-  bool closed_loop = false, collapsed_line = false, far_from_origin = false;
+  bool closed_loop = false, collapsed_line = false, far_from_origin = false, printed_alike = false;
 };
 // The digits a grid file writes and the resolution of the model moved to
 // the origin (of half its largest extent), for far_from_origin.

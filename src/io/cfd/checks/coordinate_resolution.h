@@ -57,9 +57,9 @@ struct unresolved_count {
   // centre is the origin (judge_fold) than the digits fold where it lies;
   // where not, the shortest said is that of those that still count. A
   // fold the move mends is folded where the model lies and not once it is
-  // moved, in a cell each of whose corners has the sign the nodes hold (a
-  // flat corner of a fitted face may come out turned in a model built
-  // elsewhere); moving helps folds where it mends some.
+  // moved (a flat corner of a fitted face, whose sign is the last bit's, is
+  // judged by neither, and the moved model is told of no fold there);
+  // moving helps folds where it mends some.
   bool moving_helps = false;
   // For folded cells where moving helps: how many of those counted the
   // move mends. Where that is fewer than the count, the place said is that
@@ -76,9 +76,10 @@ struct unresolved_count {
 // The edges the file does not resolve, and apart from them the cells
 // thinner than it resolves although their edges across are resolved, the
 // cells that the written values fold, and the cells the nodes themselves
-// hold inside out against their block's hand (never helped by a move).
+// hold inside out against their block's hand (never helped by a move): at
+// every corner, and at some corners only.
 struct unresolved_extents {
-  unresolved_count edges{}, thin_cells{}, folded_cells{}, inverted_cells{};
+  unresolved_count edges{}, thin_cells{}, folded_cells{}, inverted_cells{}, partly_inverted_cells{};
 };
 
 // The edges between neighbouring vertices of the blocks (blocks in order,
@@ -109,8 +110,9 @@ struct unresolved_extents {
 // by that axis's share of the faces' normal, so that an axis-aligned cell's
 // thicknesses meet their own axes' resolution alone.
 // The cells, each once, that the file's digits fold: in the coordinates the
-// file writes (every vertex of a merged node with those of the node's first
-// vertex, by the nodes' merged numbers), a corner Jacobian (the determinant
+// file writes (every vertex of a merged node where the merge's rule, which
+// the nodes carry, puts it: at the node's first vertex; none, the nodes
+// are taken as merged already), a corner Jacobian (the determinant
 // of the cell's edges from that corner along i, j and k) clearly of the
 // cell's sign in the nodes as held takes the other sign once the
 // coordinates are rounded as written_coordinate rounds them (judge_fold:
@@ -120,12 +122,15 @@ struct unresolved_extents {
 // the printed values flatten without turning is thin. Said by its least
 // thickness (its volume over its largest mean face) and the direction
 // across that face.
-// The cells, each once, that the nodes hold wholly inside out against
-// their block's hand as the writers vote it (held_inside_out, on the
-// coordinates the file writes): the mesh's own folds, whatever the digits,
-// said by their least thickness. A block whose vote ties has none, and so
-// has a block all of whose cells share one hand (a left-handed block, or a
-// cylinder block of half a turn or more: the corner-edge checks tell those).
+// The cells, each once, that the nodes hold inside out against the hand
+// the file gives their block (held_inside_out, on the coordinates
+// the file writes): -1 where more of its cells vote left-handed than
+// right-handed as the writers vote it (they turn it), else 1, a tie kept as
+// written. The mesh's own folds, whatever the digits: those inside out at
+// every corner in inverted_cells, those clearly inside out at some corners
+// only in partly_inverted_cells, each said by its least thickness. A block all of
+// whose cells share one hand (a left-handed block, or a cylinder block of
+// half a turn or more) has none: the corner-edge checks tell those.
 // Blocks beyond the nodes are left out. Linear in the vertex count, a
 // block's k planes shared among thread_count workers (the result does not
 // depend on their number).
@@ -148,8 +153,9 @@ struct unresolved_extents {
 // where that helps, else it says which edge is short (which cell is
 // thinnest, and across which faces; which folded cell is thinnest), how
 // short and where (the super block by the part that made it). One more
-// when the nodes hold some cells inside out, with the thinnest and where it
-// is, never with the move as a remedy. Nothing when all are resolved.
+// when the nodes hold some cells inside out, at every corner and at some,
+// with the thinnest and where it is and blocks that follow the surface as
+// the remedy, never the move. Nothing when all are resolved.
 void warn_of_unresolved_extents(run::command_io& io, const run::saved_comments& comments,
                                 const unresolved_extents& found);
 

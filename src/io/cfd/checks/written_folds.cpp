@@ -177,17 +177,26 @@ bool is_axis_aligned(const cell_corners& corner) {
   return true;
 }
 
-bool held_inside_out(const cell_corners& corner, const std::array<double, 3>& held_reach, double handedness) {
-  if (handedness == 0) return false;
+held_turn held_inside_out(const cell_corners& corner, const std::array<double, 3>& held_reach, double handedness) {
+  if (handedness == 0) return {};
   corner_points held{};
   for (std::size_t m = 0; m < 8; ++m) {
     for (std::size_t x = 0; x < 3; ++x) held[m][x] = corner[m][x];
   }
+  std::array<corner_terms, 8> terms;
+  double largest = 0;
   for (std::size_t m = 0; m < 8; ++m) {
-    const corner_terms t = terms_at(held, m);
-    if (!std::isfinite(t.det) || !(handedness * t.det < -moved_bound(t, held_reach))) return false;
+    terms[m] = terms_at(held, m);
+    largest = std::max(largest, std::fabs(terms[m].det));
   }
-  return true;
+  held_turn turn;
+  for (const corner_terms& t : terms) {
+    const double against = -handedness * t.det;
+    if (!std::isfinite(t.det) || !(against > moved_bound(t, held_reach))) continue;
+    ++turn.corners;
+    turn.clear = turn.clear || against > clearly_inside_out_share * largest;
+  }
+  return turn;
 }
 
 fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, printed_values& printed,
@@ -243,16 +252,13 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
   }
   const vector3d any_centred_reach{frame.centred_reach, frame.centred_reach, frame.centred_reach};
   std::array<bool, 8> at_place{}, near_centre{};
-  bool any_at_place = false, any_near_centre = false, unsettled = false;
+  bool any_at_place = false, any_near_centre = false;
   for (std::size_t m = 0; m < 8; ++m) {
     const corner_terms& t = terms[m];
     const double signed_det = sign * t.det;
     const double held = moved_bound(t, frame.held_reach);
     if (signed_det < -held) return {};  // the mesh folds it
-    if (!(signed_det > held)) {
-      unsettled = true;
-      continue;
-    }
+    if (!(signed_det > held)) continue;
     at_place[m] = signed_det <= moved_bound(t, printed_reach);
     near_centre[m] = signed_det <= moved_bound(t, any_centred_reach);
     any_at_place = any_at_place || at_place[m];
@@ -261,7 +267,6 @@ fold_judgement judge_fold(const cell_corners& corner, const fold_frame& frame, p
   fold_judgement j;
   j.resolution = coarsest_printed;
   j.folded = any_at_place && prints_turned(corner, printed, at_place, sign);
-  j.unsettled = unsettled;
   if (!judge_centred || !any_near_centre) return j;
 
   // The model moved: each corner the 32-bit real nearest to it less the

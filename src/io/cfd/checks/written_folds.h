@@ -65,11 +65,6 @@ struct fold_judgement {
   // lies (a fold they miss then is the luck of the new offsets, not what
   // the move gains).
   bool folded = false, folded_centred = false;
-  // Whether some corner lies within the reach of the rounding that formed
-  // the nodes (a flat corner of a fitted face): its sign is the last bit's,
-  // so a model built or moved elsewhere may hold it turned, and moving the
-  // model cannot be said to mend the cell.
-  bool unsettled = false;
   // The coarsest printed unit of the axes along which its corners differ.
   double resolution = 0;
 };
@@ -94,20 +89,31 @@ struct fold_frame {
   // rounding of the model moved by -centre may move any of its coordinates.
   std::array<float, 3> centre{};
   double centred_reach = 0;
-  // The block's hand: 1 where its cells vote right-handed, -1 where they
-  // vote left-handed, 0 where the vote ties (each cell then of the sign of
-  // its own largest corner Jacobian).
+  // The block's hand as the file gives it: -1 where more of its cells vote
+  // left-handed than right-handed (the writers turn it), else 1 (a tie
+  // keeps its order); 0 takes each cell of the sign of its own largest
+  // corner Jacobian.
   double handedness = 0;
 };
 
-// Whether the nodes as held have the cell wholly inside out against its
-// block's hand (handedness, as in fold_frame): every corner Jacobian of the
-// other sign by more than the nodes' rounding may reach (each coordinate
-// moved by up to held_reach along its axis). A cell with a corner of its
-// block's sign, or a flat one whose sign is the last bit's, is not; nor is
-// any cell of a block whose vote ties (handedness 0).
-[[nodiscard]] bool held_inside_out(const cell_corners& corner, const std::array<double, 3>& held_reach,
-                                   double handedness);
+// A corner is clearly inside out where its Jacobian is of the other sign
+// by more than this share of the cell's largest corner Jacobian in size: a
+// flat corner of a fitted face comes out a hair turned or not, as the last
+// bits fall, and neither a reader nor a solver finds such a cell inverted.
+inline constexpr double clearly_inside_out_share = 0.01;
+
+// What the nodes as held turn of a cell against its block's hand
+// (handedness, as in fold_frame; nothing for 0).
+struct held_turn {
+  // The corners whose Jacobian is of the other sign by more than the
+  // nodes' rounding may reach (each coordinate moved by up to held_reach
+  // along its axis): 8, the cell wholly inside out.
+  int corners = 0;
+  // Whether one of them is clearly inside out.
+  bool clear = false;
+};
+[[nodiscard]] held_turn held_inside_out(const cell_corners& corner, const std::array<double, 3>& held_reach,
+                                        double handedness);
 
 // A corner Jacobian is the determinant of the cell's edges from that
 // corner along i, j and k, each taken from its low to its high end; the

@@ -238,13 +238,17 @@ bool is_cylinder_block(const block_origins& origins, int32_t b) {
 
 namespace {
 
-// Whether two points that the file prints alike differ in a coordinate by
-// `resolution` or more (0: never): values that far apart print apart at any
-// place whose resolution is that fine.
-bool apart_at_resolution(const std::array<float, 3>& u, const std::array<float, 3>& v, double resolution) {
-  if (resolution <= 0) return false;
+// Whether two points that the file prints alike are apart in the nodes as
+// held and the model moved to the origin prints them apart: they differ in
+// a coordinate by `centred_resolution` or more (values that far apart print
+// apart at any place whose resolution is that fine; 0: never). Corners
+// typed onto one point far off are one point in the nodes too, and stay
+// one point once moved.
+bool apart_once_moved(const std::array<float, 3>& u, const std::array<float, 3>& v, double centred_resolution) {
+  if (centred_resolution <= 0) return false;
   for (std::size_t a = 0; a < 3; ++a) {
-    if (std::fabs(static_cast<double>(u[a]) - v[a]) >= resolution) return true;
+    const double d = std::fabs(static_cast<double>(u[a]) - v[a]);
+    if (d > 0 && d >= centred_resolution) return true;
   }
   return false;
 }
@@ -253,11 +257,18 @@ bool apart_at_resolution(const std::array<float, 3>& u, const std::array<float, 
 // model's coordinates resolve where they lie (their resolution there above
 // resolved_edge_share of the shortest distance between two distinct
 // corners), yet would be resolved with the model moved to the origin: far
-// off, the place rounds such a cell's corners onto one point.
-bool unresolved_at_its_place(std::span<const std::array<float, 3>> corners, const block_origins& origins) {
+// off, the place rounds such a cell's corners onto one point. So only where
+// two corners that are one point (alike(u, v) for corners u and v) are
+// apart in the nodes and print apart once moved (apart_once_moved), or
+// where the 32-bit nodes themselves do not resolve the cell there, so that
+// they may have rounded the two onto one point; corners one point in nodes
+// that resolve the cell were put there (typed so), and stay one point.
+template <class Alike>
+bool unresolved_at_its_place(std::span<const std::array<float, 3>> corners, Alike alike, const block_origins& origins) {
   if (origins.centred_resolution <= 0 || corners.empty()) return false;
   double shortest = HUGE_VAL;
   float farthest = 0;
+  bool moved_apart = false;
   for (std::size_t u = 0; u < corners.size(); ++u) {
     for (const float c : corners[u]) farthest = std::max(farthest, std::fabs(c));
     for (std::size_t v = u + 1; v < corners.size(); ++v) {
@@ -265,11 +276,13 @@ bool unresolved_at_its_place(std::span<const std::array<float, 3>> corners, cons
                                   static_cast<double>(corners[u][1]) - corners[v][1],
                                   static_cast<double>(corners[u][2]) - corners[v][2]);
       if (d > 0) shortest = std::min(shortest, d);
+      if (alike(u, v) && apart_once_moved(corners[u], corners[v], origins.centred_resolution)) moved_apart = true;
     }
   }
   return shortest < HUGE_VAL &&
          coordinate_resolution(farthest, origins.significant_digits) > resolved_edge_share * shortest &&
-         origins.centred_resolution <= resolved_edge_share * shortest;
+         origins.centred_resolution <= resolved_edge_share * shortest &&
+         (moved_apart || coordinate_resolution(farthest, 0) > resolved_edge_share * shortest);
 }
 
 // Whether visit(s, t) holds for two corners s and t (face places {p, q})
@@ -323,7 +336,7 @@ collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids
   };
   if (cells && written.size() == ids.ids.size() &&
       any_corners_alike(ids, [&](const place& s, const place& t) {
-        return apart_at_resolution(written_at(s[0], s[1]), written_at(t[0], t[1]), origins.centred_resolution);
+        return apart_once_moved(written_at(s[0], s[1]), written_at(t[0], t[1]), origins.centred_resolution);
       })) {
     return collapse_cause::far_off;
   }
@@ -339,7 +352,8 @@ collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids
         if (std::set<int32_t>(c.begin(), c.end()).size() == 4) continue;
         const std::array<std::array<float, 3>, 4> corners{point(p, q), point(p + 1, q), point(p, q + 1),
                                                           point(p + 1, q + 1)};
-        if (unresolved_at_its_place(corners, origins)) return collapse_cause::far_off;
+        const auto alike = [&c](std::size_t u, std::size_t v) { return c[u] == c[v]; };
+        if (unresolved_at_its_place(corners, alike, origins)) return collapse_cause::far_off;
       }
     }
   }
@@ -392,7 +406,11 @@ collapse_cause judge_cell_collapse(const merged_vertex_map& map, int32_t b, cons
         if (printed[0] != printed[1]) return collapse_cause::tolerance;
       }
     }
-    if (unresolved_at_its_place(held, origins)) return collapse_cause::far_off;
+    const auto alike = [&](std::size_t u, std::size_t v) {
+      return map.at(b, corners[u][0], corners[u][1], corners[u][2]) ==
+             map.at(b, corners[v][0], corners[v][1], corners[v][2]);
+    };
+    if (unresolved_at_its_place(held, alike, origins)) return collapse_cause::far_off;
   }
   return is_cylinder_block(origins, b) ? collapse_cause::axis : collapse_cause::corners;
 }

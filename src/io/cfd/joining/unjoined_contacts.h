@@ -109,11 +109,13 @@ struct block_origins {
 // face's points as the file writes them (ids then tell them apart as
 // printed), two such corners that differ in a coordinate by the centred
 // model's resolution or more (the file prints them apart wherever they lie
-// once the model is moved to the origin), or a collapsed cell (as the model
-// holds it, else as written) whose distinct corners lie closer than its
-// place resolves (coordinate_resolution above resolved_edge_share of their
-// shortest distance) and the centred model would; else the axis in a block
-// of a cylinder part; else corners put on one point.
+// once the model is moved to the origin), or a collapsed cell (as the model holds it, else as written)
+// whose distinct corners lie closer than its place resolves
+// (coordinate_resolution above resolved_edge_share of their shortest
+// distance) and the centred model would, two of its corners that are one
+// point apart as just said or the 32-bit nodes there not resolving it;
+// else the axis in a block of a cylinder part; else corners put on one
+// point (typed onto one point far off, say).
 [[nodiscard]] collapse_cause judge_collapse(const face_of_block& f, const face_point_grid& ids,
                                             const block_origins& origins,
                                             std::span<const std::array<float, 3>> written = {});

@@ -194,10 +194,12 @@ struct far_case {
   block_size size;
   cylinder_block vertices;
   bool far_from_origin;
+  bool printed_alike = false;
 };
 
 // An edge whose length the 32-bit coordinates at its place round away is
-// told from one meshed to no length, whose remedy differs, wherever it is.
+// told from one meshed to no length, whose remedy differs, wherever it is,
+// and one the nodes hold that the file's digits print away from both.
 TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
   const far_case cases[] = {
       {"a core's axis near the origin", {3, 4, 3}, core_at(0.0f), false},
@@ -205,6 +207,7 @@ TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
       {"a core's axis at z = 1e6", {3, 4, 3}, core_at(0.0f, 1.0e6f), false},
       {"a core's axis at x = 1e6, its arcs too short for the digits there", {3, 4, 3}, core_at(1.0e6f), true},
       {"i edges of 0.01 at 1e6, held as none", {2, 2, 2}, brick(1.0e6f, 0.01f, false), true},
+      {"i edges of 0.5 at 1e6, held, printed as none", {2, 2, 2}, brick(1.0e6f, 0.5f, false), true, true},
       {"a corner on its neighbour at 1000", {2, 2, 2}, brick(1000.0f, 1.0f, true), false},
       {"a corner on its neighbour at 20", {2, 2, 2}, brick(20.0f, 1.0f, true), false},
       {"a corner on its neighbour at 1e6, the block 40 long", {2, 2, 2}, brick(1.0e6f, 40.0f, true), false},
@@ -220,6 +223,7 @@ TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
         find_corner_edge_collapses(c.size, 0, c.vertices.x, c.vertices.y, c.vertices.z, model);
     EXPECT_TRUE(found.collapsed_line);
     EXPECT_EQ(found.far_from_origin, c.far_from_origin);
+    EXPECT_EQ(found.printed_alike, c.printed_alike);
   }
 }
 

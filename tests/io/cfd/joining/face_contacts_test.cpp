@@ -190,13 +190,31 @@ TEST(MergedContacts, FacesOfOneCollapsedCellAreNoContact) {
   m.add({3, 3, 3}, folded(2));  // the same fold in a second block on its i-high face
   const merged_vertex_map map = m.map();
   const face_of_block j_low = face(1, {1, 3, 1, 1, 1, 3}), k_low = face(1, {1, 3, 1, 3, 1, 1});
-  for (const bool turned : {false, true}) {
-    SCOPED_TRACE(turned ? "k-low face first" : "j-low face first");
+  // The same fold mirrored in k: the base leans under the top, so that the
+  // j-low face lies on the k-high one with k reversed (node (j, k) on node
+  // (4 - k, j)), through the cell (i, 1, 2).
+  numbered_blocks mirrored;
+  mirrored.add({3, 3, 3}, [&folded](int32_t i, int32_t j, int32_t k) { return folded(0)(i, j, 4 - k); });
+  const merged_vertex_map under = mirrored.map();
+  const face_of_block k_high = face(1, {1, 3, 1, 3, 3, 3});
+  struct fold_case {
+    const char* what;
+    const merged_vertex_map& map;
+    face_of_block first, second;
+    std::array<int32_t, 3> cell;
+  };
+  const fold_case cases[] = {
+      {"j-low face first", map, j_low, k_low, {1, 1, 1}},
+      {"k-low face first", map, k_low, j_low, {1, 1, 1}},
+      {"under the top, j-low face first", under, j_low, k_high, {1, 1, 2}},
+      {"under the top, k-high face first", under, k_high, j_low, {1, 1, 2}},
+  };
+  for (const fold_case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::array<int32_t, 3> cell{};
-    EXPECT_EQ(judge_contact(map, turned ? k_low : j_low, turned ? j_low : k_low, nullptr, &cell),
-              contact_verdict::one_cell);
-    EXPECT_EQ(cell, (std::array<int32_t, 3>{1, 1, 1}));
-    EXPECT_FALSE(faces_are_joinable(map, turned ? k_low : j_low, turned ? j_low : k_low));
+    EXPECT_EQ(judge_contact(c.map, c.first, c.second, nullptr, &cell), contact_verdict::one_cell);
+    EXPECT_EQ(cell, c.cell);
+    EXPECT_FALSE(faces_are_joinable(c.map, c.first, c.second));
   }
   // Between two blocks the fold collapses the faces across it (i): the
   // verdict says so, as before.

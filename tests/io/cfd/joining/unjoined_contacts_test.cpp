@@ -229,12 +229,12 @@ TEST(UnjoinedContacts, ACollapsedFaceIsToldItsCause) {
 }
 
 // A face whose cell corners the file prints alike only so far from the
-// origin (0.25 apart at x = 1e6, where seven digits hold 1), or whose
-// cells are too small to be resolved there (1 wide), is told to move the
-// model near the origin where the model moved there resolves them; corners
-// that are one point in a cell resolved where it lies (28 wide), or that a
-// model as large as its distance from the origin holds alike wherever it
-// lies, keep their own remedy.
+// origin (0.25 apart at x = 1e6, where seven digits hold 1), among them
+// those of cells too small to be resolved there (1 wide), is told to move
+// the model near the origin where the model moved there prints them apart;
+// corners that are one point in the nodes (typed onto one point, in a cell
+// however wide), or that a model as large as its distance from the origin
+// holds alike wherever it lies, keep their own remedy.
 TEST(UnjoinedContacts, CornersAlikeFarOffAreToldToMoveTheModel) {
   const face_of_block face{1, {1, 2, 1, 2, 1, 1}};
   const std::vector<int32_t> cylinder{1}, none{};
@@ -253,7 +253,8 @@ TEST(UnjoinedContacts, CornersAlikeFarOffAreToldToMoveTheModel) {
       {"0.25 apart, the model's resolution not known", 0.25f, 28, 0.0, none, collapse_cause::corners},
       {"one point", 0.0f, 28, 1e-6, none, collapse_cause::corners},
       {"one point in a cylinder part", 0.0f, 28, 1e-6, cylinder, collapse_cause::axis},
-      {"one point in a cell 1 wide at 1e6", 0.0f, 1, 1e-6, none, collapse_cause::far_off},
+      {"0.25 apart in a cell 1 wide at 1e6", 0.25f, 1, 1e-6, none, collapse_cause::far_off},
+      {"one point in a cell 1 wide at 1e6: one point once moved too", 0.0f, 1, 1e-6, none, collapse_cause::corners},
       {"one point in a cell 1 wide at 1e6, in a model 2e6 across", 0.0f, 1, 1.0, none, collapse_cause::corners},
   };
   for (const row& r : rows) {
