@@ -4,6 +4,7 @@
 #include "run/input/number_readers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -93,13 +94,32 @@ std::string beyond_limit_message(const real_limit& limit, double value) {
     return beyond_range_message(limit, text);
 }
 
-std::string beyond_limit_message(const real_limit& limit, float value) {
-    if (!std::isfinite(value)) return beyond_limit_message(limit, double{value});
+namespace {
+
+// The fewest digits that read back as value, in E form: "3.4028235E+38".
+std::string shortest_real_text(float value) {
     char text[32];
     const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     std::string shown(text, r.ptr);
     std::replace(shown.begin(), shown.end(), 'e', 'E');
-    return beyond_range_message(limit, shown);
+    return shown;
+}
+
+}  // namespace
+
+std::string beyond_limit_message(const real_limit& limit, float value) {
+    if (!std::isfinite(value)) return beyond_limit_message(limit, double{value});
+    return beyond_range_message(limit, shortest_real_text(value));
+}
+
+std::string quoted_real(const command_io& io, float value) {
+    const std::string_view item = current_item(io.input);
+    float typed = 0.0f;
+    if (!item.empty() && read_real_by_value(item, typed) == real_reading::read &&
+        std::bit_cast<uint32_t>(typed) == std::bit_cast<uint32_t>(value)) {
+        return std::string(item);
+    }
+    return shortest_real_text(value);
 }
 
 std::string beyond_range_message(const real_limit& limit, std::string_view shown) {

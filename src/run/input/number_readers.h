@@ -77,6 +77,12 @@ inline constexpr std::string_view below_range_bound = "be 0 or round to 1.4E-45 
 [[nodiscard]] std::string beyond_limit_message(const real_limit& limit, double value);
 [[nodiscard]] std::string beyond_limit_message(const real_limit& limit, float value);
 
+// A real just read, as a message quotes it: the current item as typed when
+// it is a literal that reads as value, else the fewest digits that read back
+// as value (a parameter's, an expression's: "-1.5E-03"), never rounded to
+// another number.
+[[nodiscard]] std::string quoted_real(const command_io& io, float value);
+
 // The refusals of a literal out of the range of its real, shown as typed:
 // " error - coordinate 1e39 must be below 3.16E+18 in magnitude" beyond the
 // limit, " error - coordinate 1e-50 must be 0 or round to 1.4E-45 or more in

@@ -377,6 +377,30 @@ TEST(ReadNumberOrName, RefusesANumberTooLongForItsText) {
     EXPECT_TRUE(out.text().starts_with(" error - expecting a floating point number\n"));
 }
 
+// A real read is quoted as typed when it was typed, else in the fewest
+// digits that read back as it, never as a rounded other number.
+TEST(QuotedReal, IsTheItemAsTypedOrTheDigitsOfTheReal) {
+    const struct {
+        std::string_view text;
+        std::string_view quoted;
+    } cases[] = {{"-1.0000001", "-1.0000001"}, {"3.4028235e38", "3.4028235e38"}, {"0.1", "0.1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(std::string(c.text) + " ;");
+        float real = 0;
+        int32_t integer = 0;
+        ASSERT_EQ(read_number(run.io, "", real, integer), 0);
+        EXPECT_EQ(quoted_real(run.io, real), c.quoted);
+        EXPECT_EQ(quoted_real(run.io, std::nextafter(real, 0.0f)).find(c.text), std::string::npos);
+    }
+    command_run run("1.25 ;");
+    float real = 0;
+    int32_t integer = 0;
+    ASSERT_EQ(read_number(run.io, "", real, integer), 0);
+    EXPECT_EQ(quoted_real(run.io, -1.0000001f), "-1.0000001E+00");
+    EXPECT_EQ(quoted_real(run.io, 3.4028235e38f), "3.4028235E+38");
+}
+
 // A long message goes on in lines of at most 80 columns, the later ones
 // indented by 3 blanks and so holding 77 characters of it: a rest of 78 to
 // 80 characters is broken again, not written whole past column 80. A word
