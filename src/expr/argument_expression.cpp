@@ -7,12 +7,14 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expr/expression_functions.h"
 #include "expr/expression_scanner.h"
 #include "expr/program_compiler.h"
 #include "run/input/input_line.h"
+#include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 
 namespace hf::expr {
@@ -233,6 +235,22 @@ std::string_view compile_status_message(int status) {
     if (status == compile_too_long) return " error - expression has too many items";
     if (status == compile_too_deep) return " error - expression nested too deeply";
     return run::expression_status_message(status);
+}
+
+void note_refused_number(expression_state& st, std::string_view literal, run::real_reading reading) {
+    st.refused_number = std::string(literal);
+    st.refused_number_too_large = reading == run::real_reading::beyond_range;
+}
+
+void write_compile_status(run::command_io& io, const expression_state& st, int status, std::string_view otherwise) {
+    if (status == compile_number_out_of_range && !st.refused_number.empty()) {
+        run::write_message_in_lines(io, st.refused_number_too_large
+                                            ? run::beyond_range_message({}, st.refused_number)
+                                            : run::below_range_message({}, st.refused_number));
+        return;
+    }
+    const std::string_view message = compile_status_message(status);
+    run::write_message(io, message.empty() && !otherwise.empty() ? otherwise : message);
 }
 
 int run_expression_program(run::command_io& io, expression_state& st, const expression_program& program,

@@ -8,6 +8,7 @@
 
 #include "expr/expression_state.h"
 #include "run/command_io.h"
+#include "run/text/text_numbers.h"
 
 namespace hf::expr {
 
@@ -54,6 +55,19 @@ inline constexpr int evaluation_malformed = 9;     // a program no compiler make
 
 // The message of a compile status (1 to 7, 10, 11); empty for others.
 [[nodiscard]] std::string_view compile_status_message(int status);
+
+// Keeps the literal a compile refuses as out of range of a real (reading
+// beyond_range or underflows) for write_compile_status.
+void note_refused_number(expression_state& st, std::string_view literal, run::real_reading reading);
+
+// Writes the message of a compile status. A number out of range of a real
+// is told as the number readers tell it, with the literal as typed and the
+// exact bound (" error - number 1e39 must round to 3.4028235E+38 or less in
+// magnitude", " error - number 1e-46 must be 0 or round to 1.4E-45 or more in
+// magnitude"); any other status by compile_status_message, or by otherwise
+// where that is empty and otherwise is not.
+void write_compile_status(run::command_io& io, const expression_state& st, int status,
+                          std::string_view otherwise = {});
 
 // Runs program once. real: the value at the bottom of the evaluation stack;
 // integer: real truncated toward zero. Returns evaluation_ok, or an

@@ -29,10 +29,9 @@ int calculator_caret_column(const run::input_line& in, int error_column) {
   return std::min(error_column, limit);
 }
 
-void report_calculator_error(run::command_io& io, int status, int error_column) {
+void report_calculator_error(run::command_io& io, const expression_state& state, int status, int error_column) {
   if (!io.reads_from_file()) run::show_input_caret(io, calculator_caret_column(io.input, error_column));
-  const std::string_view message = compile_status_message(status);
-  run::write_message(io, message.empty() ? std::string_view(" error - in expression syntax") : message);
+  write_compile_status(io, state, status, " error - in expression syntax");
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ void run_desk_calculator(run::command_io& io, expression_state& state, calculato
   // The expression goes between "[" written at the next column and "]" in
   // column 80; with no column left between them there is no expression.
   if (open >= run::input_line_columns) {
-    report_calculator_error(io, compile_missing_operand, open);
+    report_calculator_error(io, state, compile_missing_operand, open);
     in.next_column = run::input_line_columns + 1;
     return;
   }
@@ -88,7 +87,7 @@ void run_desk_calculator(run::command_io& io, expression_state& state, calculato
       run::write_message(io, " = " + format_calculator_value(real, layout));
     }
   } else {
-    report_calculator_error(io, status, in.item_last);
+    report_calculator_error(io, state, status, in.item_last);
   }
   in.next_column = run::input_line_columns + 1;
 }

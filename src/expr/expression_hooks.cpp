@@ -13,9 +13,10 @@ namespace hf::expr {
 namespace {
 
 // The refusals of the program buffers have no message in the readers'
-// table: they are written here.
-bool is_buffer_refusal(int status) {
-    return status == compile_too_long || status == compile_too_deep;
+// table, and a number out of range of a real is told with its literal:
+// they are written here.
+bool is_written_here(int status) {
+    return status == compile_too_long || status == compile_too_deep || status == compile_number_out_of_range;
 }
 
 }  // namespace
@@ -26,7 +27,10 @@ void install_expression_hooks(run::run_context& rc, expression_state& st) {
 
     hooks.evaluate_condition = [&st](run::command_io& io, std::string_view text, bool& value) {
         const int status = compile_logical_expression(io, st, text, st.condition_program);
-        if (is_buffer_refusal(status)) run::write_message(io, compile_status_message(status));
+        if (is_written_here(status)) {
+            write_compile_status(io, st, status);
+            return status == compile_number_out_of_range ? run::expression_status_refused_told : status;
+        }
         if (status != compile_ok) return status;
         if (io.run_ended) return run::expression_status_evaluation_failed;
         if (evaluate_logical_expression(io, st, st.condition_program, value) != evaluation_ok) {
@@ -37,8 +41,8 @@ void install_expression_hooks(run::run_context& rc, expression_state& st) {
 
     hooks.compile_and_evaluate_argument = [&st](run::command_io& io, float& real, int32_t& integer) {
         const int status = compile_argument_expression(io, st, io.input.item_first, st.argument_program);
-        if (is_buffer_refusal(status)) {
-            run::write_message(io, compile_status_message(status));
+        if (is_written_here(status)) {
+            write_compile_status(io, st, status);
             return run::expression_status_evaluation_failed;
         }
         if (status != compile_ok) return status;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "run/state/state_table.h"
 
@@ -98,6 +99,10 @@ struct expression_state {
     // The state table of the run, for "nextprt", "node" and "xprj".."zprj";
     // set by install_expression_hooks. Null: those names read 0.
     const run::state_table* state_words = nullptr;
+    // The literal of the last compile refused for a number out of range of
+    // a real, as typed, and whether it was too large (else it rounds to 0).
+    std::string refused_number;
+    bool refused_number_too_large = false;
 };
 
 }  // namespace hf::expr

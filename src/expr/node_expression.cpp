@@ -306,6 +306,7 @@ class formula_compiler : public arithmetic_chains<formula_compiler> {
             return emit_at(code, 0.0f, column);
         }
         if (reading == run::real_reading::beyond_range || reading == run::real_reading::underflows) {
+            note_refused_number(st_, t.text, reading);
             return fail(compile_number_out_of_range, t);
         }
         taken = true;

@@ -199,6 +199,7 @@ class program_compiler : public arithmetic_chains<program_compiler> {
         const run::real_reading reading = run::read_real_by_value(t.text, value);
         if (reading == run::real_reading::not_a_number && !is_number_text(t.text)) return true;
         if (reading == run::real_reading::beyond_range || reading == run::real_reading::underflows) {
+            note_refused_number(st_, t.text, reading);
             return fail(compile_number_out_of_range, t.column);
         }
         taken = true;

@@ -112,6 +112,31 @@ TEST(ArgumentExpression, StatusMessages) {
     EXPECT_EQ(compile_status_message(0), "");
 }
 
+// A literal out of the range of a real is told as typed with the exact
+// bound, as the number readers tell a number, not with the status message.
+TEST(ArgumentExpression, TellsALiteralOutOfRangeAsTyped) {
+    const struct {
+        std::string_view text;
+        std::string_view message;
+    } cases[] = {
+        {"[1e39]", " error - number 1e39 must round to 3.4028235E+38 or less in magnitude\n"},
+        {"[2*3.4028236e38]", " error - number 3.4028236e38 must round to 3.4028235E+38 or less in magnitude\n"},
+        {"[1+1e-46]", " error - number 1e-46 must be 0 or round to 1.4E-45 or more in magnitude\n"},
+        {"[7.00649232e-46+1]",
+         " error - number 7.00649232e-46 must be 0 or round to 1.4E-45 or more in\n   magnitude\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        expression_run run(c.text);
+        captured_output out;
+        float real = 0;
+        int32_t integer = 0;
+        EXPECT_EQ(read_value(run, real, integer), 1);
+        EXPECT_TRUE(out.text().starts_with(c.message)) << out.text();
+        EXPECT_EQ(run.io().messages.error_count, 1);
+    }
+}
+
 TEST(ArgumentExpression, ReportsCompileErrorsThroughTheReader) {
     expression_run run("[3 4]");
     captured_output out;

@@ -113,7 +113,7 @@ std::vector<point_2d> define_function_curve_2d(run::command_io& io, expr::expres
     int position = 0;
     const int status = expr::compile_node_expression(io, expressions, expr::curve_formula_variables, program, position);
     if (status != 0) {
-      run::write_message(io, expr::compile_status_message(status));
+      expr::write_compile_status(io, expressions, status);
       run::show_input_caret(io, position);
       return {};
     }

@@ -41,7 +41,7 @@ bool expression_piece(piece_command& c) {
     const int status =
         expr::compile_node_expression(c.io(), c.expressions, expr::curve_formula_variables, program, position);
     if (status == 0) continue;
-    run::write_message(c.io(), expr::compile_status_message(status));
+    expr::write_compile_status(c.io(), c.expressions, status);
     run::show_input_caret(c.io(), position);
     // The rest of the line belongs to the refused formulas, not to the
     // transformation sequence: no piece is stored and the run goes on.

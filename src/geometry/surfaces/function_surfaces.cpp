@@ -58,7 +58,7 @@ void read_sd_function(surface_reader_context& ctx, surface_reader_call& call) {
     const int status =
         expr::compile_node_expression(ctx.io, ctx.expressions, expr::surface_formula_variables, p, position);
     if (status != 0) {
-      run::write_message(ctx.io, expr::compile_status_message(status));
+      expr::write_compile_status(ctx.io, ctx.expressions, status);
       run::show_input_caret(ctx.io, position);
       call.status = reader_status::invalid_input;
       return;

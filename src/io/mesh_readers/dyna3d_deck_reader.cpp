@@ -48,12 +48,21 @@ struct spread_field {
   std::string text;
 };
 
+// Columns first_column to first_column + width - 1 (from 1) of card as
+// typed, the blanks around them left out: "1 x" where the field reads "1x".
+std::string typed_field_text(std::string_view card, std::size_t first_column, int width) {
+  std::string_view text = card.substr(std::min(first_column - 1, card.size()), static_cast<std::size_t>(width));
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
 // Decodes a card in a layout written as its fields separated by blanks, each
 // an optional repeat count, a letter (I, G, E, A or X) and a width:
-// "I5 6I10 G10 E5". False when a field does not decode. The number fields
-// whose digits stood apart are added to spread.
+// "I5 6I10 G10 E5". False when a field does not decode, refused then holding
+// its columns and its text as typed (kind I or G); fields holds the fields
+// before it. The number fields whose digits stood apart are added to spread.
 bool decode_card(std::string_view card, std::string_view layout, std::vector<card_field>& fields,
-                 std::vector<spread_field>& spread) {
+                 std::vector<spread_field>& spread, spread_field& refused, char& refused_kind) {
   fields.clear();
   spread.clear();
   std::size_t column = 0;
@@ -81,7 +90,12 @@ bool decode_card(std::string_view card, std::string_view layout, std::vector<car
       } else {
         // A G (or E) field has no implied decimals: a mantissa without a point is whole.
         const std::string text = packed_field_text(card, column + 1, width);
-        if (kind == 'I' ? !decode_integer_field(text, f.integer) : !decode_real_field(text, 0, f.real)) return false;
+        if (kind == 'I' ? !decode_integer_field(text, f.integer) : !decode_real_field(text, 0, f.real)) {
+          refused = {static_cast<int32_t>(column + 1), static_cast<int32_t>(column) + width,
+                     typed_field_text(card, column + 1, width)};
+          refused_kind = f.kind;
+          return false;
+        }
         if (has_blanks_between_digits(card, column + 1, width)) {
           spread.push_back({static_cast<int32_t>(column + 1), static_cast<int32_t>(column) + width, text});
         }
@@ -168,6 +182,12 @@ std::string counted(int64_t n, std::string_view singular, std::string_view plura
   return std::to_string(n) + " " + std::string(n == 1 ? singular : plural);
 }
 
+// Whether text is an optional sign and one digit or more.
+bool is_signed_digits(std::string_view text) {
+  const std::size_t digits = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+  return digits < text.size() && text.find_first_not_of("0123456789", digits) == std::string_view::npos;
+}
+
 // A count field that does not decode only because its number is beyond 32
 // bits: an optional sign and digits. Its value, else nullopt.
 std::optional<int64_t> count_beyond_32_bits(std::string_view card, const counted_field& f) {
@@ -175,10 +195,7 @@ std::optional<int64_t> count_beyond_32_bits(std::string_view card, const counted
   int32_t fits = 0;
   if (text.empty() || decode_integer_field(text, fits)) return std::nullopt;
   const std::size_t digits = text.front() == '-' || text.front() == '+' ? 1 : 0;
-  if (digits == text.size() || text.size() - digits > 18 ||
-      text.find_first_not_of("0123456789", digits) != std::string::npos) {
-    return std::nullopt;
-  }
+  if (!is_signed_digits(text) || text.size() - digits > 18) return std::nullopt;
   const int64_t magnitude = std::stoll(text.substr(digits));
   return text.front() == '-' ? -magnitude : magnitude;
 }
@@ -215,15 +232,26 @@ class deck_reader {
     status_ = status;
     return false;
   }
-  // The next card decoded in its layout; false on a read or decode fault.
-  bool need(std::string_view layout) {
+  // The next card decoded in its layout; false on a read or decode fault
+  // (a field that does not decode is told under the refusal). Its fields
+  // whose digits stood apart are told when tell_spread, else left in spread_.
+  bool need(std::string_view layout, bool tell_spread = true) {
     if (!need()) return false;
-    if (decode_card(card_, layout, fields_, spread_)) {
-      note_spread_fields();
+    spread_field refused;
+    char kind = 'I';
+    if (decode_card(card_, layout, fields_, spread_, refused, kind)) {
+      if (tell_spread) note_spread_fields();
       return true;
     }
-    status_ = dyna3d_card_refused;
-    return false;
+    fault_reason_ = "columns " + std::to_string(refused.first_column) + "-" + std::to_string(refused.last_column) +
+                    " read \"" + refused.text + "\": " +
+                    (kind == 'G' ? "a real field holds a number"
+                     : is_signed_digits(packed_field_text(card_, static_cast<std::size_t>(refused.first_column),
+                                                          refused.last_column - refused.first_column + 1))
+                         ? "an integer must fit in 32 bits"
+                         : "an integer is written in digits alone");
+    refused_field_ = refused;
+    return refuse();
   }
   // Fields whose digits stood apart are read closed up, as the layout reads
   // them, and told with their card's line (the first ten; all counted).
@@ -284,18 +312,33 @@ class deck_reader {
   bool bricks(int32_t n, std::vector<dyna3d_deck::brick>& out);
   bool beams();
   bool shells();
+  // An element card naming a node outside the deck's nodes: refused with
+  // the node and the count.
+  bool refuse_element_node(int32_t node) {
+    std::string reason = "it names node " + std::to_string(node) + ", where control card 1, at line " +
+                         std::to_string(counts_card_) + ", counts " +
+                         (deck_.x.empty() ? std::string("no nodes") : counted(std::ssize(deck_.x), "node", "nodes"));
+    fault_reason_ = std::move(reason);
+    return refuse();
+  }
+  void note_node_number(int32_t k);
   void tell_cards_left();
   void tell_nothing_made();
   void write_reason(std::string_view reason);
-  // Control card 1 read, but a count beyond 32 bits kept it from decoding:
-  // the refusal tells the count.
-  void tell_count_beyond_32_bits() {
+  // Control card 1 read, but a count kept it from decoding: the refusal
+  // tells the count, beyond 32 bits or not written in digits.
+  void tell_count_not_decoded() {
     for (const counted_field& f : control_counts) {
+      if (refused_field_.first_column != static_cast<int32_t>(f.first_column)) continue;
       if (const std::optional<int64_t> n = count_beyond_32_bits(card_, f)) {
         fault_reason_ = "           it counts " + counted(*n, f.singular, f.plural) + ": a count can be at most " +
                         std::to_string(std::numeric_limits<int32_t>::max());
-        return;
+      } else {
+        fault_reason_ = "           its count of " + std::string(f.plural) + ", in columns " +
+                        std::to_string(f.first_column) + "-" + std::to_string(refused_field_.last_column) +
+                        ", reads \"" + refused_field_.text + "\": a count is written in digits alone";
       }
+      return;
     }
   }
   // Where the deck's end leaves the read, said with the count it cuts short.
@@ -315,6 +358,14 @@ class deck_reader {
   int32_t fault_card_ = 0;   // 0: the card read last
   std::string fault_reason_;  // told under the refusal; empty: none
   std::string ends_where_;    // what the cards read then belong to, told when the deck ends there
+  spread_field refused_field_;  // the field of the last card that did not decode
+  bool node_count_blank_ = false;
+  bool elements_reached_ = false;  // the node cards are read
+  int32_t nodes_in_order_ = 0;  // node cards from the first numbered 1, 2, ... in turn
+  // A node card numbered again after the nodes numbered in turn: the cards
+  // from it on are most likely element cards read as nodes, since control
+  // card 1 counts more nodes than the deck holds. Empty: none seen.
+  std::string misread_nodes_, misread_cause_;
   int32_t counts_card_ = 0;  // control card 1
   bool large_ = false;
   int32_t card_set_ = 0;  // of the last material whose type chose one
@@ -344,12 +395,13 @@ bool deck_reader::control_cards() {
   for (const control_card& c : control_layouts) {
     ends_where_ = "among the control cards";
     if (!need(c.layout)) {
-      if (c.first_word == 2 && status_ == dyna3d_card_refused) tell_count_beyond_32_bits();
+      if (c.first_word == 2 && status_ == dyna3d_card_refused) tell_count_not_decoded();
       return false;
     }
     store_words(c.first_word);
     if (c.first_word == 2) {
       counts_card_ = cards_.line();
+      node_count_blank_ = packed_field_text(card_, control_counts[1].first_column, control_counts[1].width).empty();
       // Materials, nodes, bricks, beams, shells and second bricks: a count
       // below 0 is no count, and would leave the cards it counts unread.
       for (const counted_field& f : control_counts) {
@@ -456,7 +508,11 @@ bool deck_reader::nodes() {
   const std::size_t rotation_field = large_ ? 5 : 6;
   std::array<int32_t, 6> flags{};
   for (int32_t k = 0; k < n; ++k) {
-    if (!need(layout)) return false;
+    const bool decoded = need(layout, false);
+    if (status_ == dyna3d_card_refused) note_node_number(k);
+    if (!decoded) return false;
+    note_node_number(k);
+    if (misread_nodes_.empty()) note_spread_fields();
     set_flags(flags, 0, fields_[1].integer);
     set_flags(flags, 3, fields_[rotation_field].integer);
     deck_.x.push_back(fields_[2].real);
@@ -464,6 +520,7 @@ bool deck_reader::nodes() {
     deck_.z.push_back(fields_[4].real);
     deck_.codes.push_back(run::pack_dof_code(flags));
   }
+  elements_reached_ = true;
   return true;
 }
 
@@ -476,7 +533,7 @@ bool deck_reader::bricks(int32_t n, std::vector<dyna3d_deck::brick>& out) {
     b.material = fields_[1].integer;
     for (std::size_t c = 0; c < 8; ++c) {
       b.nodes[c] = fields_[first + c].integer;
-      if (!element_node(b.nodes[c])) return refuse();
+      if (!element_node(b.nodes[c])) return refuse_element_node(b.nodes[c]);
     }
     if (!element_material(b.material)) return refuse();
     out.push_back(b);
@@ -492,11 +549,11 @@ bool deck_reader::beams() {
     if (!need(layout)) return false;
     dyna3d_deck::beam b;
     b.material = fields_[1].integer;
-    for (std::size_t c = 0; c < 3; ++c) b.nodes[c] = fields_[first + c].integer;
-    if (!element_node(b.nodes[0]) || !element_node(b.nodes[1]) || (b.nodes[2] != 0 && !element_node(b.nodes[2])) ||
-        !element_material(b.material)) {
-      return refuse();
+    for (std::size_t c = 0; c < 3; ++c) {
+      b.nodes[c] = fields_[first + c].integer;
+      if (!element_node(b.nodes[c]) && (c < 2 || b.nodes[c] != 0)) return refuse_element_node(b.nodes[c]);
     }
+    if (!element_material(b.material)) return refuse();
     deck_.beams.push_back(b);
   }
   return true;
@@ -511,7 +568,7 @@ bool deck_reader::shells() {
     s.material = fields_[1].integer;
     for (std::size_t c = 0; c < 4; ++c) {
       s.nodes[c] = fields_[first_node + c].integer;
-      if (!element_node(s.nodes[c])) return refuse();
+      if (!element_node(s.nodes[c])) return refuse_element_node(s.nodes[c]);
     }
     if (!element_material(s.material)) return refuse();
     if (large_ && !need("5G10")) return false;
@@ -520,6 +577,24 @@ bool deck_reader::shells() {
     deck_.shells.push_back(s);
   }
   return true;
+}
+
+// Node card k (from 0) read, or refused after its number was decoded: a
+// card numbered at or below the nodes numbered 1, 2, ... before it starts
+// the misread. Its fields with blanks between digits, and those of the cards
+// after it, are not told: they are element cards' fields.
+void deck_reader::note_node_number(int32_t k) {
+  if (fields_.empty() || !misread_nodes_.empty()) return;
+  const int32_t number = fields_[0].integer;
+  if (nodes_in_order_ == k && number == k + 1) {
+    ++nodes_in_order_;
+  } else if (nodes_in_order_ == k && k > 0 && number >= 1 && number <= k) {
+    misread_nodes_ = "node card " + std::to_string(k + 1) + ", at line " + std::to_string(cards_.line()) +
+                     ", is numbered " + std::to_string(number) + " after node " + std::to_string(k);
+    misread_cause_ = "control card 1 counts " + counted(count(3), "node", "nodes") +
+                     ", and the cards read as nodes from there on are most likely element cards";
+    spread_.clear();
+  }
 }
 
 // A reason told under the refusal (indented by 11 blanks): on as many lines
@@ -591,6 +666,10 @@ int deck_reader::read() {
                                    run::format_integer(spread_count_, 8));
   }
   if (whole) {
+    if (!misread_nodes_.empty()) {
+      run::write_message(rc_.io, " warning - DYNA3D " + misread_nodes_);
+      write_reason(misread_cause_);
+    }
     tell_cards_left();
     tell_nothing_made();
     return run::io_ok;
@@ -599,6 +678,16 @@ int deck_reader::read() {
   run::write_message(rc_.io, " error - cannot read DYNA3D deck at card " + run::format_integer(card, 8));
   // A count that fits but whose cards are not all there: the deck ends
   // among them, which the card alone does not show.
+  // Element cards read as nodes leave every later card out of place: that
+  // is the cause, whatever the card refused shows.
+  if (!misread_nodes_.empty()) fault_reason_ = misread_nodes_ + ": " + misread_cause_;
+  // So too a blank node count, which reads no nodes: the node cards are
+  // read as elements.
+  if (node_count_blank_ && elements_reached_) {
+    fault_reason_ = "control card 1, at line " + std::to_string(counts_card_) +
+                    ", counts no nodes: its node count, columns 6-15, is blank, and the cards read as elements "
+                    "from there on are most likely node cards";
+  }
   if (fault_reason_.empty() && status_ == run::io_end_of_file && !ends_where_.empty()) {
     fault_reason_ = "           the deck ends at card " + std::to_string(card) + " " + ends_where_;
   }

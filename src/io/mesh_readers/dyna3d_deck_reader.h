@@ -87,10 +87,17 @@ struct dyna3d_deck {
 // refusal: " error - cannot read DYNA3D deck at card " with the file line
 // of the card (comment cards counted) written with report_input_error, and
 // under it the reason where the card alone does not show it: a count of
-// control card 1 below 0, beyond 32 bits or beyond the work space ("it
-// counts -1 beams: a count cannot be below 0"), or the end of the deck
-// among the cards a count asks for ("the deck ends at card 25 where control
-// card 1 counts 8 nodes"). Materials are checked with the offset given.
+// control card 1 below 0, beyond 32 bits, beyond the work space or not
+// written in digits ("it counts -1 beams: a count cannot be below 0"), a
+// field that does not decode, with its columns and text as typed, an
+// element node outside the deck's nodes, with the count, or the end of the
+// deck among the cards a count asks for ("the deck ends at card 25 where
+// control card 1 counts 8 nodes"). Where a node card numbered at or below
+// the nodes numbered 1, 2, ... before it shows element cards read as nodes
+// (control card 1 counting more nodes than the deck holds), or a blank node
+// count shows node cards read as elements, that is the reason whatever card
+// is refused; in a deck read whole, the first is warned of. Materials are
+// checked with the offset given.
 [[nodiscard]] int read_dyna3d_deck(run::run_context& rc, run::line_source& in, int32_t material_offset,
                                    dyna3d_deck& deck);
 

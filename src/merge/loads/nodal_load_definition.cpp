@@ -277,8 +277,7 @@ class load_reader {
       const int status =
           expr::compile_node_expression(io_, ctx_.expressions, expr::node_set_formula_variables, program, position);
       if (status == 0) continue;
-      const std::string_view message = expr::compile_status_message(status);
-      run::write_message(io_, message.empty() ? std::string_view{" error - illegal expression"} : message);
+      expr::write_compile_status(io_, ctx_.expressions, status, " error - illegal expression");
       run::show_input_caret(io_, position);
       return nodal_load_status::refused;
     }

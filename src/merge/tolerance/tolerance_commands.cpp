@@ -11,11 +11,11 @@
 #include "merge/interfaces/slide_node_lists.h"
 #include "merge/merge_state.h"
 #include "run/input/keyword_reader.h"
+#include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/run_context.h"
 #include "run/settings/tolerance_commands.h"
-#include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 #include "run/work_space/part_records.h"
 
@@ -71,7 +71,7 @@ merge_command_result run_tolerance_merge_command(merge_context& mc, const std::s
     // tolerance beside it the merge would join nothing. It is refused before
     // the last merge is undone, so that merge and its tolerance stay.
     if (typed < 0.0f && !(largest_merge_tolerance(rc, typed) > 0.0f)) {
-      run::write_message(rc.io, " error - tolerance" + run::format_e13_5(typed) + " is negative: no nodes can merge");
+      run::write_message(rc.io, " error - tolerance " + run::quoted_real(rc.io, typed) + " is negative: no nodes can merge");
       run::report_input_error(rc.io);
       return merge_command_result::taken;
     }

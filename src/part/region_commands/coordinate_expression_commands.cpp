@@ -34,8 +34,7 @@ int32_t compile_region_formula(const expression_command_context& ctx, std::span<
     int position = 0;
     const int status = expr::compile_node_expression(io, ctx.expressions, variables, program, position);
     if (status != 0) {
-        const std::string_view message = expr::compile_status_message(status);
-        run::write_message(io, message.empty() ? std::string_view{" error - illegal expression"} : message);
+        expr::write_compile_status(io, ctx.expressions, status, " error - illegal expression");
         run::locate_input_error(io, position);
         return status;
     }

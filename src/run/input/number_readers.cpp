@@ -4,6 +4,8 @@
 #include "run/input/number_readers.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -74,10 +76,13 @@ void write_message_in_lines(command_io& io, std::string_view text) {
     for (;;) {
         const std::size_t room = static_cast<std::size_t>(message_columns) - (first ? 0 : indent.size());
         if (rest.size() <= room) break;
+        // A word longer than the room (a long literal) is broken where the
+        // line ends, so that none of it is cut off.
         const std::size_t blank = rest.substr(0, room + 1).find_last_of(' ');
-        if (blank == std::string_view::npos || blank == 0) break;  // no blank to break at: cut as any line
-        write_message(io, first ? std::string(rest.substr(0, blank)) : std::string(indent) + std::string(rest.substr(0, blank)));
-        rest.remove_prefix(blank + 1);
+        const bool at_blank = blank != std::string_view::npos && blank != 0;
+        const std::size_t end = at_blank ? blank : room;
+        write_message(io, first ? std::string(rest.substr(0, end)) : std::string(indent) + std::string(rest.substr(0, end)));
+        rest.remove_prefix(at_blank ? end + 1 : end);
         first = false;
     }
     write_message(io, first ? std::string(rest) : std::string(indent) + std::string(rest));
@@ -87,6 +92,34 @@ std::string beyond_limit_message(const real_limit& limit, double value) {
     char text[24];
     std::snprintf(text, sizeof text, "%.5E", value);
     return beyond_range_message(limit, text);
+}
+
+namespace {
+
+// The fewest digits that read back as value, in E form: "3.4028235E+38".
+std::string shortest_real_text(float value) {
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    std::string shown(text, r.ptr);
+    std::replace(shown.begin(), shown.end(), 'e', 'E');
+    return shown;
+}
+
+}  // namespace
+
+std::string beyond_limit_message(const real_limit& limit, float value) {
+    if (!std::isfinite(value)) return beyond_limit_message(limit, double{value});
+    return beyond_range_message(limit, shortest_real_text(value));
+}
+
+std::string quoted_real(const command_io& io, float value) {
+    const std::string_view item = current_item(io.input);
+    float typed = 0.0f;
+    if (!item.empty() && read_real_by_value(item, typed) == real_reading::read &&
+        std::bit_cast<uint32_t>(typed) == std::bit_cast<uint32_t>(value)) {
+        return std::string(item);
+    }
+    return shortest_real_text(value);
 }
 
 std::string beyond_range_message(const real_limit& limit, std::string_view shown) {
@@ -161,7 +194,9 @@ int decode_number(command_io& io, std::string_view prompt, std::string& word, in
         return 0;
     }
     float value = 0.0f;
-    if (const real_reading reading = read_real_by_value(item, value); reading != real_reading::read) {
+    real_reading reading = read_real_by_value(item, value);
+    if (reading == real_reading::read && !(std::fabs(value) < limit.ceiling)) reading = real_reading::beyond_range;
+    if (reading != real_reading::read) {
         if (kind == decode_real) {
             report_real_failure(io, item, reading, limit);
         } else {

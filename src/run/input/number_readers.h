@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ inline constexpr int number_item_length = 24;
 // written (its evaluation failed, or its program did not fit): the reader
 // refuses without a second message and never uses the value.
 inline constexpr int expression_status_evaluation_failed = 9;
+// Status of evaluate_condition when the compile refused the condition after
+// its message was written: refused as any compile status is, without a
+// second message.
+inline constexpr int expression_status_refused_told = 13;
 
 // A real of this magnitude or more has no integer: read as a number its
 // integer is 0.
@@ -41,14 +46,20 @@ inline constexpr float integer_read_limit = 100'000'000.0f;
 // the range reads as no finite real at all. The bound is thus true of every
 // literal, 3.4028235e38 (kept) and 3.4028236e38 (refused) alike, as a
 // rounded limit ("below 3.40282E+38") is not.
+//
+// A quantity of a narrower range also has the magnitude it must stay below:
+// a literal that reads as a real at or beyond it is refused as typed, so
+// that 3.4028235e38 is told as 3.4028235e38, not as the real it reads as.
 struct real_limit {
     std::string_view quantity = "number";
     std::string_view bound = "round to 3.4028235E+38 or less";
+    float ceiling = std::numeric_limits<float>::infinity();
 };
 
 // From 3.16e18 up a coordinate marks a point as undefined: no coordinate,
 // typed or transformed, may reach it.
-inline constexpr real_limit coordinate_limit{.quantity = "coordinate", .bound = "be below 3.16E+18"};
+inline constexpr real_limit coordinate_limit{
+    .quantity = "coordinate", .bound = "be below 3.16E+18", .ceiling = 3.16e18f};
 
 // The bound told for a value that is not 0 but reads as 0, of the 32-bit
 // real it reads as: the smallest above 0 is the subnormal 1.40129846E-45
@@ -59,8 +70,18 @@ inline constexpr real_limit coordinate_limit{.quantity = "coordinate", .bound = 
 inline constexpr std::string_view below_range_bound = "be 0 or round to 1.4E-45 or more";
 
 // " error - coordinate 1.00000E+39 must be below 3.16E+18 in magnitude": a
-// value beyond the limit, as the value of a real it may not be.
+// value beyond the limit, as the value of a real it may not be. A value
+// that is a 32-bit real (one read, not one transformed) is shown in the
+// fewest digits that read back as it ("3.4028235E+38"), never rounded to
+// another number.
 [[nodiscard]] std::string beyond_limit_message(const real_limit& limit, double value);
+[[nodiscard]] std::string beyond_limit_message(const real_limit& limit, float value);
+
+// A real just read, as a message quotes it: the current item as typed when
+// it is a literal that reads as value, else the fewest digits that read back
+// as value (a parameter's, an expression's: "-1.5E-03"), never rounded to
+// another number.
+[[nodiscard]] std::string quoted_real(const command_io& io, float value);
 
 // The refusals of a literal out of the range of its real, shown as typed:
 // " error - coordinate 1e39 must be below 3.16E+18 in magnitude" beyond the
@@ -69,7 +90,8 @@ inline constexpr std::string_view below_range_bound = "be 0 or round to 1.4E-45 
 [[nodiscard]] std::string beyond_range_message(const real_limit& limit, std::string_view shown);
 // Writes a message longer than a message line on as many lines as it needs,
 // broken between words, the later lines indented by 3 blanks, so that no
-// word of it is cut (a long literal with the bound after it).
+// word of it is cut (a long literal with the bound after it); a word longer
+// than a line is broken where the line ends.
 void write_message_in_lines(command_io& io, std::string_view text);
 [[nodiscard]] std::string below_range_message(const real_limit& limit, std::string_view shown);
 
@@ -90,7 +112,8 @@ void report_not_finite_number(command_io& io, std::string_view item);
 // finite (inf, nan), as beyond the 32-bit range with the quantity and limit
 // of `limit` (" error - number 1e39 must round to 3.4028235E+38 or less in
 // magnitude"), as reading as 0 though it is not 0 (below_range_message), or
-// else as " error - expecting a floating point number".
+// else as " error - expecting a floating point number". One that reads at
+// or beyond the limit's ceiling is told as one beyond the range.
 [[nodiscard]] int decode_number(command_io& io, std::string_view prompt, std::string& word,
                                 int32_t& integer, float& real, int& kind, const real_limit& limit = {});
 // word: 80 characters, always written in full.

@@ -309,17 +309,31 @@ done
 
 # A cylinder block of half a turn or more, which cfx4ToFoam reads inverted
 # by the edges from its first corner, is warned of; one of 170 degrees is
-# read as it is.
+# read as it is. At exactly half a turn the rounding of the printed corners
+# decides: the block from 0 degrees is read inverted and warned of, the one
+# from 90 degrees is read as it is and not warned of.
+# read_inverted NAME: the turn is warned of, and checkMesh finds its 32
+# cells inverted; read_as_it_is NAME: no warning, and "Mesh OK.".
+read_inverted() {
+  has_line "$work/$1/out" " warning - super block     1 of part     1 turns through half a turn or more"
+  has_line "$work/$1/out" "   that no block turns through half a turn or more"
+  read_into_foam "$work/$1/b"
+  [ -z "$foam_log" ] || grep -q "Number of negative volume cells: 32" "$foam_log" ||
+    fail "$1: checkMesh does not find the 32 cells inverted"
+}
+read_as_it_is() {
+  written_clean "$1"
+  read_into_foam "$work/$1/b"
+  [ -z "$foam_log" ] || grep -qx "Mesh OK." "$foam_log" || fail "$1: checkMesh does not say Mesh OK."
+}
 run turn_190 cfx4 "$turn" "0.5 1.5 ; 0 190 ; 0 1 ;" endpart merge write
 run turn_170 cfx4 "$turn" "0.5 1.5 ; 0 170 ; 0 1 ;" endpart merge write
-has_line "$work/turn_190/out" " warning - super block     1 of part     1 turns through half a turn or more"
-has_line "$work/turn_190/out" "   that no block turns through half a turn or more"
-read_into_foam "$work/turn_190/b"
-[ -z "$foam_log" ] || grep -q "Number of negative volume cells: 32" "$foam_log" ||
-  fail "turn_190: checkMesh does not find the 32 cells inverted"
-written_clean turn_170
-read_into_foam "$work/turn_170/b"
-[ -z "$foam_log" ] || grep -qx "Mesh OK." "$foam_log" || fail "turn_170: checkMesh does not say Mesh OK."
+run half_turn_from_0 cfx4 "$turn" "0.5 1.5 ; 0 180 ; 0 1 ;" endpart merge write
+run half_turn_from_90 cfx4 "$turn" "0.5 1.5 ; 90 270 ; 0 1 ;" endpart merge write
+read_inverted turn_190
+read_as_it_is turn_170
+read_inverted half_turn_from_0
+read_as_it_is half_turn_from_90
 
 # Faces of 2 x 2 and 2 x 4 cells tied by a bb interface, the second finer
 # along its second direction: no glue (cfx4ToFoam aborts on a glue of

@@ -437,15 +437,54 @@ std::string with_count_past_the_cards() {
   d.*count += 1;
   return d.text();
 }
+// Eight nodes numbered 1 to 8 and bricks brick cards, control card 1
+// counting two nodes more and counted_bricks bricks: the first two brick
+// cards are read as nodes 9 and 10.
+std::string misread_deck(int bricks, int counted_bricks) {
+  deck_text d = one_brick_deck();
+  d.nodes = 10;
+  d.bricks = counted_bricks;
+  d.node_cards.clear();
+  for (int k = 1; k <= 8; ++k) d.node_cards += node_card(k, 0, 0.5f * k, 0.25f * k * k, 0.1f * k);
+  d.element_cards.clear();
+  for (int e = 1; e <= bricks; ++e) d.element_cards += ints(5, {e, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8}) + "\n";
+  return d.text();
+}
 const deck_refusal_case deck_refusal_cases[] = {
     // Lines: 1 comment, 2 title, 3-10 control cards, 11-14 nodes, 15 comment, 16-19 nodes, 20 brick.
     {"end of the file among the nodes", [] { return first_lines(one_brick_deck().text(), 12); }, 13,
      "           the deck ends at card 13 where control card 1 counts 8 nodes"},
-    {"a letter in a number field", [] { return with_elements(ints(5, {1, 1, 0, 1, 2, 3, 4, 5, 6, 7}) + "    x\n"); }, 20,
-     nullptr},
-    {"an element node 0", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 0})); }, 20, nullptr},
+    // A field that does not decode is named with its columns as typed.
+    {"a letter in a number field", [] { return with_elements(ints(5, {1, 1, 0, 1, 2, 3, 4, 5, 6, 7}) + "  x 1\n"); },
+     20, "           columns 51-55 read \"x 1\": an integer is written in digits alone"},
+    {"an integer field past 32 bits", [] { return with_count_field(66, "9999999999"); }, 3,
+     "           columns 66-75 read \"9999999999\": an integer must fit in 32 bits"},
+    {"a real field that is no number",
+     [] {
+       deck_text d = one_brick_deck();
+       d.node_cards.replace(d.node_cards.find("0.200000"), 8, "  0.2.00");
+       return d.text();
+     },
+     12, "           columns 31-50 read \"0.2.00\": a real field holds a number"},
+    {"an element node 0", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 0})); }, 20,
+     "           it names node 0, where control card 1, at line 3, counts 8 nodes"},
     {"an element node past the deck's", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 9})); }, 20,
-     nullptr},
+     "           it names node 9, where control card 1, at line 3, counts 8 nodes"},
+    {"a beam's orientation node past the deck's",
+     [] {
+       deck_text d = one_brick_deck();
+       d.bricks = 0;
+       d.beams = 1;
+       d.element_cards = ints(5, {1, 1, 0, 1, 2, 12}) + "\n";
+       return d.text();
+     },
+     20, "           it names node 12, where control card 1, at line 3, counts 8 nodes"},
+    // A blank node count reads as none: the node cards are then read as
+    // element cards, refused for whatever of theirs is no element's.
+    {"a blank node count", [] { return with_count_field(6, ""); }, 11,
+     "           control card 1, at line 3, counts no nodes: its node count, columns\n"
+     "           6-15, is blank, and the cards read as elements from there on are most\n"
+     "           likely node cards"},
     {"a material 0", [] { return with_elements(brick_card(0, {1, 2, 3, 4, 5, 6, 7, 8})); }, 20, nullptr},
     {"card set 10",
      [] {
@@ -501,6 +540,26 @@ const deck_refusal_case deck_refusal_cases[] = {
     {"a second brick count of 2^32", [] { return with_count_field(46, "4294967296"); }, 3,
      "           it counts 4294967296 eight-node elements of the second group: a count\n"
      "           can be at most 2147483647"},
+    // Counts not written in digits.
+    {"a node count of letters", [] { return with_count_field(6, "abc"); }, 3,
+     "           its count of nodes, in columns 6-15, reads \"abc\": a count is written\n"
+     "           in digits alone"},
+    {"a node count of 1x", [] { return with_count_field(6, "1x"); }, 3,
+     "           its count of nodes, in columns 6-15, reads \"1x\": a count is written\n"
+     "           in digits alone"},
+    {"a node count of 1e3", [] { return with_count_field(6, "1e3"); }, 3,
+     "           its count of nodes, in columns 6-15, reads \"1e3\": a count is written\n"
+     "           in digits alone"},
+    {"a beam count of 1.5", [] { return with_count_field(26, "1.5"); }, 3,
+     "           its count of beams, in columns 26-35, reads \"1.5\": a count is written\n"
+     "           in digits alone"},
+    // More nodes counted than the deck holds: the element cards read as
+    // nodes are named by the node card numbered again, not by the fields
+    // of theirs that stand apart or the card where the deck fails.
+    {"element cards read as nodes", [] { return misread_deck(3, 3); }, 22,
+     "           node card 9, at line 19, is numbered 1 after node 8: control card 1\n"
+     "           counts 10 nodes, and the cards read as nodes from there on are most\n"
+     "           likely element cards"},
     // Counts that fit, whose cards are not all there: the deck ends among
     // the cards they count.
     {"a brick counted past the cards", with_count_past_the_cards<&deck_text::bricks>, 21,
@@ -554,6 +613,21 @@ TEST_F(Dyna3dReader, TellsANodeCountTheWorkSpaceCannotHold) {
     EXPECT_EQ(fresh.rc().ws.ws_claimed_total(), claimed);
     EXPECT_EQ(fresh.rc().counts.node_count, 0);
   }
+}
+
+// Element cards read as nodes in a deck read whole are warned of by the
+// card numbered again, and their fields whose digits stand apart are not;
+// those of true node cards still are.
+TEST_F(Dyna3dReader, WarnsOfElementCardsReadAsNodesInADeckReadWhole) {
+  std::string text = misread_deck(3, 1);
+  text.replace(text.find("    3    0      "), 16, "    3    0 1 5  ");  // line 13
+  ASSERT_EQ(read(text), dyna3d_read) << output;
+  EXPECT_EQ(output,
+            " warning - DYNA3D card at line 13, columns 11-30: blanks between digits\n"
+            "           read as 151.500000\n"
+            " warning - DYNA3D node card 9, at line 19, is numbered 1 after node 8\n"
+            "           control card 1 counts 10 nodes, and the cards read as nodes from\n"
+            "           there on are most likely element cards\n");
 }
 
 TEST_F(Dyna3dReader, DropsADeckThatCannotBeReadWithNothingWritten) {

@@ -276,11 +276,12 @@ TEST(ReadPartIndexLists, RefusesBadListsWithTheirMessages) {
         {"1 2; 1 2; 1 2; 0 1; inf 1; 0 1;", index_list_status::bad_list, " error - inf is not a finite number\n"},
         {"1 2; 1 2; 1 2; nan 1; 0 1; 0 1;", index_list_status::bad_list, " error - nan is not a finite number\n"},
         {"1 2; 1 2; 1 2; 0 1; 0 1; 0 -inf;", index_list_status::input_failed, " error - -inf is not a finite number\n"},
-        // Beyond the 32-bit range: told the coordinates' own limit, as 1e20 is.
+        // Beyond the 32-bit range: told the coordinates' own limit, as 1e20 is,
+        // each as typed.
         {"1 2; 1 2; 1 2; 0 1e39; 0 1; 0 1;", index_list_status::input_failed,
          " error - coordinate 1e39 must be below 3.16E+18 in magnitude\n"},
-        {"1 2; 1 2; 1 2; 0 1; 0 1; 0 1e20;", index_list_status::bad_list,
-         " error - coordinate 1.00000E+20 must be below 3.16E+18 in magnitude\n"},
+        {"1 2; 1 2; 1 2; 0 1; 0 1; 0 1e20;", index_list_status::input_failed,
+         " error - coordinate 1e20 must be below 3.16E+18 in magnitude\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -292,6 +293,31 @@ TEST(ReadPartIndexLists, RefusesBadListsWithTheirMessages) {
         EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
         EXPECT_EQ(run.io.messages.error_count, 1);
     }
+}
+
+// A value past the limit that was not typed (an expression's, a
+// parameter's) is told in the fewest digits that read back as its real,
+// never rounded to another number.
+TEST(RefuseUndefinedCoordinate, ShowsTheRealInDigitsThatReadBackAsIt) {
+    const struct {
+        float value;
+        std::string_view message;
+    } cases[] = {
+        {3.4028235e38f, " error - coordinate 3.4028235E+38 must be below 3.16E+18 in magnitude\n"},
+        {-3.16e18f, " error - coordinate -3.16E+18 must be below 3.16E+18 in magnitude\n"},
+        {1e20f, " error - coordinate 1E+20 must be below 3.16E+18 in magnitude\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        command_run run("");
+        captured_output out;
+        EXPECT_TRUE(refuse_undefined_coordinate(run.io, c.value));
+        EXPECT_TRUE(out.text().starts_with(c.message)) << out.text();
+    }
+    command_run run("");
+    captured_output out;
+    EXPECT_FALSE(refuse_undefined_coordinate(run.io, 3.15e18f));
+    EXPECT_EQ(out.text(), "");
 }
 
 TEST(ReadPartIndexLists, PromptsByDirectionAndCoordinateKind) {

@@ -167,6 +167,9 @@ TEST(ReadNumber, ReadsARealByItsValueAndTellsItsQuantity) {
     const quantity_case refused[] = {
         {"1e-50", " error - coordinate 1e-50 must be 0 or round to 1.4E-45 or more in magnitude\n"},
         {"1e39", " error - coordinate 1e39 must be below 3.16E+18 in magnitude\n"},
+        // A real, but at or past the coordinate's limit: as typed, not as the real.
+        {"3.4028235e38", " error - coordinate 3.4028235e38 must be below 3.16E+18 in magnitude\n"},
+        {"-3.16e18", " error - coordinate -3.16e18 must be below 3.16E+18 in magnitude\n"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);
@@ -372,6 +375,82 @@ TEST(ReadNumberOrName, RefusesANumberTooLongForItsText) {
     int kind = 0;
     EXPECT_EQ(read_number_or_name(run.io, "", integer, real, text, kind), 1);
     EXPECT_TRUE(out.text().starts_with(" error - expecting a floating point number\n"));
+}
+
+// A real read is quoted as typed when it was typed, else in the fewest
+// digits that read back as it, never as a rounded other number.
+TEST(QuotedReal, IsTheItemAsTypedOrTheDigitsOfTheReal) {
+    const struct {
+        std::string_view text;
+        std::string_view quoted;
+    } cases[] = {{"-1.0000001", "-1.0000001"}, {"3.4028235e38", "3.4028235e38"}, {"0.1", "0.1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(std::string(c.text) + " ;");
+        float real = 0;
+        int32_t integer = 0;
+        ASSERT_EQ(read_number(run.io, "", real, integer), 0);
+        EXPECT_EQ(quoted_real(run.io, real), c.quoted);
+        EXPECT_EQ(quoted_real(run.io, std::nextafter(real, 0.0f)).find(c.text), std::string::npos);
+    }
+    command_run run("1.25 ;");
+    float real = 0;
+    int32_t integer = 0;
+    ASSERT_EQ(read_number(run.io, "", real, integer), 0);
+    EXPECT_EQ(quoted_real(run.io, -1.0000001f), "-1.0000001E+00");
+    EXPECT_EQ(quoted_real(run.io, 3.4028235e38f), "3.4028235E+38");
+}
+
+// A long message goes on in lines of at most 80 columns, the later ones
+// indented by 3 blanks and so holding 77 characters of it: a rest of 78 to
+// 80 characters is broken again, not written whole past column 80. A word
+// longer than a line is broken where the line ends, none of it lost.
+TEST(WriteMessageInLines, KeepsEveryLineWithinTheMessageColumns) {
+    const auto words = [](std::size_t length) {  // length characters: words of 4 letters and more
+        std::string text;
+        while (text.size() < length) text += text.size() % 5 == 4 && text.size() + 1 < length ? ' ' : 'w';
+        return text;
+    };
+    const struct {
+        std::string text;
+        std::string_view lines;
+    } cases[] = {
+        {" error -" + std::string(72, 'a'), " error -aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"},
+        // The first line full, then a rest of 77, 78, 79 and 80 characters.
+        {std::string(80, 'f') + " " + words(77), ""},
+        {std::string(80, 'f') + " " + words(78), ""},
+        {std::string(80, 'f') + " " + words(79), ""},
+        {std::string(80, 'f') + " " + words(80), ""},
+        {" error - number " + std::string(90, '0') + " must be 0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run("");
+        captured_output out;
+        write_message_in_lines(run.io, c.text);
+        const std::string written = out.text();
+        if (!c.lines.empty()) EXPECT_EQ(written, c.lines);
+        // Every line within 80 columns, the later ones indented; their
+        // text, put together again, is the message.
+        std::string joined;
+        std::size_t from = 0;
+        for (int line = 0; from < written.size(); ++line) {
+            const std::size_t end = written.find('\n', from);
+            const std::string_view text = std::string_view(written).substr(from, end - from);
+            EXPECT_LE(text.size(), 80u) << text;
+            if (line > 0) {
+                EXPECT_TRUE(text.starts_with("   ")) << text;
+                const bool word_broken = !joined.empty() && joined.back() != ' ' && c.text.size() > joined.size() &&
+                                         c.text[joined.size()] != ' ';
+                if (!word_broken) joined += ' ';
+                joined += text.substr(3);
+            } else {
+                joined += text;
+            }
+            from = end + 1;
+        }
+        EXPECT_EQ(joined, c.text);
+    }
 }
 
 }  // namespace
