@@ -36,16 +36,6 @@ face_range range_of(const patch_record& r) {
   return {r.range[0], r.range[1], r.range[2], r.range[3], r.range[4], r.range[5]};
 }
 
-// The glue key of a record: the two sides of one shared face have the same
-// one. Named patches have none.
-int32_t glue_key(const patch_record& r) {
-  switch (r.kind) {
-    case patch_record_kind::glue: return r.number;
-    case patch_record_kind::interface: return -r.number;
-    default: return 0;
-  }
-}
-
 struct glue_entry {
   glue_half half;
   std::size_t entry = 0;       // position among the glue halves, from 1: its name
@@ -229,7 +219,7 @@ struct grid_writer {
 
   void collect_glue_halves() {
     for (const patch_record& r : in.patch_records) {
-      const int32_t key = glue_key(r);
+      const int32_t key = patch_key(r);
       if (key == 0) continue;
       const face_range range = range_of(r);
       // A record that does not lie in its block cannot be placed.

@@ -48,17 +48,6 @@ struct table_entry {
   }
 };
 
-// The key of a patch in the interface table: the glue number, or minus the
-// interface number; 0 for a named patch.
-int32_t patch_key(const patch_record& p) {
-  switch (p.kind) {
-    case patch_record_kind::glue: return p.number;
-    case patch_record_kind::interface: return -p.number;
-    case patch_record_kind::named: break;
-  }
-  return 0;
-}
-
 face_range range_of(const patch_record& r) {
   return {r.range[0], r.range[1], r.range[2], r.range[3], r.range[4], r.range[5]};
 }
