@@ -137,6 +137,15 @@ check collapsed '
 x = grd["arrays"][0]["values"]
 assert len(x) == 12 and set(x) == {1000000.0}, x
 '
+# An i edge of 0.0625 there, one step of the 32-bit coordinates: the GRD
+# file's eight digits print its ends apart, so no corner edge collapses
+# (the CFX4 file's seven print them alike and warn of it); its edges are
+# still too short for the resolution there.
+run printed_apart tascflow "block 1 2 ; 1 2 3 ; 1 2 ; 1000000 1000000.0625 ; 0 1 2 ; 0 1 ;" endpart merge write
+out=$work/printed_apart/out
+has_line "$out" " warning - 6 edges under 10 x resolution 1.0E-01: move model near origin"
+lacks_line "$out" " warning - super block     1 of part     1 has a corner edge of no length"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
 run full_turn tascflow "cylinder 1 3 ; 1 4 7 10 13 ; 1 3 ; 0.5 1 ; 30 120 210 300 390 ; 0 1 ;" endpart merge write
 has_line "$work/full_turn/out" "       2 OUTPUT FILE(S) WRITTEN"
 ! grep -q "^ warning" "$work/full_turn/out" || fail "full_turn: a TASCflow block closed on itself is warned of"
