@@ -431,6 +431,28 @@ TEST_F(TascflowWriter, AGlueRecordCollapsedFarOffIsToldToMoveTheModel) {
       << ::testing::PrintToString(lines);
 }
 
+// The same judged in the GRD file's eight digits: the faces' first cell is
+// 0.0625 across j at y = 1e6, where eight digits print its two sides alike
+// (1.0000001E+06); the model, 240000 across x, moved to the origin would
+// print them apart in eight digits (its resolution 0.01 there) but not in
+// seven (0.1), so the remedy is to move the model, not its corners.
+TEST_F(TascflowWriter, AGlueRecordPrintedAlikeIsToldToMoveTheModelInItsOwnDigits) {
+  const auto place = [](float x0, float x1) {
+    return [x0, x1](int i, int j, int k) {
+      constexpr std::array<float, 3> y{1000000.0625f, 1000000.125f, 1000001.0f};
+      return std::array<float, 3>{i == 1 ? x0 : x1, y[static_cast<std::size_t>(j - 1)], static_cast<float>(k - 1)};
+    };
+  };
+  add_block_at(2, 3, 2, place(-240000.0f, 0.0f));
+  add_block_at(2, 3, 2, place(0.0f, 1.0f));
+  add_patch(1, 1, {2, 2, 1, 3, 1, 2});
+  add_patch(1, 2, {1, 1, 1, 3, 1, 2});
+  EXPECT_EQ(write(), 2);
+  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
+  EXPECT_EQ(count_lines("   so far from the origin two corners are one point: move model near origin"), 1)
+      << ::testing::PrintToString(lines);
+}
+
 // Recorded faces are taken for one within a thousandth of the face's
 // largest diagonal, as under cfx4. Block 2 lies a share of that diagonal
 // off block 1's face, its first layer of cells 0.003 thick: 0.05 % off
