@@ -205,6 +205,19 @@ assert [(r["label"], r["subregions"][0]["limits"], r["subregions"][0]["block"]) 
     ("UNPAIRED_1_1", [2, 2, 1, 2, 1, 2], "MAIN"), ("UNPAIRED_1_2", [1, 1, 1, 2, 1, 2], "GRID2")], grd["regions"]
 '
 
+# A quarter cylinder from the axis cut across it: the glue record's faces
+# have their edge on the axis at one point, so no interface takes them, and
+# the remedy told is that of a cylinder part's core.
+run core_cut tascflow "cylinder 1 3 ; 1 4 ; 1 3 5 ; 0 1 ; 0 90 ; 0 1 2 ;" "supblk 1 1 1 2 2 2" endpart merge write
+out=$work/core_cut/out
+has_line "$out" " warning - blocks of part 1 meet in faces that no interface joins:"
+has_line "$out" "   its edge on the axis is one point: mesh a core on the axis as a block part"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+check core_cut '
+assert [list(t) for t in grd["topology"]] == [["$$$TFE"]], grd["topology"]
+assert [r["label"] for r in grd["regions"]] == ["UNPAIRED1_1", "UNPAIRED1_2"], grd["regions"]
+'
+
 # Elements deleted by delem after the parts were cut: refused, with that reason.
 run delem tascflow "$two_blocks" endpart merge "delem lb 1 ;" write
 out=$work/delem/out
