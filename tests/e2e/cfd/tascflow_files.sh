@@ -137,6 +137,15 @@ check collapsed '
 x = grd["arrays"][0]["values"]
 assert len(x) == 12 and set(x) == {1000000.0}, x
 '
+# An i edge of 0.0625 there, one step of the 32-bit coordinates: the GRD
+# file's eight digits print its ends apart, so no corner edge collapses
+# (the CFX4 file's seven print them alike and warn of it); its edges are
+# still too short for the resolution there.
+run printed_apart tascflow "block 1 2 ; 1 2 3 ; 1 2 ; 1000000 1000000.0625 ; 0 1 2 ; 0 1 ;" endpart merge write
+out=$work/printed_apart/out
+has_line "$out" " warning - 6 edges under 10 x resolution 1.0E-01: move model near origin"
+lacks_line "$out" " warning - super block     1 of part     1 has a corner edge of no length"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
 run full_turn tascflow "cylinder 1 3 ; 1 4 7 10 13 ; 1 3 ; 0.5 1 ; 30 120 210 300 390 ; 0 1 ;" endpart merge write
 has_line "$work/full_turn/out" "       2 OUTPUT FILE(S) WRITTEN"
 ! grep -q "^ warning" "$work/full_turn/out" || fail "full_turn: a TASCflow block closed on itself is warned of"
@@ -170,6 +179,44 @@ has_line "$work/edge/out" "   the TASCflow file holds the blocks unjoined there"
 has_line "$work/edge/out" "       1 WARNING(S)"
 run cut_there tascflow "block 1 3 4 ; 1 2 ; 1 2 ; 0 2 3 ; 0 1 ; 0 1 ;" "supblk 1 1 1 2 2 2" endpart merge write
 cmp -s "$work/joined/b.grd" "$work/cut_there/b.grd" || fail "joined: b.grd differs from the part cut at x = 2"
+
+# Recorded faces are one within a thousandth of the face's largest diagonal
+# (1.80 here, the face leant in y): a bb transformation that lays part 2's
+# face 0.05 % of it off part 1's (0.0009 in x) makes an interface; 0.5 %
+# off (0.009), most of part 2's first layer of cells (0.01) away, leaves
+# both sides unpaired, each a region of its own, and nothing is said.
+for apart in 0.000901 0.009; do
+  run "apart_$apart" tascflow "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" "pa 2 1 2 xyz 1 0.5 1" \
+    "pa 2 2 2 xyz 1 1.5 1" "bb 2 1 1 2 2 2 1 ;" endpart \
+    "block 1 2 3 ; 1 2 ; 1 2 ; 1 1.01 2 ; 0 1 ; 0 1 ;" "bb 1 1 1 1 2 2 1 mx -$apart ;" endpart merge write
+  has_line "$work/apart_$apart/out" "       2 OUTPUT FILE(S) WRITTEN"
+  has_line "$work/apart_$apart/out" "  NORMAL TERMINATION"
+done
+check apart_0.000901 '
+assert abs(grd["arrays"][0]["values"][2] - 1.000901) < 1e-6, grd["arrays"][0]["values"]
+padding, interfaces = grd["topology"]
+assert interfaces["$$$INT"]["counts"] == [1, 52], interfaces
+assert grd["regions"] == [], grd["regions"]
+'
+check apart_0.009 '
+assert abs(grd["arrays"][0]["values"][2] - 1.009) < 1e-6, grd["arrays"][0]["values"]
+assert [list(t) for t in grd["topology"]] == [["$$$TFE"]], grd["topology"]
+assert [(r["label"], r["subregions"][0]["limits"], r["subregions"][0]["block"]) for r in grd["regions"]] == [
+    ("UNPAIRED_1_1", [2, 2, 1, 2, 1, 2], "MAIN"), ("UNPAIRED_1_2", [1, 1, 1, 2, 1, 2], "GRID2")], grd["regions"]
+'
+
+# A quarter cylinder from the axis cut across it: the glue record's faces
+# have their edge on the axis at one point, so no interface takes them, and
+# the remedy told is that of a cylinder part's core.
+run core_cut tascflow "cylinder 1 3 ; 1 4 ; 1 3 5 ; 0 1 ; 0 90 ; 0 1 2 ;" "supblk 1 1 1 2 2 2" endpart merge write
+out=$work/core_cut/out
+has_line "$out" " warning - blocks of part 1 meet in faces that no interface joins:"
+has_line "$out" "   its edge on the axis is one point: mesh a core on the axis as a block part"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+check core_cut '
+assert [list(t) for t in grd["topology"]] == [["$$$TFE"]], grd["topology"]
+assert [r["label"] for r in grd["regions"]] == ["UNPAIRED1_1", "UNPAIRED1_2"], grd["regions"]
+'
 
 # Elements deleted by delem after the parts were cut: refused, with that reason.
 run delem tascflow "$two_blocks" endpart merge "delem lb 1 ;" write

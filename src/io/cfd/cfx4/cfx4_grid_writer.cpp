@@ -36,16 +36,6 @@ face_range range_of(const patch_record& r) {
   return {r.range[0], r.range[1], r.range[2], r.range[3], r.range[4], r.range[5]};
 }
 
-// The glue key of a record: the two sides of one shared face have the same
-// one. Named patches have none.
-int32_t glue_key(const patch_record& r) {
-  switch (r.kind) {
-    case patch_record_kind::glue: return r.number;
-    case patch_record_kind::interface: return -r.number;
-    default: return 0;
-  }
-}
-
 struct glue_entry {
   glue_half half;
   std::size_t entry = 0;       // position among the glue halves, from 1: its name
@@ -181,6 +171,7 @@ struct grid_writer {
   std::vector<int64_t> first_vertex_of_node;  // merged number -> first vertex, from 0
   int64_t glue_count = 0;
   std::vector<unjoined_meeting> refused;
+  block_origins origins{};  // of the blocks, for the causes of the warnings; set by write
 
   bool put(std::string_view line) {
     io_status = sink.put_line(line);
@@ -228,7 +219,7 @@ struct grid_writer {
 
   void collect_glue_halves() {
     for (const patch_record& r : in.patch_records) {
-      const int32_t key = glue_key(r);
+      const int32_t key = patch_key(r);
       if (key == 0) continue;
       const face_range range = range_of(r);
       // A record that does not lie in its block cannot be placed.
@@ -299,11 +290,6 @@ struct grid_writer {
     }
   }
 
-  block_origins origins() const {
-    return {in.block_parts, in.cylinder_blocks, in.held_point, cfx4_vertex_digits,
-            resolution_of_model(in.x, in.y, in.z, cfx4_vertex_digits).centred_resolution};
-  }
-
   // The pieces of face f that a glue can take: the whole face when its
   // points, as the file holds them and a reader tells them apart, are
   // distinct; else pieces of distinct points (a face that runs once round an
@@ -326,7 +312,7 @@ struct grid_writer {
     if (ranges.empty()) {
       const face_point_grid printed = face->as_printed(cfx4_vertex_digits);
       why = collapsed_face_reason(
-          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins(), face->points) : collapse_cause::corners,
+          has_collapsed_cell(printed) ? judge_collapse(f, printed, origins, face->points) : collapse_cause::corners,
           true);
     }
     return ranges;
@@ -361,7 +347,7 @@ struct grid_writer {
       }
     }
     glue_count = static_cast<int64_t>(pairs.size());
-    warn_of_unjoined_contacts(io, map, joins, refused_contacts, refused, origins(), "glue", "CFX4");
+    warn_of_unjoined_contacts(io, map, joins, refused_contacts, refused, origins, "glue", "CFX4");
   }
 
   void number_merged_nodes() {
@@ -527,6 +513,9 @@ struct grid_writer {
       run::write_message(io, " internal error - bad grid count");
       return cfx4_write_status::bad_grid_count;
     }
+    origins = {in.block_parts, in.cylinder_blocks, in.held_point, cfx4_vertex_digits,
+               in.centred_resolution ? *in.centred_resolution
+                                     : resolution_of_model(in.x, in.y, in.z, cfx4_vertex_digits).centred_resolution};
     number_merged_nodes();
     if (in.nodes_merged) {
       find_merged_glues();
@@ -575,7 +564,7 @@ struct grid_writer {
 
 cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input, const cfx4_grid_sink& sink,
                                        int& io_status) {
-  grid_writer w{io, input, sink, io_status, {}, nullptr, {}, {}, {}, {}, 0, {}};
+  grid_writer w{io, input, sink, io_status, {}, nullptr, {}, {}, {}, {}, 0, {}, {}};
   return w.write();
 }
 

@@ -43,6 +43,10 @@ struct cfx4_grid_input {
   // The layout of the blocks when the caller has made it (of the same
   // blocks, every one with its record); none: the writer makes it.
   const block_layout* layout = nullptr;
+  // The resolution of the file's coordinates at the farthest point of the
+  // model moved to the origin (block_origins), when the caller has it; none:
+  // the writer takes it from the coordinates given, once.
+  std::optional<double> centred_resolution{};
 };
 
 enum class cfx4_write_status : int32_t {

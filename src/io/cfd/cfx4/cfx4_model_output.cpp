@@ -12,7 +12,9 @@
 #include "io/cfd/super_blocks/block_turns.h"
 #include "io/cfd/cfd_output.h"
 #include "io/cfd/checks/collapsed_corner_edges.h"
+#include "io/cfd/cfx4/cfx4_grid_lines.h"
 #include "io/cfd/cfx4/cfx4_grid_writer.h"
+#include "io/cfd/grid_block_inputs.h"
 #include "io/cfd/joining/block_layout.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "run/messages/file_error_reports.h"
@@ -56,7 +58,12 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   if (read_patch_records(rc, records) != run::io_ok) return 0;
   std::vector<float> x = coordinate_values(nodes.x_words), y = coordinate_values(nodes.y_words),
                      z = coordinate_values(nodes.z_words);
-  const std::vector<bool> warned = warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4);
+  // The parts, the cylinder blocks and the model's resolution, on the
+  // coordinates as the model holds them, for every warning of the file.
+  const grid_block_inputs inputs =
+      grid_block_inputs::of(rc.comments, static_cast<int32_t>(blocks.size()), x, y, z, cfx4_vertex_digits);
+  const std::vector<bool> warned =
+      warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4, inputs.resolution);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
   const bool nodes_merged = run::nodes_are_joined(rc.state, nodes.count());
   std::span<const int32_t> merged_numbers = nodes.merged_numbers;
@@ -80,13 +87,20 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
     sizes.push_back(*b);
   }
   warn_of_folded_corner_edges(rc, sizes, x, y, z, warned);
-  std::vector<int32_t> block_parts;
-  for (std::size_t b = 1; b <= blocks.size(); ++b) {
-    block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
-  }
-  const std::vector<int32_t> cylinder_blocks = cylinder_part_blocks(rc.comments, static_cast<int32_t>(blocks.size()));
-  const cfx4_grid_input input{blocks,      records,         x,         y,      z, merged_numbers, merged_count,
-                              nodes_merged, file_name, block_parts, cylinder_blocks, held_point, &layout};
+  const cfx4_grid_input input{.blocks = blocks,
+                              .patch_records = records,
+                              .x = x,
+                              .y = y,
+                              .z = z,
+                              .merged_numbers = merged_numbers,
+                              .merged_count = merged_count,
+                              .nodes_merged = nodes_merged,
+                              .file_name = file_name,
+                              .block_parts = inputs.parts,
+                              .cylinder_blocks = inputs.cylinder_blocks,
+                              .held_point = held_point,
+                              .layout = &layout,
+                              .centred_resolution = inputs.resolution.centred_resolution};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
   const int opened =

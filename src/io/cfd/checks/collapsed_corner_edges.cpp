@@ -16,7 +16,6 @@
 #include "io/cfd/checks/coordinate_resolution.h"
 #include "io/cfd/super_blocks/block_turns.h"
 #include "io/cfd/super_blocks/super_block_records.h"
-#include "io/tasclib/grd_records.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -241,10 +240,9 @@ collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_ver
 
 std::vector<bool> warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
                                                  std::span<const float> x, std::span<const float> y,
-                                                 std::span<const float> z, grid_file_reader reader) {
+                                                 std::span<const float> z, grid_file_reader reader,
+                                                 const model_resolution& model) {
   std::vector<bool> warned(blocks.size(), false);
-  const model_resolution model = resolution_of_model(
-      x, y, z, reader == grid_file_reader::cfx4 ? cfx4_vertex_digits : tasclib::grd_real_digits);
   int64_t first_vertex = 0;
   for (std::size_t s = 0; s < blocks.size(); ++s) {
     if (!blocks[s]) continue;
@@ -324,9 +322,11 @@ std::vector<int32_t> cylinder_part_blocks(const run::saved_comments& store, int3
   return blocks;
 }
 
-void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader) {
+void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader,
+                                    const model_resolution& model) {
   (void)warn_of_collapsed_corner_edges(rc, super_block_sizes(rc.comments), coordinate_values(nodes.x_words),
-                                 coordinate_values(nodes.y_words), coordinate_values(nodes.z_words), reader);
+                                       coordinate_values(nodes.y_words), coordinate_values(nodes.z_words), reader,
+                                       model);
 }
 
 }  // namespace hf::io

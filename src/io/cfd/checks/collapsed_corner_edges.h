@@ -94,11 +94,13 @@ enum class grid_file_reader { cfx4, tascflow };
 // loop, else a core meshed as a block part for a cylinder part and, for a
 // block part, one corner moved off the other; where the edge may have been
 // rounded away, the model built near the origin as well (the coordinates
-// hold an edge rounded away as they hold one meshed to no length).
-// Returns the blocks warned of.
+// hold an edge rounded away as they hold one meshed to no length), judged
+// with the model's resolution (resolution_of_model, in the reader's file's
+// digits). Returns the blocks warned of.
 std::vector<bool> warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
                                                  std::span<const float> x, std::span<const float> y,
-                                                 std::span<const float> z, grid_file_reader reader);
+                                                 std::span<const float> z, grid_file_reader reader,
+                                                 const model_resolution& model);
 
 // Writes a counted warning for each block that cfx4ToFoam reads inverted
 // (corner_edges_fold) on the coordinates as the CFX4 file holds them (after
@@ -119,6 +121,7 @@ void warn_of_folded_corner_edges(run::run_context& rc, std::span<const block_siz
 
 // The warnings above for the merged model's nodes and its super blocks as
 // their records list them.
-void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader);
+void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader,
+                                    const model_resolution& model);
 
 }  // namespace hf::io

@@ -6,6 +6,7 @@
 #include "io/cfd/joining/shared_node_glue.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include "io/cfd/joining/face_contacts.h"
@@ -273,11 +274,16 @@ merged_vertex_map merged_vertex_map::of(const block_layout& layout, std::span<co
     if (b.ni < 1 || b.nj < 1 || b.nk < 1 || layout.starts[n + 1] > numbers.size()) break;
     ++n;
   }
-  return {std::span(layout.blocks).first(n), std::span(layout.starts).first(n + 1), numbers, merged_count};
+  merged_vertex_map map;
+  map.blocks.assign(layout.blocks.begin(), layout.blocks.begin() + static_cast<std::ptrdiff_t>(n));
+  map.starts.assign(layout.starts.begin(), layout.starts.begin() + static_cast<std::ptrdiff_t>(n + 1));
+  map.numbers = numbers;
+  map.merged_count = merged_count;
+  return map;
 }
 
 int32_t merged_vertex_map::at(int32_t b, int32_t i, int32_t j, int32_t k) const {
-  if (b < 1 || static_cast<std::size_t>(b) > blocks.size() || static_cast<std::size_t>(b) >= starts.size()) return 0;
+  if (b < 1 || static_cast<std::size_t>(b) > blocks.size()) return 0;
   const block_size& s = blocks[static_cast<std::size_t>(b - 1)];
   if (i < 1 || i > s.ni || j < 1 || j > s.nj || k < 1 || k > s.nk) return 0;
   return node(vertex(b, i, j, k));

@@ -15,34 +15,24 @@
 
 namespace hf::io {
 
-// The merged node number of every block vertex: the blocks in order, each
-// i fastest, then j, then k (block_size::vertex). starts holds the first
-// vertex of each block and one entry more, the vertex count. Numbers outside
-// 1..merged_count stand for no merged node. Made once for a grid file by
-// `of`, and read by the glue finder, the rule of the joins and the search
-// for contacts left unjoined alike. It views the blocks and starts of a
-// layout, and is valid while the layout and the numbers are.
-struct merged_vertex_map {
-  std::span<const block_size> blocks;
-  std::span<const std::size_t> starts;
+// The merged node number of every block vertex: the layout of the blocks
+// (each i fastest, then j, then k; block_layout::vertex) and the numbers,
+// vertex by vertex. Numbers outside 1..merged_count stand for no merged
+// node. Made once for a grid file by `of`, and read by the glue finder, the
+// rule of the joins and the search for contacts left unjoined alike. It
+// views the numbers, and is valid while they are.
+struct merged_vertex_map : block_layout {
   std::span<const int32_t> numbers;
   int32_t merged_count = 0;
 
   // The map of the layout's blocks, in order, up to the first that is empty
   // or whose vertices the numbers lack (those after it are left out).
   static merged_vertex_map of(const block_layout& layout, std::span<const int32_t> numbers, int32_t merged_count);
-  static merged_vertex_map of(block_layout&&, std::span<const int32_t>, int32_t) = delete;
   // The merged number of vertex v of the map (from 0); 0 for none.
   int32_t node(int64_t v) const {
     if (v < 0 || static_cast<std::size_t>(v) >= numbers.size()) return 0;
     const int32_t m = numbers[static_cast<std::size_t>(v)];
     return m >= 1 && m <= merged_count ? m : 0;
-  }
-  // The place in the map of vertex (i, j, k) of block b (from 1), which must
-  // be a block of the map.
-  int64_t vertex(int32_t b, int32_t i, int32_t j, int32_t k) const {
-    return static_cast<int64_t>(starts[static_cast<std::size_t>(b - 1)]) +
-           blocks[static_cast<std::size_t>(b - 1)].vertex(i, j, k);
   }
   // The merged number of vertex (i, j, k) of block b (from 1); 0 for a
   // vertex outside the block or the map, or of no merged node.

@@ -112,6 +112,18 @@ struct patch_record {
   friend bool operator==(const patch_record&, const patch_record&) = default;
 };
 
+// The key that pairs the two sides of a face both grid writers join: the
+// glue number of a glue record, minus the number of an interface record;
+// 0 for a named patch, which has none.
+[[nodiscard]] inline int32_t patch_key(const patch_record& p) {
+  switch (p.kind) {
+    case patch_record_kind::glue: return p.number;
+    case patch_record_kind::interface: return -p.number;
+    case patch_record_kind::named: break;
+  }
+  return 0;
+}
+
 [[nodiscard]] run::shell_record pack_patch_record(const patch_record& p);
 // Empty when word 5 is not -34 (a shell or another record of the file).
 [[nodiscard]] std::optional<patch_record> unpack_patch_record(const run::shell_record& r);

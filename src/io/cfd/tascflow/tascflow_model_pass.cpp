@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "io/cfd/checks/collapsed_corner_edges.h"
 #include "io/cfd/joining/face_contacts.h"
 #include "io/cfd/joining/face_corner_glue.h"
 #include "io/cfd/joining/face_points.h"
@@ -22,7 +21,6 @@
 #include "io/cfd/joining/unjoined_contacts.h"
 #include "io/cfd/super_blocks/block_turns.h"
 #include "io/tasclib/grd_records.h"
-#include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/utilities/parallel_rows.h"
@@ -49,17 +47,6 @@ struct table_entry {
     return {range.i1, range.i2, range.j1, range.j2, range.k1, range.k2, sub_grid};
   }
 };
-
-// The key of a patch in the interface table: the glue number, or minus the
-// interface number; 0 for a named patch.
-int32_t patch_key(const patch_record& p) {
-  switch (p.kind) {
-    case patch_record_kind::glue: return p.number;
-    case patch_record_kind::interface: return -p.number;
-    case patch_record_kind::named: break;
-  }
-  return 0;
-}
 
 face_range range_of(const patch_record& r) {
   return {r.range[0], r.range[1], r.range[2], r.range[3], r.range[4], r.range[5]};
@@ -95,28 +82,6 @@ std::string without_blanks(std::string s) {
   return s;
 }
 
-// After a tolerance merge: warns, once for each pair of parts, of merged
-// nodes shared by two blocks that no interface of the file joins, with the
-// reason and its remedy: the file holds those blocks unjoined there. The
-// nodes hold each vertex's own coordinates, the blocks marked in `turned`
-// written mirrored in j.
-void warn_of_unjoined_interfaces(run::run_context& rc, const block_layout& layout, const merged_vertex_map& map,
-                                 const cfd_model_nodes& nodes, const std::vector<bool>& turned,
-                                 std::span<const joined_faces> joined, std::span<const refused_contact> refused) {
-  std::vector<int32_t> block_parts;
-  for (std::size_t b = 1; b <= map.blocks.size(); ++b)
-    block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
-  const std::vector<int32_t> cylinder_blocks =
-      cylinder_part_blocks(rc.comments, static_cast<int32_t>(map.blocks.size()));
-  const block_origins origins{block_parts, cylinder_blocks,
-                              held_points_as_turned(nodes, layout, turned),
-                              tasclib::grd_real_digits,
-                              resolution_of_model(coordinate_values(nodes.x_words), coordinate_values(nodes.y_words),
-                                                  coordinate_values(nodes.z_words), tasclib::grd_real_digits)
-                                  .centred_resolution};
-  warn_of_unjoined_contacts(rc.io, map, joined, refused, {}, origins, "interface", "TASCflow");
-}
-
 // Whether the library joins a pair of the interface table, and when it does
 // not, what is told of it (empty: nothing).
 struct pair_verdict {
@@ -131,6 +96,7 @@ struct model_pass {
   run::run_context& rc;
   tl::tasclib& t;
   const cfd_model_nodes& nodes;
+  const grid_block_inputs& inputs;
   const std::vector<block_size>& blocks;
   tascflow_work_areas work;
   int interface_switch = 0;
@@ -154,9 +120,6 @@ struct model_pass {
   std::vector<refused_contact> refused_contacts{};
   std::vector<patch_record> patches{};
   interface_faces faces{};
-  // Without a merge, the blocks of cylinder parts: a face collapsed as
-  // written is an axis there.
-  std::vector<int32_t> cylinder_blocks{};
   // The pairs of the table that are joined, their nodes and cells, and the
   // recorded pairs left unpaired with why.
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
@@ -352,11 +315,10 @@ struct model_pass {
       const std::optional<face_points> written = written_face(f);
       const face_point_grid printed = written ? written->as_printed(tl::grd_real_digits) : face_point_grid{};
       if (written && !has_collapsed_cell(printed)) continue;
-      // The cause as the file prints the face: far off, an axis, or corners.
+      // The cause as the file prints the face: far off, an axis (a block of
+      // a cylinder part), or corners.
       const collapse_cause cause = judge_collapse(
-          f, printed,
-          {{}, cylinder_blocks, {}, tl::grd_real_digits,
-           resolution_of_model(xs, ys, zs, tl::grd_real_digits).centred_resolution},
+          f, printed, inputs.origins(),
           written ? std::span<const std::array<float, 3>>(written->points) : std::span<const std::array<float, 3>>{});
       return {false, collapsed_face_reason(cause, true)};
     }
@@ -366,7 +328,6 @@ struct model_pass {
   // The pairs both passes join, counted for the library's arrays, and the
   // recorded pairs refused.
   void pair_table() {
-    if (!nodes_merged) cylinder_blocks = cylinder_part_blocks(rc.comments, static_cast<int32_t>(blocks.size()));
     std::vector<table_entry>& table = faces.table;
     for (std::size_t e = 0; e < table.size(); ++e) {
       const int32_t p = faces.matching_partner(e);
@@ -400,16 +361,18 @@ struct model_pass {
     return true;
   }
 
-  // Told here, past the last retry for more workspace, so told once.
+  // Told here, past the last retry for more workspace, so told once, for
+  // each pair of parts: after a tolerance merge, the merged nodes two blocks
+  // share that no interface of the file joins (the nodes hold each vertex's
+  // own coordinates, the blocks marked in `turned` written mirrored in j);
+  // and the recorded pairs refused, with why.
   void warn_of_unjoined_faces() {
-    if (nodes_merged) warn_of_unjoined_interfaces(rc, layout, map, nodes, turned, joined, refused_contacts);
-    if (!refused_records.empty()) {
-      std::vector<int32_t> block_parts;
-      for (std::size_t b = 1; b <= blocks.size(); ++b)
-        block_parts.push_back(rc.comments.user_part_of_record(static_cast<int32_t>(b)).part);
-      warn_once_per_part_pair(rc.io, refused_records, block_parts, meeting_kind::recorded_faces, "interface",
-                              "TASCflow");
+    if (nodes_merged) {
+      warn_of_unjoined_contacts(rc.io, map, joined, refused_contacts, {},
+                                inputs.origins(held_points_as_turned(nodes, layout, turned)), "interface", "TASCflow");
     }
+    warn_once_per_part_pair(rc.io, refused_records, inputs.parts, meeting_kind::recorded_faces, "interface",
+                            "TASCflow");
   }
 
   void write_region(const std::string& name, const table_entry& e, int32_t& status) {
@@ -537,11 +500,13 @@ struct model_pass {
 }  // namespace
 
 bool write_tascflow_subgrids(run::run_context& rc, tasclib::tasclib& t, const cfd_model_nodes& nodes,
-                             const std::vector<block_size>& blocks, tascflow_work_areas work, int interface_switch,
-                             int64_t& real_need, int64_t& integer_need, int32_t& ierr, bool& reported) {
+                             const grid_block_inputs& inputs, const std::vector<block_size>& blocks,
+                             tascflow_work_areas work, int interface_switch, int64_t& real_need, int64_t& integer_need,
+                             int32_t& ierr, bool& reported) {
   return model_pass{.rc = rc,
                     .t = t,
                     .nodes = nodes,
+                    .inputs = inputs,
                     .blocks = blocks,
                     .work = work,
                     .interface_switch = interface_switch,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "io/cfd/checks/collapsed_corner_edges.h"
+#include "io/cfd/grid_block_inputs.h"
 #include "io/cfd/joining/block_layout.h"
 #include "io/cfd/super_blocks/super_block_records.h"
 #include "io/cfd/tascflow/tascflow_model_pass.h"
@@ -120,9 +121,9 @@ void use_writer_units(tl::tasclib& t) {
 
 }  // namespace
 
-void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
-                               tascflow_work_areas work, int interface_switch, int64_t& real_need,
-                               int64_t& integer_need, int32_t& ierr, int& files) {
+void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& nodes, const grid_block_inputs& inputs,
+                               const std::string& base_name, tascflow_work_areas work, int interface_switch,
+                               int64_t& real_need, int64_t& integer_need, int32_t& ierr, int& files) {
   real_need = 0;
   integer_need = 0;
   files = 0;
@@ -134,7 +135,8 @@ void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& node
   bool reported = false;
   ierr = 0;
   if (declare_subgrids(rc, t, base, {work.reals, work.integers}, blocks, ierr, reported) &&
-      !write_tascflow_subgrids(rc, t, nodes, blocks, work, interface_switch, real_need, integer_need, ierr, reported) &&
+      !write_tascflow_subgrids(rc, t, nodes, inputs, blocks, work, interface_switch, real_need, integer_need, ierr,
+                               reported) &&
       (ierr == more_real_workspace || ierr == more_integer_workspace)) {
     tl::discard_tasclib_files(t);
     return;
@@ -221,10 +223,16 @@ bool names_a_stream(const std::string& base) {
   return false;
 }
 
+// The inputs of the model's super blocks, built once a file for every
+// pass of the writer.
+grid_block_inputs tascflow_block_inputs(const run::run_context& rc, const cfd_model_nodes& nodes) {
+  return grid_block_inputs::of(rc.comments, super_block_count(rc.comments), nodes, tl::grd_real_digits);
+}
+
 }  // namespace
 
-int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
-                         int interface_switch) {
+int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const grid_block_inputs& inputs,
+                         const std::string& base_name, int interface_switch) {
   // Names the system would refuse are refused before anything is written,
   // and so are a folder, as a grid file over a folder is, and a stream.
   const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
@@ -271,8 +279,8 @@ int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, con
       integers = {};
     }
     int64_t real_need = 0, integer_need = 0;
-    write_tascflow_grid_files(rc, nodes, base_name, {reals, integers}, interface_switch, real_need, integer_need, ierr,
-                              files);
+    write_tascflow_grid_files(rc, nodes, inputs, base_name, {reals, integers}, interface_switch, real_need,
+                              integer_need, ierr, files);
     if (ierr == more_real_workspace && real_need > real_words) {
       real_words = real_need;
     } else if (ierr == more_integer_workspace && integer_need > integer_words) {
@@ -284,9 +292,15 @@ int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, con
   return files;
 }
 
+int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
+                         int interface_switch) {
+  return write_tascflow_files(rc, nodes, tascflow_block_inputs(rc, nodes), base_name, interface_switch);
+}
+
 int write_tascflow_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name) {
-  warn_of_collapsed_corner_edges(rc, nodes, grid_file_reader::tascflow);
-  return write_tascflow_files(rc, nodes, base_name, run::tascint_switch(rc.settings, run::tascint_read_only));
+  const grid_block_inputs inputs = tascflow_block_inputs(rc, nodes);
+  warn_of_collapsed_corner_edges(rc, nodes, grid_file_reader::tascflow, inputs.resolution);
+  return write_tascflow_files(rc, nodes, inputs, base_name, run::tascint_switch(rc.settings, run::tascint_read_only));
 }
 
 }  // namespace hf::io

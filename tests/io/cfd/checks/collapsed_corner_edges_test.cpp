@@ -290,7 +290,8 @@ TEST(CollapsedCornerEdges, WarnsWithTheRemediesThatMendTheCollapse) {
     const std::optional<block_size> size = c.size;
     run::testing_support::captured_output out;
     warn_of_collapsed_corner_edges(rc, std::span(&size, 1), c.vertices.x, c.vertices.y, c.vertices.z,
-                                   grid_file_reader::cfx4);
+                                   grid_file_reader::cfx4,
+                                   resolution_of_model(c.vertices.x, c.vertices.y, c.vertices.z, cfx4_vertex_digits));
     EXPECT_EQ(out.text(), std::string(" warning - super block     1 of part     1 has a corner edge of no length\n") +
                               c.remedy);
   }

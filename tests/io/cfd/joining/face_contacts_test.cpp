@@ -33,7 +33,7 @@ struct numbered_blocks {
     sizes.push_back(s);
     starts.push_back(numbers.size());
   }
-  merged_vertex_map map() const { return {sizes, starts, numbers, merged_count}; }
+  merged_vertex_map map() const { return {{sizes, starts}, numbers, merged_count}; }
 };
 
 // Node numbers of a lattice of points (x, y, z) with x, y, z in 0..9.

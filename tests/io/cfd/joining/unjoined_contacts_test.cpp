@@ -51,12 +51,7 @@ struct contact_lattice {
     return find_unjoined_block_contacts(blocks, merged, count(), glues());
   }
   // The map of the merged numbers; valid while the lattice is unchanged.
-  merged_vertex_map map() {
-    starts.assign(1, 0);
-    for (const block_size& b : blocks) starts.push_back(starts.back() + static_cast<std::size_t>(b.vertices()));
-    return {blocks, starts, merged, count()};
-  }
-  std::vector<std::size_t> starts;
+  merged_vertex_map map() const { return merged_vertex_map::of(block_layout::of(blocks), merged, count()); }
 };
 
 using contact_pairs = std::vector<std::pair<int32_t, int32_t>>;

@@ -411,24 +411,45 @@ TEST_F(TascflowGlueRecord, OfFacesApartIsAnInterface) {
   EXPECT_EQ(rc.io.messages.warning_count, 0) << ::testing::PrintToString(lines);
 }
 
+// A glue record on block 1's high i face (ni nodes along i) and block 2's
+// low one (2), both 3 x 2 across, the nodes of block b at place(b, i, j,
+// k), whose corners the file holds as one point far off: no interface, and
+// the remedy told is to move the model near the origin.
+struct TascflowFarOffGlueRecord : TascflowWriter {
+  void expect_told_to_move_model(int ni, const std::function<std::array<float, 3>(int, int, int, int)>& place) {
+    add_block_at(ni, 3, 2, [&](int i, int j, int k) { return place(1, i, j, k); });
+    add_block_at(2, 3, 2, [&](int i, int j, int k) { return place(2, i, j, k); });
+    add_patch(1, 1, {ni, ni, 1, 3, 1, 2});
+    add_patch(1, 2, {1, 1, 1, 3, 1, 2});
+    EXPECT_EQ(write(), 2);
+    EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
+    EXPECT_EQ(count_lines("   so far from the origin two corners are one point: move model near origin"), 1)
+        << ::testing::PrintToString(lines);
+  }
+};
+
 // The same record 1e7 off in y, its faces' cells 0.25 across j there, where
 // the 32-bit reals hold 1: its corners are one point far off, and the model
 // moved to the origin would hold them apart.
-TEST_F(TascflowWriter, AGlueRecordCollapsedFarOffIsToldToMoveTheModel) {
-  const auto place = [](int x0) {
-    return [x0](int i, int j, int k) {
-      return std::array<float, 3>{static_cast<float>(i + x0), 1e7f + 0.25f * static_cast<float>(j),
-                                  static_cast<float>(k)};
-    };
-  };
-  add_block_at(3, 3, 2, place(0));
-  add_block_at(2, 3, 2, place(2));
-  add_patch(1, 1, {3, 3, 1, 3, 1, 2});
-  add_patch(1, 2, {1, 1, 1, 3, 1, 2});
-  EXPECT_EQ(write(), 2);
-  EXPECT_EQ(interfaces(), (std::vector<std::pair<int32_t, int32_t>>{}));
-  EXPECT_EQ(count_lines("   so far from the origin two corners are one point: move model near origin"), 1)
-      << ::testing::PrintToString(lines);
+TEST_F(TascflowFarOffGlueRecord, CollapsedByTheRealsIsToldToMoveTheModel) {
+  expect_told_to_move_model(3, [](int b, int i, int j, int k) {
+    return std::array<float, 3>{static_cast<float>(i + (b == 1 ? 0 : 2)), 1e7f + 0.25f * static_cast<float>(j),
+                                static_cast<float>(k)};
+  });
+}
+
+// Judged in the GRD file's eight digits: the faces' first cell is 0.0625
+// across j at y = 1e6, where eight digits print its two sides alike
+// (1.0000001E+06); the model, 240000 across x, moved to the origin would
+// print them apart in eight digits (its resolution 0.01 there) but not in
+// seven (0.1), so the remedy is to move the model, not its corners.
+TEST_F(TascflowFarOffGlueRecord, PrintedAlikeIsToldToMoveTheModelInTheFilesOwnDigits) {
+  expect_told_to_move_model(2, [](int b, int i, int j, int k) {
+    constexpr std::array<float, 3> y{1000000.0625f, 1000000.125f, 1000001.0f};
+    const std::array<float, 2> x = b == 1 ? std::array{-240000.0f, 0.0f} : std::array{0.0f, 1.0f};
+    return std::array<float, 3>{x[static_cast<std::size_t>(i - 1)], y[static_cast<std::size_t>(j - 1)],
+                                static_cast<float>(k - 1)};
+  });
 }
 
 // Recorded faces are taken for one within a thousandth of the face's
