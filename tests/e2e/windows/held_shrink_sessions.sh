@@ -68,13 +68,7 @@ main=$(main_window)
 
 case $session in
   menu | control)
-    read -r pl pt pw ph < <(geometry "$physical")
-    move_pointer $((pl + pw / 2)) $((pt + ph / 2))
-    sleep 0.3
-    xdotool mousedown 3
-    wait_window menu Menu --onlyvisible
-    sleep 0.3
-    xdotool mouseup 3
+    open_physical_menu
     if [ "$session" = control ]; then
       read -r ml mt mw mh < <(geometry "$menu")
       click_point 1 $((ml + mw / 2)) $((mt + 10))

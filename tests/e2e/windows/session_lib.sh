@@ -473,12 +473,10 @@ menu_rows_at_least() {
   read -r _ _ _ h < <(geometry "$menu")
   [ "$h" -ge $((18 * $1)) ]
 }
-# window_control_item ROW: the right button pressed in the middle of the
-# physical window and let go once its menu shows, as a person does; the menu's
-# one entry "Window Control" and the submenu's item ROW (1 "Clone Window", 2
-# "Create by Frame"). Sets menu; waits for it to close.
-window_control_item() {
-  local pl pt pw ph ml mt mw mh row_pixels=18
+# open_physical_menu: the right button pressed in the middle of the physical
+# window and let go once its menu shows, as a person does. Sets menu.
+open_physical_menu() {
+  local pl pt pw ph
   read -r pl pt pw ph < <(geometry "$physical")
   move_pointer $((pl + pw / 2)) $((pt + ph / 2))
   sleep 0.3
@@ -486,6 +484,13 @@ window_control_item() {
   wait_window menu Menu --onlyvisible
   sleep 0.3
   xdotool mouseup 3
+}
+# window_control_item ROW: the physical window's menu opened, its one entry
+# "Window Control" and the submenu's item ROW (1 "Clone Window", 2 "Create by
+# Frame"). Sets menu; waits for it to close.
+window_control_item() {
+  local ml mt mw mh row_pixels=18
+  open_physical_menu
   sleep 0.3
   read -r ml mt mw mh < <(geometry "$menu")
   click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
