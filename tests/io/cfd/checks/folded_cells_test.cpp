@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ struct fold_case {
   int64_t thin_cells, folded_cells;
 };
 
+// Each case's cells counted thin and folded by the file's digits.
+void expect_fold_cases(std::span<const fold_case> cases) {
+  for (const fold_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
+    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
+    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
+  }
+}
+
 TEST(GridCoordinateResolution, CountsTheCellsTheWrittenValuesFold) {
   const fold_case cases[] = {
       // The file puts the middle layer on the floor: flat, none turned.
@@ -47,12 +58,7 @@ TEST(GridCoordinateResolution, CountsTheCellsTheWrittenValuesFold) {
       // Its 7e-6 between edges of 1.4 is held in the digits at the origin.
       {"near the origin, a sliver thinner than the digits", folded_sliver({0, 0, 0}), cfx4_vertex_digits, 1, 0},
   };
-  for (const fold_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
-    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
-    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
-  }
+  expect_fold_cases(cases);
 }
 
 TEST(GridCoordinateResolution, JudgesOnlyCornersClearlyOfTheirCellsSign) {
@@ -69,12 +75,7 @@ TEST(GridCoordinateResolution, JudgesOnlyCornersClearlyOfTheirCellsSign) {
        corner_by_its_neighbours_plane({1e6, 1e6, 1e6}, 0.375), cfx4_vertex_digits, 0, 1},
       {"near the origin, a flat corner of a fitted face", flat_corner_near_origin(), cfx4_vertex_digits, 0, 0},
   };
-  for (const fold_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
-    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
-    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
-  }
+  expect_fold_cases(cases);
 }
 
 TEST(GridCoordinateResolution, MovingHelpsFoldsWhereFewerCountWithTheModelCentred) {
@@ -134,12 +135,7 @@ TEST(GridCoordinateResolution, JudgesEachCellAgainstItsBlocksHand) {
       {"the cube pulled in as corner_by_its_neighbours_plane, its block right-handed",
        corner_by_its_neighbours_plane(far), cfx4_vertex_digits, 0, 1},
   };
-  for (const fold_case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const unresolved_extents found = find_unresolved_extents(c.model.blocks, c.model.nodes(), c.digits);
-    EXPECT_EQ(found.thin_cells.count, c.thin_cells);
-    EXPECT_EQ(found.folded_cells.count, c.folded_cells);
-  }
+  expect_fold_cases(cases);
 }
 
 TEST(GridCoordinateResolution, CountsTheCellsTheNodesHoldInsideOutAgainstTheirBlocksHand) {
