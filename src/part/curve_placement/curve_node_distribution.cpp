@@ -113,24 +113,27 @@ float smallest_vertex_angle(const distribution& d) {
   return smallest;
 }
 
-// Whether the walk runs straight: each segment of length goes on in the
-// direction of the one before, as closely as points rounded to 32 bits onto
-// one line can. Chords along it are its arc lengths, so the arc-length
-// placement is already the chord-length one, and the iteration would only
-// add its rounding (magnified by a system as long as the edge).
+// Whether the walk runs straight: every point lies on the line from its
+// first point to its last, as closely as points rounded to 32 bits can, and
+// in order along it. Chords along such a walk are its arc lengths, so the
+// arc-length placement is already the chord-length one, and the iteration
+// would only add its rounding (magnified by a system as long as the edge).
 bool walks_straight(const distribution& d) {
-  dpoint before{0, 0, 0};
-  double before_length = 0;
-  for (std::size_t w = 0; w + 1 < d.walk.size(); ++w) {
-    const dpoint v = sub(widened(d.at(d.walk[w + 1])), widened(d.at(d.walk[w])));
-    const double length = norm(v);
-    if (!(length > 0)) continue;
-    if (before_length > 0) {
-      const dpoint turn = run::cross(before, v);
-      if (!(dot(before, v) > 0) || norm(turn) > 1e-6 * before_length * length) return false;
-    }
-    before = v;
-    before_length = length;
+  const dpoint a = widened(d.at(d.walk.front()));
+  const dpoint line = sub(widened(d.at(d.walk.back())), a);
+  const double length = norm(line);
+  if (!(length > 0)) return false;
+  double largest = 0;
+  for (int32_t w : d.walk) {
+    for (float c : d.at(w)) largest = std::max(largest, double{std::fabs(c)});
+  }
+  const double off = 1e-6 * length + 0x1p-21 * largest;
+  double along = -off;
+  for (int32_t w : d.walk) {
+    const dpoint v = sub(widened(d.at(w)), a);
+    const double here = dot(v, line) / length;
+    if (here < along - off || norm(run::cross(v, line)) / length > off) return false;
+    along = std::max(along, here);
   }
   return true;
 }
