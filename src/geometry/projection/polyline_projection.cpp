@@ -192,6 +192,28 @@ polyline_foot polyline_foot_from_vertex(point3& p, std::span<const float> points
   return foot_from_vertex<3>(p.data(), polyline<3>{points}, k, total);
 }
 
+polyline_segment_foot segment_foot_in_double(const std::array<double, 3>& p, std::span<const float> points,
+                                             int32_t i) {
+  polyline_segment_foot foot;
+  const polyline<3> line{points};
+  if (i < 1 || i >= line.count()) return foot;
+  double e[3], len2 = 0, proj = 0;
+  for (int c = 0; c < 3; ++c) {
+    e[c] = double{line.at(i + 1, c)} - line.at(i, c);
+    len2 += e[c] * e[c];
+    proj += (p[static_cast<std::size_t>(c)] - line.at(i, c)) * e[c];
+  }
+  if (!(len2 > 0)) return foot;
+  foot.usable = true;
+  foot.fraction = std::clamp(proj / len2, 0.0, 1.0);
+  for (std::size_t c = 0; c < 3; ++c) {
+    foot.q[c] = foot.fraction == 1.0 ? double{line.at(i + 1, int(c))} : line.at(i, int(c)) + foot.fraction * e[c];
+    const double d = p[c] - foot.q[c];
+    foot.d2 += d * d;
+  }
+  return foot;
+}
+
 polyline_foot nearest_point_on_polyline_b(float& u, float& v, std::span<const float> points) {
   float p[2] = {u, v};
   const polyline_foot foot = nearest<2>(p, points);

@@ -5,6 +5,7 @@
 // first.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -34,6 +35,19 @@ struct polyline_foot {
 [[nodiscard]] float polyline_total_length(std::span<const float> points);
 [[nodiscard]] polyline_foot polyline_foot_from_vertex(point3& p, std::span<const float> points, int32_t k,
                                                       float total);
+
+// The clamped foot of p on segment i (1 to n - 1) of n points of three
+// reals, worked in double so that a point already on the segment stays where
+// it is: the fraction along the segment, the foot and its squared distance
+// from p. A segment of no length is not usable.
+struct polyline_segment_foot {
+  bool usable = false;
+  double fraction = 0;
+  std::array<double, 3> q{};
+  double d2 = 0;
+};
+[[nodiscard]] polyline_segment_foot segment_foot_in_double(const std::array<double, 3>& p,
+                                                           std::span<const float> points, int32_t i);
 
 // The same for n points of two reals (u, v).
 [[nodiscard]] polyline_foot nearest_point_on_polyline_b(float& u, float& v, std::span<const float> points);

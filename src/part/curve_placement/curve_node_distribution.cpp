@@ -24,8 +24,11 @@ using run::dot;
 using run::norm;
 
 using point = std::array<float, 3>;
+using dpoint = std::array<double, 3>;
 
 point sub(const point& a, const point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+dpoint sub(const dpoint& a, const dpoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+dpoint widened(const point& a) { return {a[0], a[1], a[2]}; }
 
 struct distribution {
   const curve_distribution_request& rq;
@@ -45,18 +48,18 @@ struct distribution {
 
 // The vertex positions for a spacing request over length; status 1 when
 // uniform spacing had to be used.
-int32_t vertex_positions(const curve_distribution_request& rq, double length, int32_t nseg, std::vector<float>& p) {
+int32_t vertex_positions(const curve_distribution_request& rq, double length, int32_t nseg, std::vector<double>& p) {
   const int32_t m = nseg + 1;
-  p.assign(std::size_t(m), 0.0f);
+  p.assign(std::size_t(m), 0.0);
   int32_t direction = 1;
   const auto progression = [&](double ratio) {
     direction = 1;
     progression_position(p, 1, m, ratio, direction);
     if (direction == -1) {
-      std::vector<float> q(p);
-      for (int32_t i = 0; i < m; ++i) p[std::size_t(i)] = 1.0f - q[std::size_t(m - 1 - i)];
-      p.front() = 0.0f;
-      p.back() = 1.0f;
+      std::vector<double> q(p);
+      for (int32_t i = 0; i < m; ++i) p[std::size_t(i)] = 1.0 - q[std::size_t(m - 1 - i)];
+      p.front() = 0.0;
+      p.back() = 1.0;
     }
   };
   if (rq.kind == 1) {
@@ -110,8 +113,33 @@ float smallest_vertex_angle(const distribution& d) {
   return smallest;
 }
 
-// Moves p onto the polyline: through its search tree, or by the whole scan
-// the tree reproduces when the request asks for it.
+// Whether the walk runs straight: every point lies on the line from its
+// first point to its last, as closely as points rounded to 32 bits can, and
+// in order along it. Chords along such a walk are its arc lengths, so the
+// arc-length placement is already the chord-length one, and the iteration
+// would only add its rounding (magnified by a system as long as the edge).
+bool walks_straight(const distribution& d) {
+  const dpoint a = widened(d.at(d.walk.front()));
+  const dpoint line = sub(widened(d.at(d.walk.back())), a);
+  const double length = norm(line);
+  if (!(length > 0)) return false;
+  double largest = 0;
+  for (int32_t w : d.walk) {
+    for (float c : d.at(w)) largest = std::max(largest, double{std::fabs(c)});
+  }
+  const double off = 1e-6 * length + 0x1p-21 * largest;
+  double along = -off;
+  for (int32_t w : d.walk) {
+    const dpoint v = sub(widened(d.at(w)), a);
+    const double here = dot(v, line) / length;
+    if (here < along - off || norm(run::cross(v, line)) / length > off) return false;
+    along = std::max(along, here);
+  }
+  return true;
+}
+
+// Moves p onto the polyline, in double: through its search tree, or by the
+// whole scan the tree reproduces when the request asks for it.
 struct snapper {
   const curve_distribution_request& rq;
   geometry::polyline_search_tree tree;
@@ -123,7 +151,7 @@ struct snapper {
   explicit snapper(const curve_distribution_request& request)
       : rq(request), tree(scan() ? std::span<const float>() : request.points) {}
   bool scan() const { return always_scan || rq.scan_whole_polyline; }
-  void operator()(point& p) const {
+  void operator()(dpoint& p) const {
     if (scan()) {
       (void)nearest_foot_on_polyline(p, rq.points);
     } else {
@@ -144,16 +172,15 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
     if (p == rq.last || d.walk.size() > std::size_t(d.npts) + 1) break;
   }
   const int32_t order = std::max(1, rq.element_order);
-  std::vector<point> node(static_cast<std::size_t>(n));
-  node.front() = d.at(rq.first);
-  node.back() = d.at(rq.last);
+  // Every node is kept in double until it is written, so that each is rounded once.
+  std::vector<dpoint> node(static_cast<std::size_t>(n));
+  node.front() = widened(d.at(rq.first));
+  node.back() = widened(d.at(rq.last));
 
   double length = 0;  // summed in double: every target below is a fraction of it
-  std::vector<float> segment(d.walk.size() > 1 ? d.walk.size() - 1 : 0);
+  std::vector<double> segment(d.walk.size() > 1 ? d.walk.size() - 1 : 0);
   for (std::size_t s = 0; s < segment.size(); ++s) {
-    const point v = sub(d.at(d.walk[s + 1]), d.at(d.walk[s]));
-    const float l2 = dot(v, v);
-    segment[s] = l2 > 0 ? std::sqrt(l2) : 0.0f;
+    segment[s] = norm(sub(widened(d.at(d.walk[s + 1])), widened(d.at(d.walk[s]))));
     length += segment[s];
   }
   const float smallest_angle = smallest_vertex_angle(d);
@@ -162,13 +189,16 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
   int32_t status = 0;
   const int32_t nseg = (n - 1) / order;
   const int32_t m = nseg + 1;
-  std::vector<float> vp;
+  std::vector<double> vp;
   const auto store_positions = [&](double total) {
     if (!requests_spacing(rq)) return;
     status = vertex_positions(rq, total, nseg, vp);
-    for (int32_t i = 0; i < m; ++i) positions[std::size_t(order * i)] = vp[std::size_t(i)];
+    for (int32_t i = 0; i < m; ++i) positions[std::size_t(order * i)] = static_cast<float>(vp[std::size_t(i)]);
   };
-  const auto vertex_position = [&](int32_t i) { return positions[std::size_t(order * i)]; };
+  // The positions a spacing request gives, in double; else those given.
+  const auto vertex_position = [&](int32_t i) -> double {
+    return requests_spacing(rq) && std::size_t(i) < vp.size() ? vp[std::size_t(i)] : positions[std::size_t(order * i)];
+  };
   if (length > 0) store_positions(length);
 
   // Arc-length placement of the interior corner nodes, walked in double
@@ -178,14 +208,14 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
   for (int32_t i = 1; order * i < n - 1; ++i) {
     const double target = length * vertex_position(i);
     while (s < target && entered < segment.size()) s += segment[entered++];
-    point& p = node[std::size_t(order * i)];
+    dpoint& p = node[std::size_t(order * i)];
     if (entered == 0) {
-      p = d.at(rq.first);
+      p = widened(d.at(rq.first));
     } else {
       const point a = d.at(d.walk[entered - 1]), b = d.at(d.walk[entered]);
       const double l = segment[entered - 1], e = s - target;
       const double t = std::fabs(l) <= 3.16e-18 * std::fabs(l - e) ? 0.0 : (l - e) / l;
-      for (std::size_t c = 0; c < 3; ++c) p[c] = static_cast<float>(a[c] + t * (double{b[c]} - a[c]));
+      for (std::size_t c = 0; c < 3; ++c) p[c] = a[c] + t * (double{b[c]} - a[c]);
     }
     snap(p);
   }
@@ -196,10 +226,10 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
     warning += " has excessive curvature";
     run::write_message(io, warning);
     run::write_message(io, "  nodal distribution made by arc length instead of chord length");
-  } else if (m > 2) {
+  } else if (m > 2 && !walks_straight(d)) {
     const float accuracy = rq.accuracy_level > 0 ? rq.accuracy_level : 1.0f;
     const int32_t max_iterations = std::max(4, int32_t(10.0f * accuracy));
-    const auto vertex = [&](int32_t i) -> point& { return node[std::size_t(order * i)]; };
+    const auto vertex = [&](int32_t i) -> dpoint& { return node[std::size_t(order * i)]; };
     // The chords, the system and the corrections in double: each node is rounded once.
     std::vector<double> chord(static_cast<std::size_t>(m)), correction(static_cast<std::size_t>(m)),
         diagonal(static_cast<std::size_t>(m)), rhs(static_cast<std::size_t>(m));
@@ -241,68 +271,66 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
         correction[1] = rq.spacing_1 - chord[1];
         correction[std::size_t(m - 2)] = chord[std::size_t(m - 1)] - rq.spacing_2;
       }
-      float largest = 0;
-      point previous = vertex(0);
+      double largest = 0;
+      dpoint previous = vertex(0);
       for (int32_t i = 1; i <= m - 2; ++i) {
-        const point u = sub(vertex(i), previous), v = sub(vertex(i + 1), vertex(i));
-        const float lu = norm(u), lv = norm(v);
+        const dpoint u = sub(vertex(i), previous), v = sub(vertex(i + 1), vertex(i));
+        const double lu = norm(u), lv = norm(v);
         const double c = std::fabs(correction[std::size_t(i)]);
-        point t{0, 0, 0};
+        dpoint t{0, 0, 0};
         if (lu > 0) {
-          largest = std::max(largest, static_cast<float>(c / lu));
+          largest = std::max(largest, c / lu);
           for (std::size_t k = 0; k < 3; ++k) t[k] += u[k] / lu;
         }
         if (lv > 0) {
-          largest = std::max(largest, static_cast<float>(c / lv));
+          largest = std::max(largest, c / lv);
           for (std::size_t k = 0; k < 3; ++k) t[k] += v[k] / lv;
         }
-        const float lt = norm(t);
+        const double lt = norm(t);
         if (lt > 0) {
           for (std::size_t k = 0; k < 3; ++k) t[k] /= lt;
         }
         previous = vertex(i);
-        for (std::size_t k = 0; k < 3; ++k) {
-          vertex(i)[k] = static_cast<float>(vertex(i)[k] + correction[std::size_t(i)] * t[k]);
-        }
+        for (std::size_t k = 0; k < 3; ++k) vertex(i)[k] += correction[std::size_t(i)] * t[k];
       }
       for (int32_t i = 1; i <= m - 2; ++i) snap(vertex(i));
-      if (!(largest > 1e-4f / accuracy)) break;
+      if (!(largest > 1e-4 / accuracy)) break;
     }
   }
 
   // Mid-side nodes: between their corners, where they are equally far from both.
   if (order == 2) {
     for (int32_t k = 1; k + 1 < n; k += 2) {
-      const point a = node[std::size_t(k - 1)], b = node[std::size_t(k + 1)];
-      const point mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
-      point& p = node[std::size_t(k)];
+      const dpoint a = node[std::size_t(k - 1)], b = node[std::size_t(k + 1)];
+      const dpoint mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+      dpoint& p = node[std::size_t(k)];
       p = mid;
       if (rq.plane) {
         snap(p);
         continue;
       }
-      float w = 0;
+      double w = 0;
       for (int pass = 1; pass <= 50; ++pass) {
-        w = std::min(w + 0.1f, 1.0f);
+        w = std::min(w + 0.1, 1.0);
         snap(p);
         if (pass == 50) break;
-        const point e = sub(b, a), dm = sub(p, mid);
-        const float le = norm(e), ld = norm(dm);
+        const dpoint e = sub(b, a), dm = sub(p, mid);
+        const double le = norm(e), ld = norm(dm);
         if (le == 0 || ld == 0) break;
-        const float c = dot(e, dm) / (le * ld);
-        if (std::fabs(c) <= 2e-4f) break;
-        point q{};
+        const double c = dot(e, dm) / (le * ld);
+        if (std::fabs(c) <= 2e-4) break;
+        dpoint q{};
         for (std::size_t i = 0; i < 3; ++i) q[i] = dm[i] / ld - c * e[i] / le;
-        const float lq = norm(q);
+        const double lq = norm(q);
         if (lq == 0) break;
         for (std::size_t i = 0; i < 3; ++i) p[i] = mid[i] + q[i] * (w * ld / lq);
       }
     }
   }
   for (int32_t k = 0; k < n; ++k) {
-    x[std::size_t(k)] = node[std::size_t(k)][0];
-    y[std::size_t(k)] = node[std::size_t(k)][1];
-    z[std::size_t(k)] = node[std::size_t(k)][2];
+    x[std::size_t(k)] = static_cast<float>(node[std::size_t(k)][0]);
+    y[std::size_t(k)] = static_cast<float>(node[std::size_t(k)][1]);
+    z[std::size_t(k)] = static_cast<float>(node[std::size_t(k)][2]);
   }
   return status;
 }

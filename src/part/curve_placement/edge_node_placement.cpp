@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 using run::distance;
 
 using point = std::array<float, 3>;
+using dpoint = std::array<double, 3>;
 
 point point_of(std::span<const float> points, int32_t p) {
   const std::size_t i = std::size_t(3 * (p - 1));
@@ -72,65 +74,78 @@ void warn_thickness(run::command_io& io, const node_run& r) {
   run::write_message(io, "           cannot be zoned using specified thickness");
 }
 
-// The foot the vertex search found, replaced by the first segment (in point
-// order) whose clamped foot is clearly nearer than the best so far; the
-// segments come from for_segments, which may pass over those that cannot be.
+// The nearest clamped segment foot of p, worked in double: the segment the
+// vertex search found starts as the best, and a segment (in point order)
+// whose foot is strictly nearer replaces it, so that only an exact tie, as at
+// a vertex two segments share, keeps the search's answer. A node just past an
+// inner vertex of a straight run is thus not pulled back onto the vertex (the
+// search measures each vertex by the line of its segment, so two vertices of
+// a straight run tie and the lower one wins). p moves to the foot; the
+// segments come from for_segments, which may pass over those that cannot be
+// nearer than bound().
 template <class ForSegments>
-geometry::polyline_foot clearly_nearer_segment(std::array<float, 3>& p, const point& before,
-                                               geometry::polyline_foot foot, std::span<const float> points,
-                                               const ForSegments& for_segments) {
-  float found = 0;
-  for (std::size_t c = 0; c < 3; ++c) found += (p[c] - before[c]) * (p[c] - before[c]);
-  int32_t best = 0;
-  float best_d2 = found, best_lambda = 0;
-  point best_q = p;
+geometry::polyline_foot foot_in_double(dpoint& p, const point& searched, geometry::polyline_foot foot,
+                                       std::span<const float> points, const ForSegments& for_segments) {
+  geometry::polyline_segment_foot best = geometry::segment_foot_in_double(p, points, foot.segment);
+  int32_t best_segment = best.usable ? foot.segment : 0;
+  double best_d2 = best.usable ? best.d2 : std::numeric_limits<double>::infinity();
   for_segments([&] { return best_d2; }, [&](int32_t i) {
-    const point a = point_of(points, i), b = point_of(points, i + 1);
-    float len2 = 0, proj = 0;
-    for (std::size_t c = 0; c < 3; ++c) {
-      len2 += (b[c] - a[c]) * (b[c] - a[c]);
-      proj += (before[c] - a[c]) * (b[c] - a[c]);
-    }
-    if (!(len2 > 0)) return;
-    const float lambda = std::clamp(proj / len2, 0.0f, 1.0f);
-    point q{};
-    float d2 = 0;
-    for (std::size_t c = 0; c < 3; ++c) {
-      q[c] = a[c] + lambda * (b[c] - a[c]);
-      d2 += (before[c] - q[c]) * (before[c] - q[c]);
-    }
-    if (d2 < best_d2 - 1e-6f * (best_d2 + len2)) {
-      best = i;
-      best_d2 = d2;
-      best_lambda = lambda;
-      best_q = q;
-    }
+    const geometry::polyline_segment_foot f = geometry::segment_foot_in_double(p, points, i);
+    if (f.usable && f.d2 < best_d2) best = f, best_segment = i, best_d2 = f.d2;
   });
-  if (best == 0) return foot;
-  p = best_q;
-  foot.segment = best;
-  foot.fraction = best_lambda;
-  foot.distance = best_d2 > 0 ? std::sqrt(best_d2) : 0.0f;
+  if (best_segment == 0) {
+    p = {searched[0], searched[1], searched[2]};
+    return foot;
+  }
+  p = best.q;
+  foot.segment = best_segment;
+  foot.fraction = static_cast<float>(best.fraction);
+  foot.distance = static_cast<float>(std::sqrt(best_d2));
   return foot;
 }
 
+point rounded(const dpoint& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
+
 }  // namespace
 
-geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::span<const float> points) {
-  const point before = p;
-  const geometry::polyline_foot foot = geometry::nearest_point_on_polyline(p, points);
+geometry::polyline_foot nearest_foot_on_polyline(dpoint& p, std::span<const float> points) {
+  point searched = rounded(p);
+  const geometry::polyline_foot foot = geometry::nearest_point_on_polyline(searched, points);
   const int32_t n = int32_t(points.size() / 3);
-  return clearly_nearer_segment(p, before, foot, points, [n](const auto&, const auto& visit) {
+  return foot_in_double(p, searched, foot, points, [n](const auto&, const auto& visit) {
     for (int32_t i = 1; i < n; ++i) visit(i);
   });
 }
 
-geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, const geometry::polyline_search_tree& tree) {
-  const point before = p;
-  const geometry::polyline_foot foot = tree.nearest(p);
-  return clearly_nearer_segment(p, before, foot, tree.points(), [&](const auto& bound, const auto& visit) {
-    tree.visit_segments_in_order(before, bound, visit);
+geometry::polyline_foot nearest_foot_on_polyline(dpoint& p, const geometry::polyline_search_tree& tree) {
+  const point near = rounded(p);
+  point searched = near;
+  const geometry::polyline_foot foot = tree.nearest(searched);
+  // The tree bounds distances from the rounded point: the bound grows by
+  // the gap between it and p.
+  double gap2 = 0;
+  for (std::size_t c = 0; c < 3; ++c) gap2 += (p[c] - near[c]) * (p[c] - near[c]);
+  const double gap = std::sqrt(gap2);
+  return foot_in_double(p, searched, foot, tree.points(), [&](const auto& bound, const auto& visit) {
+    tree.visit_segments_in_order(near, [&] {
+      const double r = std::sqrt(bound()) + gap;
+      return r * r * (1 + 1e-6) + 1e-37;
+    }, visit);
   });
+}
+
+geometry::polyline_foot nearest_foot_on_polyline(point& p, std::span<const float> points) {
+  dpoint d{p[0], p[1], p[2]};
+  const geometry::polyline_foot foot = nearest_foot_on_polyline(d, points);
+  p = rounded(d);
+  return foot;
+}
+
+geometry::polyline_foot nearest_foot_on_polyline(point& p, const geometry::polyline_search_tree& tree) {
+  dpoint d{p[0], p[1], p[2]};
+  const geometry::polyline_foot foot = nearest_foot_on_polyline(d, tree);
+  p = rounded(d);
+  return foot;
 }
 
 float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, int32_t sb, float fb, int32_t dir) {

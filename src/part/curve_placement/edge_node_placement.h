@@ -23,12 +23,15 @@ namespace hf::part {
 [[nodiscard]] float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, int32_t sb, float fb,
                                         int32_t dir);
 
-// The nearest point of the polyline (x y z a point), p moved onto it.
-// nearest_point_on_polyline measures each vertex by the line of its segment,
-// which on a straight run of several points picks the first vertex and stops
-// short of the end; here a segment whose clamped foot is clearly nearer wins.
+// The nearest point of the polyline (x y z a point), p moved onto it: the
+// nearest clamped segment foot, worked in double (the vertex search of
+// nearest_point_on_polyline keeps only exact ties). The double forms leave p
+// in double, for a caller that rounds each node once.
+[[nodiscard]] geometry::polyline_foot nearest_foot_on_polyline(std::array<double, 3>& p, std::span<const float> points);
 [[nodiscard]] geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::span<const float> points);
 // The same through the polyline's search tree, bit for bit.
+[[nodiscard]] geometry::polyline_foot nearest_foot_on_polyline(std::array<double, 3>& p,
+                                                               const geometry::polyline_search_tree& tree);
 [[nodiscard]] geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p,
                                                                const geometry::polyline_search_tree& tree);
 

@@ -99,6 +99,54 @@ TEST(EdgePlacement, EndsReachTheEndsOfAStraightRunOfManyPoints) {
   expect_point({f.lx[1], f.ly[1], f.lz[1]}, 1.5f, 0, 0);
 }
 
+TEST(EdgePlacement, FootOnAStraightRunStaysWhereThePointIs) {
+  // A skewed straight run of four points: the vertex search ties between
+  // the vertices of the run and takes the lower, whose segment ends at the
+  // inner point; the foot is the nearest segment's, found in double.
+  const std::array<float, 3> a{0.3f, -0.2f, 0.15f}, d{1.6f, 1.1f, -0.9f};
+  std::vector<float> run;
+  for (float t : {0.0f, 0.35f, 0.7f, 1.0f}) {
+    for (std::size_t c = 0; c < 3; ++c) run.push_back(a[c] + t * (d[c] - a[c]));
+  }
+  const auto on_run = [&](double t) {
+    std::array<double, 3> p{};
+    for (std::size_t c = 0; c < 3; ++c) p[c] = run[3 + c] + t * (double{run[6 + c]} - run[3 + c]);
+    return p;
+  };
+  const struct {
+    const char* name;
+    std::array<double, 3> p;
+    int32_t segment;
+  } cases[] = {
+      {"just past the second point", on_run(2e-6), 2},
+      {"just short of the third point", on_run(1 - 2e-6), 2},
+      {"just past the third point", {run[6] + 2e-6 * (run[9] - run[6]), run[7] + 2e-6 * (run[10] - run[7]),
+                                     run[8] + 2e-6 * (run[11] - run[8])}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<double, 3> p = c.p;
+    const geometry::polyline_foot foot = nearest_foot_on_polyline(p, run);
+    EXPECT_EQ(foot.segment, c.segment);
+    EXPECT_GT(foot.fraction, 0.0f);
+    EXPECT_LT(foot.fraction, 1.0f);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.p[k], 1e-12);
+    // In 32 bits the node keeps its own rounding.
+    std::array<float, 3> q{float(c.p[0]), float(c.p[1]), float(c.p[2])};
+    const std::array<float, 3> rounded = q;
+    (void)nearest_foot_on_polyline(q, run);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(q[k], rounded[k], 2e-7f);
+  }
+  // Beside a repeated vertex the nearest segment wins, where the vertex
+  // search of nearest_point_on_polyline stops at the repeated point.
+  const std::vector<float> repeated{0, 0, 0, 5, 0, 0, 5, 0, 0, 5, 5, 0};
+  std::array<float, 3> p{6, 1, 0};
+  const geometry::polyline_foot foot = nearest_foot_on_polyline(p, repeated);
+  EXPECT_EQ(foot.segment, 3);
+  EXPECT_FLOAT_EQ(foot.fraction, 0.2f);
+  expect_point(p, 5, 1, 0);
+}
+
 TEST(EdgePlacement, PatchOnAClosedSurfaceEdgeKeepsItsLastVertex) {
   // A closed square edge: both ends snap to its shared first and last point;
   // the run goes all round instead of collapsing onto the first segment.

@@ -4,6 +4,7 @@
 // nodes untouched.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -271,37 +272,97 @@ TEST_F(LawAccuracy, EveryNodeTrueAtEveryCount) {
     }
 }
 
-// Nodes along a straight curve: the given positions, and a first element
-// asked for, by arc length and the chord iteration. Each node is then put on
-// its foot on the curve, found in 32 bits: three float spacings are allowed.
+// The arc length of a polyline (x y z a point) at each of its points.
+std::vector<real> arc_lengths(const std::vector<float>& w) {
+    std::vector<real> length{0.0L};
+    for (std::size_t i = 1; i < w.size() / 3; ++i) {
+        real l2 = 0.0L;
+        for (std::size_t c = 0; c < 3; ++c) l2 += std::pow(static_cast<real>(w[3 * i + c]) - w[3 * i - 3 + c], 2);
+        length.push_back(length.back() + std::sqrt(l2));
+    }
+    return length;
+}
+
+// The point at fraction f of the arc length of a polyline.
+std::array<real, 3> along_polyline(const std::vector<float>& w, real f) {
+    const std::size_t n = w.size() / 3;
+    const std::vector<real> length = arc_lengths(w);
+    const real s = f * length.back();
+    std::size_t i = 1;
+    while (i + 1 < n && length[i] < s) ++i;
+    const real t = (s - length[i - 1]) / (length[i] - length[i - 1]);
+    std::array<real, 3> p{};
+    for (std::size_t c = 0; c < 3; ++c) p[c] = w[3 * i - 3 + c] + t * (static_cast<real>(w[3 * i + c]) - w[3 * i - 3 + c]);
+    return p;
+}
+
+// Nodes along straight curves, a two-point one and a skewed one of several
+// points (inner vertices rounded to 32 bits, so a shade off the line): the
+// given positions, and a first element asked for, by arc length and the
+// chord iteration. Each node is within half a float spacing of its law point
+// along the polyline, and every element has a length along the curve (no
+// node is put onto an inner vertex it is not at).
 TEST(CurveDistribution, EveryNodeTrueAtEveryCount) {
-    const std::vector<float> polyline{0.3F, 0, 0, 1.9F, 0, 0};
-    const std::array<float, 3> a{0.3F, 0, 0}, b{1.9F, 0, 0};
-    const real length = static_cast<real>(b[0]) - a[0];
-    for (int32_t elements : {10, 1000, 100000}) {
-        for (int32_t kind : {0, 1}) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " over " + std::to_string(elements));
-            const auto n = static_cast<std::size_t>(elements) + 1;
-            std::vector<float> x(n), y(n), z(n), positions(n);
-            for (std::size_t k = 0; k < n; ++k) positions[k] = static_cast<float>(k) / static_cast<float>(elements);
-            curve_distribution_request rq;
-            rq.points = polyline;
-            rq.first = 1;
-            rq.last = 2;
-            rq.kind = kind;
-            rq.spacing_1 = 1e-6F;
-            run::command_io io;
-            ASSERT_EQ(distribute_nodes_along_curve(io, x, y, z, positions, rq), 0);
-            std::vector<real> f;
-            if (kind == 0) {
-                for (float p : positions) f.push_back(p);
-            } else {
-                f = fractions_of(first_thickness(elements, rq.spacing_1, length));
+    const std::array<float, 3> a{0.3F, -0.2F, 0.15F}, b{1.9F, 0.7F, 1.3F};
+    std::vector<float> multi(a.begin(), a.end());
+    for (real t : {0.15L, 0.4L, 0.7L, 0.85L}) {
+        for (std::size_t c = 0; c < 3; ++c) multi.push_back(static_cast<float>(a[c] + t * (static_cast<real>(b[c]) - a[c])));
+    }
+    multi.insert(multi.end(), b.begin(), b.end());
+    const struct {
+        const char* name;
+        std::vector<float> points;
+    } curves[] = {{"two points", {a[0], a[1], a[2], b[0], b[1], b[2]}}, {"six points", multi}};
+    for (const auto& curve : curves) {
+        const auto npts = static_cast<int32_t>(curve.points.size() / 3);
+        const real length = arc_lengths(curve.points).back();
+        for (int32_t elements : {10, 1000, 100000}) {
+            for (int32_t kind : {0, 1}) {
+                SCOPED_TRACE(std::string(curve.name) + ", kind " + std::to_string(kind) + " over " +
+                             std::to_string(elements));
+                const auto n = static_cast<std::size_t>(elements) + 1;
+                std::vector<float> x(n), y(n), z(n), positions(n);
+                for (std::size_t k = 0; k < n; ++k) positions[k] = static_cast<float>(k) / static_cast<float>(elements);
+                curve_distribution_request rq;
+                rq.points = curve.points;
+                rq.first = 1;
+                rq.last = npts;
+                rq.kind = kind;
+                rq.spacing_1 = 1e-6F;
+                run::command_io io;
+                ASSERT_EQ(distribute_nodes_along_curve(io, x, y, z, positions, rq), 0);
+                std::vector<real> f;
+                if (kind == 0) {
+                    for (float p : positions) f.push_back(p);
+                } else {
+                    f = fractions_of(first_thickness(elements, rq.spacing_1, length));
+                }
+                EXPECT_EQ((std::array<float, 3>{x[0], y[0], z[0]}), a);
+                EXPECT_EQ((std::array<float, 3>{x[n - 1], y[n - 1], z[n - 1]}), b);
+                int64_t off = 0, unordered = 0, worst_at = 0;
+                real worst = 0.0L;
+                for (std::size_t k = 1; k < n; ++k) {
+                    const std::array<real, 3> want = along_polyline(curve.points, f[k]);
+                    const std::array<float, 3> p{x[k], y[k], z[k]};
+                    real step = 0.0L;
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        // The law in double carries double's rounding, and a
+                        // progression's ratio found in double its rounding raised
+                        // to the element count: near y = 0 either is more than
+                        // half a float spacing.
+                        const real law_error = kind == 1 ? 0x1p-52L * elements : 1e-15L;
+                        const real slack = law_error * (std::fabs(static_cast<real>(a[c])) + std::fabs(static_cast<real>(b[c])));
+                        const real miss = std::max(std::fabs(p[c] - want[c]) - slack, 0.0L) / half_spacing(want[c]);
+                        if (miss > worst) worst = miss, worst_at = static_cast<int64_t>(k);
+                        if (miss > 1.0L + 1e-6L) ++off;
+                        const std::array<float, 3> before{x[k - 1], y[k - 1], z[k - 1]};
+                        step += (static_cast<real>(p[c]) - before[c]) * (static_cast<real>(b[c]) - a[c]);
+                    }
+                    if (!(step > 0.0L)) ++unordered;
+                }
+                EXPECT_EQ(off, 0) << "worst " << static_cast<double>(worst) << " half spacings, at node " << worst_at;
+                EXPECT_EQ(unordered, 0) << "elements of no length or running backwards";
             }
-            expect_true_line([&](int64_t k) {
-                const auto at = static_cast<std::size_t>(k);
-                return std::array<float, 3>{x[at], y[at], z[at]};
-            }, a, b, f, 6.0L);
         }
     }
 }
