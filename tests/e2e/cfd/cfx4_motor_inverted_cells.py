@@ -12,7 +12,9 @@ thinnest and where it is, and blocks that follow the surface as the remedy;
 `measure jacobian` before it counts at least as many elements with a
 negative Jacobian. Read back from the grid file here, the block is
 right-handed, the count lies between the cells left-handed at every corner
-and those left-handed at seven or more, the count at some corners between
+beyond what the file's digits may move (a corner within the rounding of
+flat is the 32-bit nodes' to decide) and those left-handed at seven or
+more, the count at some corners between
 the cells with a corner inside out by more than a fiftieth of their largest
 corner Jacobian and those with one inside out at all, the named cell is
 left-handed at every corner and is the thinnest told, and some left-handed
@@ -27,7 +29,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from motor_grid import cross, jacobians, motor_run, read_geo  # noqa: E402
+from motor_grid import cross, jacobians, motor_run, read_geo, rounding_reach  # noqa: E402
 
 FACES = ["1 1 1 1 2 2", "2 1 1 2 2 2", "1 1 1 2 1 2", "1 2 1 2 2 2", "1 1 1 2 2 1", "1 1 2 2 2 2"]
 JOB = "\n".join(["cfx4", "sd 1 stl motor.stl ;", "block 1 33 ; 1 33 ; 1 33 ;", "-159.5 50.5 ;", "-107.5 102.5 ;",
@@ -86,7 +88,7 @@ def main():
             if len(negative) != 1 or negative[0] < count:
                 failures.append("measure jacobian does not show them: %s" % negative)
         (ni, nj, nk), points = read_geo(os.path.join(work, "motor.geo"))
-        right = left = 0
+        right = left = tied = 0
         turned_back = []
         some_clearly = some_at_all = 0
         least = None
@@ -104,6 +106,10 @@ def main():
                         right += 1
                     elif negative == 8:
                         left += 1
+                        # A corner whose Jacobian the file's digits may carry
+                        # across 0 is a tie the 32-bit nodes decide: such a
+                        # cell may be told inside out at some corners only.
+                        tied += any(v >= -rounding_reach(corner, m) for m, v in enumerate(js))
                         least = thickness(corner) if least is None else min(least, thickness(corner))
                         if (i + 1, j + 1, k + 1) == named:
                             if abs(thickness(corner) - thinnest) > 0.051 * thinnest:
@@ -113,9 +119,10 @@ def main():
                         turned_back.append((i + 1, j + 1, k + 1))
         if not right > left:
             failures.append("the block is not right-handed: %d cells right-handed, %d left-handed" % (right, left))
-        if count is not None and not left <= count <= left + len(turned_back):
-            failures.append("%d told inside out; the file has %d left-handed cells, %d more turned back at a corner"
-                            % (count, left, len(turned_back)))
+        if count is not None and not left - tied <= count <= left + len(turned_back):
+            failures.append("%d told inside out; the file has %d left-handed cells (%d of them within its rounding "
+                            "of flat at a corner), %d more turned back at a corner"
+                            % (count, left, tied, len(turned_back)))
         if partly is not None and not some_clearly <= partly <= some_at_all:
             failures.append("%d told inside out at some corners; the file has %d cells with a corner clearly "
                             "inside out, %d with one inside out at all" % (partly, some_clearly, some_at_all))

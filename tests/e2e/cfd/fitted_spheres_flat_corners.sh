@@ -128,8 +128,12 @@ if [ -f "$gmsh_t13" ]; then
       "sf 1 1 1 2 1 2 sd 1" "sf 1 2 1 2 2 2 sd 1" "sf 1 1 1 2 2 1 sd 1" "sf 1 1 2 2 2 2 sd 1" "tf 1 1 1 2 2 2" \
       endpart merge write
   }
+  # The counts are those of this one fit, which a last bit of a node may
+  # move (the 230 thin cells the grid file's own digits give, read back
+  # apart); what the move mends and what it leaves add up to them.
   t13 "" "-45 45 ; -37.807 32 ; -209.841 -141.941"
-  expect "t13_data.stl where it lies" "   far from the origin the file thins 188 of them: move model near origin" \
+  expect "t13_data.stl where it lies" " warning - 230 cells thinner than 10 x resolution 1.0E-04: thinnest 5.8E-07" \
+    "   far from the origin the file thins 182 of them: move model near origin" \
     "   moved, the file still thins 48, the thinnest across k at" "   cell 8 4 32 of super block 1 of part 1"
   t13 "my 2.9035 mz 175.891 " "-45 45 ; -34.9035 34.9035 ; -33.95 33.95"
   expect "t13_data.stl moved to the origin" "   the file holds their thickness to less than a tenth: thinnest across k" \

@@ -3,6 +3,7 @@ one block under cfx4 (cfx4_motor_*_cells.py): the job run in a folder of its
 own, the grid file read back, and the vectors and corner Jacobians of its
 cells."""
 import contextlib
+import math
 import os
 import shutil
 import subprocess
@@ -68,3 +69,29 @@ def jacobians(corner):
         e = [sub(corner[m | 1 << d], corner[m & ~(1 << d)]) for d in range(3)]
         out.append(dot(e[0], cross(e[1], e[2])))
     return out
+
+
+def last_digit(v):
+    """A unit in the last of the seven digits the grid file prints v with."""
+    return 0.0 if v == 0 else 10.0 ** (int(("%.6E" % v).split("E")[1]) - 6)
+
+
+def rounding_reach(corner, m):
+    """How far corner m's Jacobian may lie from that of the nodes the file
+    printed: each printed coordinate within half a unit of its last digit of
+    the node's, so each edge component within the two ends' halves; the
+    bound takes the first-order terms along each axis and the products of
+    the edges' moves."""
+    edge, move = [], []
+    for d in range(3):
+        p, q = corner[m | 1 << d], corner[m & ~(1 << d)]
+        edge.append(sub(p, q))
+        move.append(tuple((last_digit(p[a]) + last_digit(q[a])) / 2 for a in range(3)))
+    length = [math.sqrt(dot(v, v)) for v in edge]
+    moved = [math.sqrt(dot(v, v)) for v in move]
+    reach = moved[0] * moved[1] * moved[2]
+    for d in range(3):
+        normal = cross(edge[(d + 1) % 3], edge[(d + 2) % 3])
+        reach += sum(move[d][a] * abs(normal[a]) for a in range(3))
+        reach += moved[d] * moved[(d + 1) % 3] * length[(d + 2) % 3]
+    return reach

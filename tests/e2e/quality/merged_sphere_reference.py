@@ -101,6 +101,22 @@ def warpage(p, joined):
     return np.stack(angles)
 
 
+def digits_reach(p, j):
+    """How far each Gauss point's determinant [8, bricks] may lie from that
+    of the nodes the file printed with tangents j: each coordinate within
+    half a unit of its eighth digit, so each tangent component within the
+    largest unit along its axis among the brick's corners; the first-order
+    terms along each axis and the products of the tangents' moves."""
+    c = corners(p)
+    with np.errstate(divide="ignore"):
+        unit = np.where(c != 0, 10.0 ** (np.floor(np.log10(np.abs(c))) - 7), 0.0).max(axis=0)[None]
+    a, b, d = j[..., 0], j[..., 1], j[..., 2]
+    first = (unit * (np.abs(np.cross(b, d)) + np.abs(np.cross(d, a)) + np.abs(np.cross(a, b)))).sum(axis=-1)
+    move = np.linalg.norm(unit, axis=-1)
+    lengths = np.linalg.norm(a, axis=-1) + np.linalg.norm(b, axis=-1) + np.linalg.norm(d, axis=-1)
+    return first + move ** 2 * lengths + move ** 3
+
+
 def reference(p, joined):
     j = gauss_tangents(p)
     det = np.linalg.det(j)
@@ -118,11 +134,16 @@ def reference(p, joined):
     signed = np.where((det < 0).sum(axis=0) > 4, -volume, volume)
     # A Gauss point within the file's rounding of 0 (against the brick's
     # largest) could count either way; the bounds of the count allow for it.
+    # So does a brick flat to the file's digits, every point within what
+    # they may move it (tp leaves such slivers: 15 9 2 at 0.03, whose
+    # points the 32-bit nodes hold at 7e-13 and more, the file at -3e-13
+    # at one, against a reach of 6e-11): its largest is no scale.
     scale = np.abs(det).max(axis=0)
     least = det.min(axis=0)
+    flat = (np.abs(det) <= digits_reach(p, j)).all(axis=0)
     warp = warpage(p, joined)
     return {
-        "negative": (int((least < -1e-5 * scale).sum()), int((least < 1e-5 * scale).sum())),
+        "negative": (int(((least < -1e-5 * scale) & ~flat).sum()), int((least < 1e-5 * scale).sum())),
         "warp": (warp.min(), warp.max()),
         "jacobian": (np.nanmin(relative), np.nanmax(relative)),
         "volume": (signed.min(), signed.max()),
